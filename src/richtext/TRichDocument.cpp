@@ -1,0 +1,186 @@
+#include "TRichDocument.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename T>
+std::uint32_t Intern(std::vector<T>& table, const T& value) {
+  // Documents have a handful of distinct formats, so a linear scan from the most
+  // recent one is both simple and fast: the same format recurs run after run.
+  for (std::size_t i = table.size(); i-- > 0;) {
+    if (table[i] == value) return static_cast<std::uint32_t>(i);
+  }
+  table.push_back(value);
+  return static_cast<std::uint32_t>(table.size() - 1);
+}
+
+}  // namespace
+
+TRichDocument::TRichDocument() {
+  FCharFormats.push_back(TCharFormat{});
+  FParaFormats.push_back(TParaFormat{});
+}
+
+std::size_t TRichDocument::RunAt(std::uint32_t pos) const {
+  auto it = std::upper_bound(FRuns.begin(), FRuns.end(), pos,
+                             [](std::uint32_t p, const TRun& r) { return p < r.Start; });
+  return it == FRuns.begin() ? 0 : static_cast<std::size_t>(it - FRuns.begin() - 1);
+}
+
+std::size_t TRichDocument::BlockAt(std::uint32_t pos) const {
+  auto it = std::upper_bound(FBlocks.begin(), FBlocks.end(), pos,
+                             [](std::uint32_t p, const TBlock& b) { return p < b.Start; });
+  return it == FBlocks.begin() ? 0 : static_cast<std::size_t>(it - FBlocks.begin() - 1);
+}
+
+std::uint16_t TRichDocument::AddFont(const TFontInfo& font) {
+  FFonts.push_back(font);
+  return static_cast<std::uint16_t>(FFonts.size() - 1);
+}
+
+std::uint32_t TRichDocument::InternCharFormat(const TCharFormat& format) {
+  return Intern(FCharFormats, format);
+}
+
+std::uint32_t TRichDocument::InternParaFormat(const TParaFormat& format) {
+  return Intern(FParaFormats, format);
+}
+
+std::uint32_t TRichDocument::InternRowFormat(const TRowFormat& format) {
+  return Intern(FRowFormats, format);
+}
+
+void TRichDocument::Reserve(std::size_t characters) { FText.reserve(static_cast<qsizetype>(characters)); }
+
+void TRichDocument::OpenBlockIfNeeded(std::uint32_t charFormat) {
+  if (FRuns.empty() || FRuns.back().Format != charFormat) {
+    if (!FRuns.empty() && FRuns.back().Start == static_cast<std::uint32_t>(FText.size())) {
+      FRuns.back().Format = charFormat;  // an empty run is replaced, not kept
+    } else {
+      FRuns.push_back(TRun{static_cast<std::uint32_t>(FText.size()), charFormat});
+    }
+  }
+  FLastFormat = charFormat;
+  if (!FBlockOpen) {
+    FBlocks.push_back(TBlock{static_cast<std::uint32_t>(FText.size()), 0, 0, -1});
+    FBlockOpen = true;
+  }
+  if (FRowOpen && !FCellOpen) {
+    const std::uint32_t first = static_cast<std::uint32_t>(FRows.back().FirstCell);
+    if (FCells.size() > first) FText.append(QChar(u'\t'));
+    FCells.push_back(TCell{static_cast<std::uint32_t>(FText.size()), 0, 0});
+    ++FRows.back().CellCount;
+    FCellOpen = true;
+  }
+}
+
+void TRichDocument::PushSeparator(QStringView sep, std::uint32_t charFormat) {
+  if (FRuns.empty()) FRuns.push_back(TRun{static_cast<std::uint32_t>(FText.size()), charFormat});
+  FText.append(sep);
+}
+
+void TRichDocument::AppendText(QStringView text, std::uint32_t charFormat) {
+  if (text.isEmpty()) return;
+  OpenBlockIfNeeded(charFormat);
+  FText.append(text);
+}
+
+void TRichDocument::AppendChar(char16_t ch, std::uint32_t charFormat) {
+  OpenBlockIfNeeded(charFormat);
+  FText.append(QChar(ch));
+}
+
+void TRichDocument::EnterRow() {
+  if (FRowOpen) return;
+  if (!FBlockOpen) {
+    FBlocks.push_back(TBlock{static_cast<std::uint32_t>(FText.size()), 0, 0, -1});
+    FBlockOpen = true;
+    FCellOpen = false;
+  } else {
+    // The paragraph begun so far becomes the row's first cell.
+    FCells.push_back(TCell{FBlocks.back().Start, 0, 0});
+    FCellOpen = true;
+  }
+  FRows.push_back(TRow{0, static_cast<std::uint32_t>(FCells.size() - (FCellOpen ? 1 : 0)), FCellOpen ? 1u : 0u});
+  FBlocks.back().Row = static_cast<std::int32_t>(FRows.size() - 1);
+  FRowOpen = true;
+}
+
+void TRichDocument::EndParagraph(std::uint32_t paraFormat) {
+  if (FRowOpen) {
+    OpenBlockIfNeeded(FLastFormat);
+    FCells.back().ParaFormat = paraFormat;
+    PushSeparator(u"\r\n", FLastFormat);
+    return;
+  }
+  if (!FBlockOpen) OpenBlockIfNeeded(FLastFormat);
+  TBlock& block = FBlocks.back();
+  block.Length = static_cast<std::uint32_t>(FText.size()) - block.Start;
+  block.ParaFormat = paraFormat;
+  FBlockOpen = false;
+  PushSeparator(u"\r\n", FLastFormat);
+}
+
+void TRichDocument::EndCell(std::uint32_t paraFormat) {
+  EnterRow();
+  OpenBlockIfNeeded(FLastFormat);
+  TCell& cell = FCells.back();
+  cell.Length = static_cast<std::uint32_t>(FText.size()) - cell.Start;
+  cell.ParaFormat = paraFormat;
+  FCellOpen = false;
+}
+
+void TRichDocument::EndRow(std::uint32_t rowFormat) {
+  EnterRow();
+  if (FCellOpen) EndCell(FCells.back().ParaFormat);
+  TRow& row = FRows.back();
+  row.RowFormat = rowFormat;
+  TBlock& block = FBlocks.back();
+  block.Length = static_cast<std::uint32_t>(FText.size()) - block.Start;
+  block.ParaFormat = row.CellCount > 0 ? FCells[row.FirstCell].ParaFormat : 0;
+  FBlockOpen = FRowOpen = FCellOpen = false;
+  PushSeparator(u"\r\n", FLastFormat);
+}
+
+void TRichDocument::Finish() {
+  if (FRowOpen) {
+    if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});
+    EndRow(static_cast<std::uint32_t>(FRowFormats.size() - 1));
+    // EndRow left a CR LF for a following block; the last block has none.
+    FText.chop(2);
+  } else if (FBlockOpen) {
+    FBlocks.back().Length = static_cast<std::uint32_t>(FText.size()) - FBlocks.back().Start;
+    FBlockOpen = false;
+  } else {
+    // The text ends with a paragraph break (or is empty): the final paragraph is empty.
+    FBlocks.push_back(TBlock{static_cast<std::uint32_t>(FText.size()), 0, FBlocks.empty() ? 0 : FBlocks.back().ParaFormat, -1});
+  }
+  if (FRuns.empty()) FRuns.push_back(TRun{0, 0});
+  if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});
+}
+
+void TRichDocument::Truncate(std::uint32_t maxCharacters) {
+  if (static_cast<std::uint32_t>(FText.size()) <= maxCharacters) return;
+  FText.truncate(maxCharacters);
+  const std::uint32_t end = maxCharacters;
+  while (FBlocks.size() > 1 && FBlocks.back().Start > end) FBlocks.pop_back();
+  if (!FBlocks.empty()) {
+    TBlock& b = FBlocks.back();
+    b.Length = std::min(b.Length, end - std::min(end, b.Start));
+  }
+  while (FRuns.size() > 1 && FRuns.back().Start >= end) FRuns.pop_back();
+  while (!FCells.empty() && FCells.back().Start > end) FCells.pop_back();
+  if (!FCells.empty()) {
+    TCell& c = FCells.back();
+    c.Length = std::min(c.Length, end - std::min(end, c.Start));
+  }
+  while (!FRows.empty() && FRows.back().FirstCell >= FCells.size() && FRows.back().CellCount > 0) FRows.pop_back();
+  for (TRow& row : FRows) {
+    if (row.FirstCell + row.CellCount > FCells.size())
+      row.CellCount = static_cast<std::uint32_t>(FCells.size()) - std::min<std::uint32_t>(row.FirstCell, static_cast<std::uint32_t>(FCells.size()));
+  }
+  for (TBlock& b : FBlocks) {
+    if (b.Row >= static_cast<std::int32_t>(FRows.size())) b.Row = -1;
+  }
+}

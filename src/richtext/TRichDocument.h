@@ -1,0 +1,240 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+// The document a chapter file becomes: one flat UTF-16 text plus compact tables
+// that describe it. The text is exactly what the view's Text returns and what
+// search scans; its indexes are the view's character positions.
+//
+// Text shape: blocks are separated by CR LF (the last block has none). A block is
+// either a paragraph or a whole table row; the cells of a row are separated by a
+// tab. Cell and block extents are stored, so a tab typed inside a cell is not
+// mistaken for a cell boundary.
+
+using TColorRef = std::uint32_t;                // 0x00RRGGBB
+inline constexpr TColorRef kAutoColor = 0xFF000000u;  // "no colour of its own"
+
+enum class TFontFamily : std::uint8_t {
+  Nil,     // unknown or default
+  Roman,   // proportional serif
+  Swiss,   // proportional sans serif
+  Modern,  // fixed pitch
+  Script,  // handwriting
+  Decor,   // decorative
+  Tech,    // symbol
+  Bidi,    // right-to-left scripts
+};
+
+struct TFontInfo {
+  QString Name;
+  TFontFamily Family = TFontFamily::Nil;
+  bool operator==(const TFontInfo&) const = default;
+};
+
+enum class TUnderline : std::uint8_t {
+  None,    // not underlined
+  Single,  // \ul
+  Double,  // \uldb
+  Dotted,  // \uld
+  Dash,    // \uldash and its variants
+  Wave,    // \ulwave
+  Thick,   // \ulth
+  Words,   // \ulw: words only, drawn as single
+};
+
+enum class TScript : std::int8_t {
+  Sub = -1,   // \sub, \dn
+  Normal = 0,
+  Super = 1,  // \super, \up
+};
+
+inline constexpr std::uint16_t kNoFont = 0xFFFF;  // use the window font
+
+struct TCharFormat {
+  std::uint16_t Font = kNoFont;       // index into TRichDocument::Fonts()
+  std::uint16_t SizeHalfPoints = 0;   // 0: the window font's size
+  bool Bold = false;
+  bool Italic = false;
+  bool Strike = false;
+  TUnderline Underline = TUnderline::None;
+  TScript Script = TScript::Normal;
+  TColorRef Color = kAutoColor;       // text colour; auto is the window text colour
+  TColorRef Background = kAutoColor;  // highlight behind the text; auto is none
+  bool operator==(const TCharFormat&) const = default;
+};
+
+enum class TAlign : std::uint8_t {
+  Left,     // \ql
+  Center,   // \qc
+  Right,    // \qr
+  Justify,  // \qj, drawn as left by RichEdit 1.0 and by us
+};
+
+enum class TTabKind : std::uint8_t {
+  Left,     // default
+  Center,   // \tqc
+  Right,    // \tqr
+  Decimal,  // \tqdec
+};
+
+struct TTabStop {
+  std::int32_t Position = 0;  // twips from the paragraph's left edge
+  TTabKind Kind = TTabKind::Left;
+  bool operator==(const TTabStop&) const = default;
+};
+
+struct TParaFormat {
+  TAlign Align = TAlign::Left;
+  std::int32_t LeftIndent = 0;   // twips, \li
+  std::int32_t RightIndent = 0;  // twips, \ri
+  std::int32_t FirstIndent = 0;  // twips, \fi, relative to LeftIndent
+  std::int32_t SpaceBefore = 0;  // twips, \sb
+  std::int32_t SpaceAfter = 0;   // twips, \sa
+  std::vector<TTabStop> Tabs;    // ascending positions
+  bool operator==(const TParaFormat&) const = default;
+};
+
+enum class TBorderStyle : std::uint8_t {
+  None,    // no border
+  Single,  // \brdrs and anything drawn as one line
+  Thick,   // \brdrth
+  Double,  // \brdrdb
+  Dotted,  // \brdrdot
+  Dashed,  // \brdrdash
+};
+
+struct TBorder {
+  TBorderStyle Style = TBorderStyle::None;
+  std::uint16_t Width = 0;  // twips, \brdrwN
+  TColorRef Color = kAutoColor;
+  bool operator==(const TBorder&) const = default;
+};
+
+enum class TMerge : std::uint8_t {
+  None,      // an ordinary cell
+  First,     // \clmgf, \clvmgf: first of a merged range
+  Continue,  // \clmrg, \clvmrg: merged into the previous cell
+};
+
+enum class TVertAlign : std::uint8_t {
+  Top,     // \clvertalt
+  Center,  // \clvertalc
+  Bottom,  // \clvertalb
+};
+
+struct TCellFormat {
+  std::int32_t RightEdge = 0;  // twips, \cellx: from the left edge of the text area
+  TBorder Top, Left, Bottom, Right;
+  TColorRef Shading = kAutoColor;  // fill colour, the mix of \clcbpat and \clshdng
+  TMerge HorzMerge = TMerge::None;
+  TMerge VertMerge = TMerge::None;
+  TVertAlign VertAlign = TVertAlign::Top;
+  bool operator==(const TCellFormat&) const = default;
+};
+
+struct TRowFormat {
+  std::int32_t Left = 0;  // twips, \trleft
+  std::int32_t Gap = 0;   // twips, \trgaph: half the space between cells
+  TAlign Align = TAlign::Left;  // \trql, \trqc, \trqr
+  std::vector<TCellFormat> Cells;
+  bool operator==(const TRowFormat&) const = default;
+};
+
+// A run of text in one character format: from Start to the next run's Start.
+struct TRun {
+  std::uint32_t Start = 0;
+  std::uint32_t Format = 0;  // index into CharFormats()
+};
+
+// A paragraph or a table row. Length excludes the CR LF that follows it.
+struct TBlock {
+  std::uint32_t Start = 0;
+  std::uint32_t Length = 0;
+  std::uint32_t ParaFormat = 0;  // index into ParaFormats(); for a row, its first cell's
+  std::int32_t Row = -1;         // index into Rows(), or -1 for a plain paragraph
+};
+
+// One cell of a row. Length excludes the tab that follows it. A cell may hold
+// several paragraphs; they are separated by CR LF inside its extent.
+struct TCell {
+  std::uint32_t Start = 0;
+  std::uint32_t Length = 0;
+  std::uint32_t ParaFormat = 0;
+};
+
+struct TRow {
+  std::uint32_t RowFormat = 0;  // index into RowFormats()
+  std::uint32_t FirstCell = 0;  // index into Cells()
+  std::uint32_t CellCount = 0;
+};
+
+class TRichDocument {
+public:
+  TRichDocument();
+
+  const QString& Text() const { return FText; }
+  const std::vector<TBlock>& Blocks() const { return FBlocks; }
+  const std::vector<TRun>& Runs() const { return FRuns; }
+  const std::vector<TRow>& Rows() const { return FRows; }
+  const std::vector<TCell>& Cells() const { return FCells; }
+  const std::vector<TFontInfo>& Fonts() const { return FFonts; }
+  const std::vector<TCharFormat>& CharFormats() const { return FCharFormats; }
+  const std::vector<TParaFormat>& ParaFormats() const { return FParaFormats; }
+  const std::vector<TRowFormat>& RowFormats() const { return FRowFormats; }
+
+  // Index of the run holding character position pos (the text must not be empty).
+  std::size_t RunAt(std::uint32_t pos) const;
+  // Index of the block holding character position pos; a CR LF belongs to the block before it.
+  std::size_t BlockAt(std::uint32_t pos) const;
+
+  // Building, append only. Formats are interned: equal formats share one index.
+  std::uint16_t AddFont(const TFontInfo& font);
+  std::uint32_t InternCharFormat(const TCharFormat& format);
+  std::uint32_t InternParaFormat(const TParaFormat& format);
+  std::uint32_t InternRowFormat(const TRowFormat& format);
+
+  void Reserve(std::size_t characters);
+  // Appends text to the open paragraph or cell. Line breaks must not be passed in:
+  // paragraphs end through EndParagraph.
+  void AppendText(QStringView text, std::uint32_t charFormat);
+  void AppendChar(char16_t ch, std::uint32_t charFormat);
+  // Makes the open block a table row (a plain paragraph already begun becomes its
+  // first cell), so that paragraph ends inside the row stay inside its cell.
+  void EnterRow();
+  // Ends the open paragraph. Inside an open row it ends a paragraph of the open cell.
+  void EndParagraph(std::uint32_t paraFormat);
+  // Ends the open cell of the open row (opening the row if none is open).
+  void EndCell(std::uint32_t paraFormat);
+  // Ends the open row. Text after the last EndCell is kept as one more cell.
+  void EndRow(std::uint32_t rowFormat);
+  // Closes whatever is open; call once when the input ends.
+  void Finish();
+
+  // Drops everything past maxCharacters characters (the view's text limit).
+  void Truncate(std::uint32_t maxCharacters);
+
+  bool InRow() const { return FRowOpen; }
+
+private:
+  void OpenBlockIfNeeded(std::uint32_t charFormat);
+  void PushSeparator(QStringView sep, std::uint32_t charFormat);
+
+  QString FText;
+  std::vector<TBlock> FBlocks;
+  std::vector<TRun> FRuns;
+  std::vector<TRow> FRows;
+  std::vector<TCell> FCells;
+  std::vector<TFontInfo> FFonts;
+  std::vector<TCharFormat> FCharFormats;
+  std::vector<TParaFormat> FParaFormats;
+  std::vector<TRowFormat> FRowFormats;
+
+  bool FBlockOpen = false;  // a paragraph or row has begun and not yet ended
+  bool FRowOpen = false;    // the open block is a row
+  bool FCellOpen = false;   // the open row has a cell that has begun
+  std::uint32_t FLastFormat = 0;
+};
