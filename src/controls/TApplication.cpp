@@ -1,0 +1,74 @@
+#include "TApplication.h"
+
+#include "TForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMessageBox>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Debian's metric-compatible Tahoma lies where fontconfig does not look.
+const char* const kTahomaFiles[] = {
+    "/usr/share/wine/fonts/tahoma.ttf",
+    "/usr/share/wine/fonts/tahomabd.ttf",
+};
+
+}  // namespace
+
+QString ErrorDisplayText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QChar(u'.')) return message + QChar(u'.');
+  return message;
+}
+
+TApplication::TApplication(int& argc, char** argv) : FQt(std::make_unique<QApplication>(argc, argv)) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  for (auto it = FForms.rbegin(); it != FForms.rend(); ++it) it->Destroy(it->Form);
+  FForms.clear();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  for (const char* path : kTahomaFiles) {
+    if (QFile::exists(QString::fromUtf8(path))) QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+  }
+}
+
+void TApplication::AdoptForm(TForm* form, void (*destroy)(TForm*)) {
+  FForms.push_back(TOwnedForm{form, destroy});
+  if (!FMainForm) FMainForm = form;
+}
+
+void TApplication::Run() {
+  if (!FMainForm) return;
+  FMainForm->ShowInitially();
+  FQt->exec();
+}
+
+void TApplication::ShowException(const Exception& error) {
+  QMessageBox box(QMessageBox::Critical, FTitle, ErrorDisplayText(error.Message), QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void TApplication::ShowCurrentException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const Exception& error) {
+      ShowException(error);
+    } catch (...) {
+      ShowException(Exception());
+    }
+  } catch (...) {
+    // The error display itself failed (out of memory): nothing left to show it with.
+  }
+}

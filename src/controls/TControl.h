@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+inline constexpr const char* kAlignClientProperty = "tom3AlignClient";
+
+class TObject {
+public:
+  virtual ~TObject() = default;
+};
+
+// A control placed at absolute pixel positions on its form. It owns nothing but
+// its widget, which the form's widget tree owns in turn.
+class TControl : public TObject {
+public:
+  explicit TControl(QWidget* widget) : FWidget(widget) {}
+
+  int Left() const { return FWidget->x(); }
+  int Top() const { return FWidget->y(); }
+  int Width() const { return FWidget->width(); }
+  int Height() const { return FWidget->height(); }
+  void SetLeft(int left) { FWidget->move(left, FWidget->y()); }
+  void SetTop(int top) { FWidget->move(FWidget->x(), top); }
+  void SetWidth(int width) { FWidget->resize(width, FWidget->height()); }
+  void SetHeight(int height) { FWidget->resize(FWidget->width(), height); }
+  void SetBounds(int left, int top, int width, int height) { FWidget->setGeometry(left, top, width, height); }
+
+  // Whether the control itself is meant to be shown, regardless of its parent.
+  bool Visible() const { return !FWidget->isHidden(); }
+  void SetVisible(bool visible) { FWidget->setVisible(visible); }
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool Enabled() const { return FWidget->isEnabled(); }
+  void SetEnabled(bool enabled) { FWidget->setEnabled(enabled); }
+  bool Focused() const { return FWidget->hasFocus(); }
+  void SetFocus() { FWidget->setFocus(Qt::OtherFocusReason); }
+
+  QFont Font() const { return FWidget->font(); }
+  void SetFont(const QFont& font) { FWidget->setFont(font); }
+  void SetFontColor(const QColor& color);
+
+  // A control aligned to the client area follows its form's size.
+  void SetAlignClient(bool alignClient);
+
+  QWidget* Widget() const { return FWidget; }
+
+private:
+  QPointer<QWidget> FWidget;
+};
+
+// The window font of the design data: Tahoma with a character height of 13 pixels.
+QFont DesignFont(bool bold = false, bool italic = false);

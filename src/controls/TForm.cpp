@@ -1,0 +1,111 @@
+#include "TForm.h"
+
+#include "FixedFrame.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWindow>
+
+// The window itself: it keeps to the work area whenever it is shown or restored,
+// and puts itself back when something moves it.
+class TFormWidget : public QWidget {
+public:
+  TFormWidget() : QWidget(nullptr, Flags()) {}
+
+  static Qt::WindowFlags Flags() {
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+  }
+
+  bool FitToWorkArea = false;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    for (QObject* child : children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget && widget->property(kAlignClientProperty).toBool()) widget->setGeometry(rect());
+    }
+    if (FitToWorkArea && isVisible() && !isMinimized()) Refit();
+  }
+
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    if (FitToWorkArea && isVisible() && !isMinimized()) Refit();
+  }
+
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (FitToWorkArea) Refit();
+  }
+
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && FitToWorkArea && !isMinimized()) Refit();
+  }
+
+private:
+  // Frame and all, the window covers exactly the work area.
+  void Refit() {
+    const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!target) return;
+    const QRect area = target->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const QRect wanted = area.marginsRemoved(margins);
+    if (client != wanted) setGeometry(wanted);
+  }
+};
+
+TForm::TForm() : FWidget(new TFormWidget) {
+  FWidget->setAttribute(Qt::WA_QuitOnClose);
+}
+
+TForm::~TForm() { delete FWidget; }
+
+QString TForm::Caption() const { return FWidget->windowTitle(); }
+
+void TForm::SetCaption(const QString& caption) { FWidget->setWindowTitle(caption); }
+
+int TForm::Width() const { return FWidget->width(); }
+int TForm::Height() const { return FWidget->height(); }
+void TForm::SetWidth(int width) { FWidget->resize(width, FWidget->height()); }
+void TForm::SetHeight(int height) { FWidget->resize(FWidget->width(), height); }
+int TForm::ClientWidth() const { return FWidget->width(); }
+int TForm::ClientHeight() const { return FWidget->height(); }
+void TForm::SetClientSize(int width, int height) { FWidget->resize(width, height); }
+
+void TForm::SetWindowState(TWindowState state) {
+  FWindowState = state;
+  FWidget->FitToWorkArea = state == TWindowState::Maximized;
+  if (FWidget->isVisible()) {
+    FWidget->setWindowState(state == TWindowState::Maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+  }
+}
+
+void TForm::SetColor(const QColor& color) {
+  QPalette palette = FWidget->palette();
+  palette.setColor(QPalette::Window, color);
+  FWidget->setPalette(palette);
+  FWidget->setAutoFillBackground(true);
+}
+
+void TForm::SetFont(const QFont& font) { FWidget->setFont(font); }
+
+QWidget* TForm::Surface() const { return FWidget; }
+QWidget* TForm::Widget() const { return FWidget; }
+
+void TForm::ShowInitially() {
+  FWidget->winId();
+  RequestFixedFrame(FWidget);
+  if (FWindowState == TWindowState::Maximized) {
+    FWidget->showMaximized();
+  } else {
+    FWidget->show();
+  }
+}

@@ -1,0 +1,107 @@
+#include "Unit1.h"
+
+#include "TScreen.h"
+#include "WideScreenLayout.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor clMoneyGreen(192, 220, 192);
+const QColor clWindowText(0, 0, 0);
+const QColor clFuchsia(255, 0, 255);
+
+}  // namespace
+
+template <class TControlClass>
+TControlClass* TForm1::Own(TControlClass* control) {
+  FControls.emplace_back(control);
+  return control;
+}
+
+TForm1::TForm1() {
+  LoadDesign();
+
+  Form1->SetWidth(Screen->Width());
+  Form1->SetHeight(Screen->Height());
+  ApplyWideScreenLayout();
+  SetWindowState(TWindowState::Maximized);
+
+  FormCreate(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::LoadDesign() {
+  SetCaption(QStringLiteral("Том 3"));
+  SetColor(clMoneyGreen);
+  SetFont(DesignFont());
+  SetClientSize(1008, 618);
+  Widget()->move(5, 185);
+
+  Label2 = Own(new TLabel(this));
+  Label2->SetBounds(200, 300, 626, 16);
+  Label2->SetCaption(QStringLiteral("ПЕРЕЙДИТЕ ПО КНОПКЕ К ОГЛАВЛЕНИЮ И ЩЕЛКНИТЕ НА СТРОКЕ, ЧТОБЫ ОТКРЫТЬ СОДЕРЖИМОЕ"));
+  Label2->SetFont(DesignFont(true));
+  Label2->SetFontColor(clWindowText);
+
+  Button1 = Own(new TButton(this));
+  Button1->SetBounds(430, 337, 170, 30);
+  Button1->SetCaption(QStringLiteral("ПЕРЕЙТИ К ОГЛАВЛЕНИЮ"));
+  Button1->SetFont(DesignFont(false, true));
+  Button1->SetOnClick([this](TObject* sender) { Button1Click(sender); });
+
+  TreeView1 = Own(new TTreeView(this));
+  TreeView1->SetAlignClient(true);
+  TreeView1->SetVisible(false);
+
+  RichEdit1 = Own(new TRichEdit(this));
+  RichEdit1->SetAlignClient(true);
+  RichEdit1->SetVisible(false);
+
+  Button2 = Own(new TButton(this));
+  Button2->SetBounds(825, 8, 170, 20);
+  Button2->SetCaption(QStringLiteral("Вернуться в оглавление"));
+  Button2->SetFont(DesignFont(true, true));
+  Button2->SetFontColor(clFuchsia);
+  Button2->SetVisible(false);
+  Button2->SetOnClick([this](TObject* sender) { Button2Click(sender); });
+
+  Button4 = Own(new TButton(this));
+  Button4->SetBounds(863, 62, 100, 18);
+  Button4->SetCaption(QStringLiteral("ИСКАТЬ"));
+  Button4->SetVisible(false);
+  Button4->SetOnClick([this](TObject* sender) { Button4Click(sender); });
+
+  Edit2 = Own(new TEdit(this));
+  Edit2->SetBounds(825, 32, 170, 24);
+  Edit2->SetVisible(false);
+}
+
+void TForm1::FormCreate(TObject* /*Sender*/) {}
+
+void TForm1::ApplyWideScreenLayout() {
+  const int screenWidth = Screen->Width();
+  const int clientWidth = ClientWidth();
+  struct TWideLeft {
+    TControl* Control;
+    int Left;
+  };
+  const TWideLeft wide[] = {
+      {Button1, 570}, {Label2, 340}, {Button2, 1150}, {Edit2, 1150}, {Button4, 1190},
+  };
+  for (const TWideLeft& item : wide) {
+    item.Control->SetLeft(
+        WideScreenLeft(screenWidth, item.Control->Left(), item.Left, item.Control->Width(), clientWidth));
+  }
+}
+
+void TForm1::ShowContents() {}
+
+void TForm1::Button1Click(TObject* /*Sender*/) {}
+
+void TForm1::TreeView1Click(TObject* /*Sender*/) {}
+
+void TForm1::Button2Click(TObject* /*Sender*/) {}
+
+void TForm1::Button4Click(TObject* /*Sender*/) {}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TButton.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TLabel.h"
+#include "TRichEdit.h"
+#include "TTreeView.h"
+
+#include <memory>
+#include <vector>
+
+// The one window of the program. Its controls are created from the design data
+// in this order, which is also their tab order and their stacking, bottom first.
+class TForm1 : public TForm {
+public:
+  TForm1();
+  ~TForm1() override;
+
+  TLabel* Label2;
+  TButton* Button1;
+  TTreeView* TreeView1;
+  TRichEdit* RichEdit1;
+  TButton* Button2;
+  TButton* Button4;
+  TEdit* Edit2;
+
+  void FormCreate(TObject* Sender);
+  void Button1Click(TObject* Sender);
+  void TreeView1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
+  void Button4Click(TObject* Sender);
+
+  void ApplyWideScreenLayout();
+  void ShowContents();
+
+private:
+  void LoadDesign();
+  template <class TControlClass>
+  TControlClass* Own(TControlClass* control);
+
+  std::vector<std::unique_ptr<TControl>> FControls;
+};
+
+extern TForm1* Form1;

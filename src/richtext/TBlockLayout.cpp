@@ -1,0 +1,319 @@
+#include "TBlockLayout.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// RTF's default tab stop, used where a paragraph sets none.
+constexpr std::int32_t kDefaultTabTwips = 720;
+// A cell narrower than this (a broken or hostile \cellx) is widened so its text
+// still wraps somewhere instead of producing one line per character forever.
+constexpr qreal kMinCellWidth = 8;
+// A paragraph squeezed by its indents keeps at least this much room per line.
+constexpr qreal kMinLineWidth = 8;
+// Space kept between a cell's border and its text when the file gives no gap.
+constexpr qreal kMinCellInset = 2;
+// Space above and below a cell's text.
+constexpr qreal kCellPadding = 1;
+// A cell without a \cellx gets this width.
+constexpr std::int32_t kDefaultCellTwips = 1440;
+// Indents, spacing and edges past this are clamped: a huge \li must not make a
+// layout of width millions of pixels.
+constexpr std::int32_t kMaxTwips = 31680 * 4;
+
+std::int32_t ClampTwips(std::int32_t twips) { return std::clamp(twips, -kMaxTwips, kMaxTwips); }
+
+const TCellFormat& DefaultCellFormat() {
+  static const TCellFormat kFormat;
+  return kFormat;
+}
+
+Qt::Alignment QtAlign(TAlign align) {
+  switch (align) {
+    case TAlign::Center: return Qt::AlignHCenter;
+    case TAlign::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;  // justified text is drawn flush left
+  }
+}
+
+QTextOption::TabType QtTab(TTabKind kind) {
+  switch (kind) {
+    case TTabKind::Center: return QTextOption::CenterTab;
+    case TTabKind::Right: return QTextOption::RightTab;
+    case TTabKind::Decimal: return QTextOption::DelimiterTab;
+    default: return QTextOption::LeftTab;
+  }
+}
+
+}  // namespace
+
+TBlockLayout::TBlockLayout(const TRichDocument& document, std::size_t block, TFormatCache& formats, qreal width)
+    : FPixelsPerTwip(formats.Px(1)) {
+  const TBlock& b = document.Blocks()[block];
+  FStart = b.Start;
+  FEnd = b.Start + b.Length;
+  const bool isRow = b.Row >= 0 && static_cast<std::size_t>(b.Row) < document.Rows().size();
+  if (isRow) {
+    LayOutRow(document, b, formats, width);
+  } else {
+    FHeight = LayOutParagraph(document, formats, b.Start, b.Length, b.ParaFormat, 0, 0, width, -1);
+  }
+}
+
+qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start,
+                                    std::uint32_t length, std::uint32_t paraFormat, qreal left, qreal top, qreal width,
+                                    int box) {
+  static const TParaFormat kDefaultPara;
+  const TParaFormat& para =
+      paraFormat < document.ParaFormats().size() ? document.ParaFormats()[paraFormat] : kDefaultPara;
+  const QString& text = document.Text();
+  length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(text.size()) - std::min<std::uint32_t>(start, text.size()));
+
+  auto layout = std::make_unique<QTextLayout>(text.mid(start, length), formats.WindowFont());
+  layout->setCacheEnabled(true);
+  QTextOption option(QtAlign(para.Align));
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setTextDirection(Qt::LeftToRight);
+  option.setTabStopDistance(std::max(1.0, formats.Px(kDefaultTabTwips)));
+  if (!para.Tabs.empty()) {
+    QList<QTextOption::Tab> tabs;
+    for (const TTabStop& stop : para.Tabs)
+      tabs.append(QTextOption::Tab(formats.Px(ClampTwips(stop.Position)), QtTab(stop.Kind),
+                                   stop.Kind == TTabKind::Decimal ? QChar(u'.') : QChar()));
+    option.setTabs(tabs);
+  }
+  layout->setTextOption(option);
+
+  if (length > 0 && !document.Runs().empty()) {
+    QList<QTextLayout::FormatRange> ranges;
+    const std::vector<TRun>& runs = document.Runs();
+    const std::uint32_t end = start + length;
+    for (std::size_t r = document.RunAt(start); r < runs.size() && runs[r].Start < end; ++r) {
+      const std::uint32_t from = std::max(runs[r].Start, start);
+      const std::uint32_t to = r + 1 < runs.size() ? std::min(runs[r + 1].Start, end) : end;
+      if (to <= from) continue;
+      ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), formats.CharFormat(runs[r].Format)});
+    }
+    layout->setFormats(ranges);
+  }
+
+  const qreal leftIndent = formats.Px(ClampTwips(para.LeftIndent));
+  const qreal firstIndent = formats.Px(ClampTwips(para.FirstIndent));
+  const qreal avail = width - leftIndent - formats.Px(ClampTwips(para.RightIndent));
+  qreal y = std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
+  layout->beginLayout();
+  for (bool first = true;; first = false) {
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) break;
+    const qreal indent = first ? firstIndent : 0;
+    const qreal x = std::max(0.0, leftIndent + indent);
+    line.setLineWidth(std::max(kMinLineWidth, std::min(avail - indent, width - x)));
+    line.setPosition(QPointF(x, y));
+    y += line.height();
+  }
+  layout->endLayout();
+  layout->setPosition(QPointF(left, top));
+  y += std::max(0.0, formats.Px(ClampTwips(para.SpaceAfter)));
+
+  FPieces.push_back(TPiece{std::move(layout), start, length, box});
+  return y;
+}
+
+void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block, TFormatCache& formats, qreal width) {
+  const TRow& row = document.Rows()[static_cast<std::size_t>(block.Row)];
+  static const TRowFormat kDefaultRow;
+  const TRowFormat& rowFormat =
+      row.RowFormat < document.RowFormats().size() ? document.RowFormats()[row.RowFormat] : kDefaultRow;
+  const std::vector<TCell>& cells = document.Cells();
+  const std::size_t first = std::min<std::size_t>(row.FirstCell, cells.size());
+  const std::size_t count = std::min<std::size_t>(row.CellCount, cells.size() - first);
+  if (count == 0) {
+    FHeight = LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, 0, 0, width, -1);
+    return;
+  }
+
+  // Edges first: the row may be shifted (a negative \trleft, centring) before any text is placed.
+  qreal left = std::round(formats.Px(ClampTwips(rowFormat.Left)));
+  const qreal shift = left < 0 ? -left : 0;
+  left += shift;
+  std::vector<int> boxOfCell(count);
+  qreal prevRight = left;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
+    qreal right = i < rowFormat.Cells.size() ? std::round(formats.Px(ClampTwips(format.RightEdge)) + shift)
+                                             : prevRight + std::round(formats.Px(kDefaultCellTwips));
+    right = std::max(right, prevRight + kMinCellWidth);
+    if (format.HorzMerge == TMerge::Continue && !FBoxes.empty()) {
+      FBoxes.back().Rect.setRight(right);
+    } else {
+      FBoxes.push_back(TCellBox{QRectF(prevRight, 0, right - prevRight, 0), &format, 0, 0});
+    }
+    boxOfCell[i] = static_cast<int>(FBoxes.size() - 1);
+    prevRight = right;
+  }
+  qreal align = 0;
+  if (rowFormat.Align == TAlign::Center) align = std::max(0.0, std::round((width - prevRight) / 2));
+  if (rowFormat.Align == TAlign::Right) align = std::max(0.0, std::round(width - prevRight));
+  for (TCellBox& box : FBoxes) box.Rect.translate(align, 0);
+
+  const qreal gap = std::max(kMinCellInset, formats.Px(ClampTwips(rowFormat.Gap)));
+  std::vector<qreal> contentHeight(FBoxes.size(), 0);
+  const QString& text = document.Text();
+  for (std::size_t i = 0; i < count; ++i) {
+    const TCell& cell = cells[first + i];
+    const int boxIndex = boxOfCell[i];
+    TCellBox& box = FBoxes[static_cast<std::size_t>(boxIndex)];
+    if (box.PieceCount == 0) box.FirstPiece = static_cast<int>(FPieces.size());
+    const qreal inset = std::min(gap, box.Rect.width() / 4);
+    const qreal textWidth = box.Rect.width() - 2 * inset;
+    // A cell holds one paragraph per CR LF inside its extent.
+    const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(text.size()));
+    std::uint32_t from = std::min(cell.Start, cellEnd);
+    while (true) {
+      std::uint32_t to = from;
+      while (to < cellEnd && !(text[to] == u'\r' && to + 1 < cellEnd && text[to + 1] == u'\n')) ++to;
+      contentHeight[static_cast<std::size_t>(boxIndex)] +=
+          LayOutParagraph(document, formats, from, to - from, cell.ParaFormat, box.Rect.left() + inset,
+                          kCellPadding + contentHeight[static_cast<std::size_t>(boxIndex)], textWidth, boxIndex);
+      ++box.PieceCount;
+      if (to >= cellEnd) break;
+      from = to + 2;
+    }
+  }
+
+  qreal tallest = 0;
+  for (qreal h : contentHeight) tallest = std::max(tallest, h);
+  FHeight = std::ceil(tallest + 2 * kCellPadding);
+  for (std::size_t b = 0; b < FBoxes.size(); ++b) {
+    TCellBox& box = FBoxes[b];
+    box.Rect.setHeight(FHeight);
+    const qreal spare = FHeight - 2 * kCellPadding - contentHeight[b];
+    const qreal down = box.Format->VertAlign == TVertAlign::Center   ? std::round(spare / 2)
+                       : box.Format->VertAlign == TVertAlign::Bottom ? spare
+                                                                       : 0;
+    if (down <= 0) continue;
+    for (int p = box.FirstPiece; p < box.FirstPiece + box.PieceCount; ++p) {
+      QTextLayout& layout = *FPieces[static_cast<std::size_t>(p)].Layout;
+      layout.setPosition(layout.position() + QPointF(0, down));
+    }
+  }
+}
+
+void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint& selection, const QRectF& clip) const {
+  for (const TCellBox& box : FBoxes) {
+    if (!TFormatCache::IsAuto(box.Format->Shading))
+      painter.fillRect(box.Rect.translated(origin), TFormatCache::Color(box.Format->Shading));
+  }
+  QTextCharFormat selected;
+  selected.setBackground(selection.Background);
+  selected.setForeground(selection.Foreground);
+  for (const TPiece& piece : FPieces) {
+    QList<QTextLayout::FormatRange> ranges;
+    const std::uint32_t pieceEnd = piece.Start + piece.Length;
+    const std::uint32_t a = std::max(selection.Start, piece.Start);
+    const std::uint32_t b = std::min(selection.End, pieceEnd);
+    if (a < b) ranges.append({static_cast<int>(a - piece.Start), static_cast<int>(b - a), selected});
+    piece.Layout->draw(&painter, origin, ranges, clip);
+    // A selected paragraph end shows as a narrow mark, so selected empty lines are visible.
+    if (selection.Start <= pieceEnd && selection.End > pieceEnd && piece.Layout->lineCount() > 0) {
+      const QTextLine last = piece.Layout->lineAt(piece.Layout->lineCount() - 1);
+      const QPointF at = origin + piece.Layout->position() + QPointF(last.x() + last.naturalTextWidth(), last.y());
+      painter.fillRect(QRectF(at, QSizeF(std::max(3.0, last.height() / 4), last.height())), selection.Background);
+    }
+  }
+  for (const TCellBox& box : FBoxes) DrawBorders(painter, origin, box);
+}
+
+void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box) const {
+  const QRectF r = box.Rect.translated(origin);
+  auto side = [&](const TBorder& border, QPointF from, QPointF to, QPointF inward) {
+    if (border.Style == TBorderStyle::None) return;
+    qreal w = std::max(1.0, std::round(border.Width * FPixelsPerTwip));
+    if (border.Style == TBorderStyle::Thick) w = std::max(2.0, w * 2);
+    QPen pen(TFormatCache::IsAuto(border.Color) ? painter.pen().color() : TFormatCache::Color(border.Color));
+    pen.setWidthF(w);
+    pen.setCapStyle(Qt::SquareCap);
+    if (border.Style == TBorderStyle::Dotted) pen.setStyle(Qt::DotLine);
+    if (border.Style == TBorderStyle::Dashed) pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    // Lines sit just inside the cell so that a row's bottom border is not cut by the next row.
+    const QPointF in = inward * (w / 2);
+    painter.drawLine(from + in, to + in);
+    if (border.Style == TBorderStyle::Double) painter.drawLine(from + in + inward * (w + 1), to + in + inward * (w + 1));
+  };
+  const QPen saved = painter.pen();
+  const QPointF tl = r.topLeft(), tr = r.topRight() - QPointF(1, 0), bl = r.bottomLeft() - QPointF(0, 1),
+                br = r.bottomRight() - QPointF(1, 1);
+  const TCellFormat& f = *box.Format;
+  if (f.VertMerge != TMerge::Continue) side(f.Top, tl, tr, QPointF(0, 0));
+  side(f.Left, tl, bl, QPointF(0, 0));
+  side(f.Right, tr, br, QPointF(0, 0));
+  if (f.VertMerge != TMerge::First) side(f.Bottom, bl, br, QPointF(0, 0));
+  painter.setPen(saved);
+}
+
+const TBlockLayout::TPiece& TBlockLayout::PieceAt(std::uint32_t pos) const {
+  auto it = std::upper_bound(FPieces.begin(), FPieces.end(), pos,
+                             [](std::uint32_t p, const TPiece& piece) { return p < piece.Start; });
+  return it == FPieces.begin() ? FPieces.front() : *(it - 1);
+}
+
+std::uint32_t TBlockLayout::HitPiece(const TPiece& piece, QPointF point) const {
+  const QTextLayout& layout = *piece.Layout;
+  if (layout.lineCount() == 0) return piece.Start;
+  const QPointF local = point - layout.position();
+  QTextLine line = layout.lineAt(layout.lineCount() - 1);
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine candidate = layout.lineAt(i);
+    if (local.y() < candidate.y() + candidate.height()) {
+      line = candidate;
+      break;
+    }
+  }
+  const int cursor = line.xToCursor(local.x(), QTextLine::CursorBetweenCharacters);
+  return piece.Start + static_cast<std::uint32_t>(std::clamp(cursor, 0, static_cast<int>(piece.Length)));
+}
+
+std::uint32_t TBlockLayout::HitTest(QPointF point) const {
+  if (FPieces.empty()) return FStart;
+  if (FBoxes.empty()) return HitPiece(FPieces.front(), point);
+  const TCellBox* box = &FBoxes.front();
+  for (const TCellBox& candidate : FBoxes) {
+    if (point.x() >= candidate.Rect.left()) box = &candidate;
+  }
+  if (box->PieceCount == 0) return FStart;
+  const TPiece* piece = &FPieces[static_cast<std::size_t>(box->FirstPiece)];
+  for (int p = box->FirstPiece; p < box->FirstPiece + box->PieceCount; ++p) {
+    const TPiece& candidate = FPieces[static_cast<std::size_t>(p)];
+    if (point.y() >= candidate.Layout->position().y()) piece = &candidate;
+  }
+  return HitPiece(*piece, point);
+}
+
+QRectF TBlockLayout::CaretRect(std::uint32_t pos) const {
+  if (FPieces.empty()) return QRectF(0, 0, 1, FHeight);
+  const TPiece& piece = PieceAt(pos);
+  const QTextLayout& layout = *piece.Layout;
+  const int local = static_cast<int>(std::min(pos - std::min(pos, piece.Start), piece.Length));
+  QTextLine line = layout.lineForTextPosition(local);
+  if (!line.isValid() && layout.lineCount() > 0) line = layout.lineAt(layout.lineCount() - 1);
+  if (!line.isValid()) return QRectF(layout.position(), QSizeF(1, FHeight));
+  return QRectF(layout.position() + QPointF(line.cursorToX(local), line.y()), QSizeF(1, line.height()));
+}
+
+std::pair<std::uint32_t, std::uint32_t> TBlockLayout::LineBounds(std::uint32_t pos) const {
+  if (FPieces.empty()) return {FStart, FStart};
+  const TPiece& piece = PieceAt(pos);
+  const int local = static_cast<int>(std::min(pos - std::min(pos, piece.Start), piece.Length));
+  const QTextLine line = piece.Layout->lineForTextPosition(local);
+  if (!line.isValid()) return {piece.Start, piece.Start + piece.Length};
+  std::uint32_t end = piece.Start + static_cast<std::uint32_t>(line.textStart() + line.textLength());
+  // A wrapped line ends before the space it broke at, where the caret shows it.
+  const QString& text = piece.Layout->text();
+  if (end < piece.Start + piece.Length && end > piece.Start && text[end - piece.Start - 1].isSpace()) --end;
+  return {piece.Start + static_cast<std::uint32_t>(line.textStart()), end};
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "TFormatCache.h"
+#include "TRichDocument.h"
+
+#include <QPalette>
+#include <QRectF>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// What a painted block shows as selected: document positions [Start, End).
+struct TSelectionPaint {
+  std::uint32_t Start = 0;
+  std::uint32_t End = 0;
+  QColor Background;
+  QColor Foreground;
+};
+
+// One block laid out: a paragraph, or a table row whose cells each hold one
+// or more paragraphs. Coordinates are relative to the block's top-left corner.
+class TBlockLayout {
+public:
+  TBlockLayout(const TRichDocument& document, std::size_t block, TFormatCache& formats, qreal width);
+
+  qreal Height() const { return FHeight; }
+  std::uint32_t Start() const { return FStart; }
+  std::uint32_t End() const { return FEnd; }
+
+  void Draw(QPainter& painter, QPointF origin, const TSelectionPaint& selection, const QRectF& clip) const;
+  // The document position nearest to a point.
+  std::uint32_t HitTest(QPointF point) const;
+  // The caret's rectangle at a document position inside this block.
+  QRectF CaretRect(std::uint32_t pos) const;
+  // The first and last positions of the visual line holding pos.
+  std::pair<std::uint32_t, std::uint32_t> LineBounds(std::uint32_t pos) const;
+
+private:
+  // One paragraph's text in one QTextLayout.
+  struct TPiece {
+    std::unique_ptr<QTextLayout> Layout;
+    std::uint32_t Start = 0;
+    std::uint32_t Length = 0;
+    int Box = -1;  // the cell holding it, or -1 outside tables
+  };
+  // A table cell's rectangle and how it is drawn.
+  struct TCellBox {
+    QRectF Rect;
+    const TCellFormat* Format = nullptr;
+    int FirstPiece = 0;
+    int PieceCount = 0;
+  };
+
+  qreal LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start, std::uint32_t length,
+                        std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box);
+  void LayOutRow(const TRichDocument& document, const TBlock& block, TFormatCache& formats, qreal width);
+  void DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box) const;
+  const TPiece& PieceAt(std::uint32_t pos) const;
+  std::uint32_t HitPiece(const TPiece& piece, QPointF point) const;
+
+  std::vector<TPiece> FPieces;  // in text order
+  std::vector<TCellBox> FBoxes;
+  std::uint32_t FStart = 0;
+  std::uint32_t FEnd = 0;
+  qreal FHeight = 0;
+  qreal FPixelsPerTwip = 0;
+};

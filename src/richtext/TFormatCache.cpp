@@ -1,0 +1,57 @@
+#include "TFormatCache.h"
+
+#include <algorithm>
+
+void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont, qreal dpi, qreal zoom) {
+  FDocument = document;
+  FZoom = zoom;
+  FPixelsPerTwip = dpi * zoom / 1440.0;
+  FWindowFont = windowFont;
+  if (windowFont.pixelSize() > 0)
+    FWindowFont.setPixelSize(std::max(1, qRound(windowFont.pixelSize() * zoom)));
+  else
+    FWindowFont.setPointSizeF(std::max(1.0, windowFont.pointSizeF() * zoom));
+  FFormats.assign(document ? document->CharFormats().size() : 0, std::nullopt);
+}
+
+const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
+  static const QTextCharFormat kEmpty;
+  if (index >= FFormats.size()) return kEmpty;
+  std::optional<QTextCharFormat>& slot = FFormats[index];
+  if (slot) return *slot;
+
+  const TCharFormat& source = FDocument->CharFormats()[index];
+  QFont font = FWindowFont;
+  if (source.Font != kNoFont && source.Font < FDocument->Fonts().size()) {
+    const TFontInfo& info = FDocument->Fonts()[source.Font];
+    if (!info.Name.isEmpty()) font.setFamilies({info.Name, FWindowFont.family()});
+    switch (info.Family) {
+      case TFontFamily::Roman: font.setStyleHint(QFont::Serif); break;
+      case TFontFamily::Swiss: font.setStyleHint(QFont::SansSerif); break;
+      case TFontFamily::Modern: font.setStyleHint(QFont::Monospace); break;
+      case TFontFamily::Script: font.setStyleHint(QFont::Cursive); break;
+      case TFontFamily::Decor: font.setStyleHint(QFont::Decorative); break;
+      default: break;
+    }
+  }
+  if (source.SizeHalfPoints > 0) font.setPointSizeF(std::max(1.0, source.SizeHalfPoints / 2.0 * FZoom));
+  font.setBold(source.Bold);
+  font.setItalic(source.Italic);
+  font.setStrikeOut(source.Strike);
+
+  QTextCharFormat format;
+  format.setFont(font, QTextCharFormat::FontPropertiesAll);
+  switch (source.Underline) {
+    case TUnderline::None: break;
+    case TUnderline::Dotted: format.setUnderlineStyle(QTextCharFormat::DotLine); break;
+    case TUnderline::Dash: format.setUnderlineStyle(QTextCharFormat::DashUnderline); break;
+    case TUnderline::Wave: format.setUnderlineStyle(QTextCharFormat::WaveUnderline); break;
+    default: format.setUnderlineStyle(QTextCharFormat::SingleUnderline); break;
+  }
+  if (source.Script == TScript::Super) format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+  if (source.Script == TScript::Sub) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+  if (!IsAuto(source.Color)) format.setForeground(Color(source.Color));
+  if (!IsAuto(source.Background)) format.setBackground(Color(source.Background));
+  slot = format;
+  return *slot;
+}

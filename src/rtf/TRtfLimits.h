@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+// Every limit of the reader in one place. Each bounds the work or memory that a
+// hostile or damaged file could otherwise demand.
+
+// Groups open at once while the text is being read. Real documents nest a few
+// dozen deep; a run of a million '{' would otherwise grow the state stack by a
+// million saved states. Skipped destinations count depth with an integer and are
+// not bound by this.
+inline constexpr std::int32_t kMaxGroupDepth = 4096;
+
+// Letters of one control word that are looked at; the rest of a longer word is
+// consumed but makes it unknown. Known words are short; without the cap a word of
+// a gigabyte of letters would still be scanned once, but never hashed or copied.
+inline constexpr std::int32_t kMaxControlWordLength = 32;
+
+// Numeric parameters saturate to this range instead of overflowing, so
+// \bin99999999999 or \u-99999999999 stay well defined.
+inline constexpr std::int64_t kMaxParameter = 2147483647;
+inline constexpr std::int64_t kMinParameter = -2147483647;
+
+// The view's text limit, 16 less than 2^31: the document's positions are 32-bit,
+// and text past the limit is dropped.
+inline constexpr std::uint32_t kMaxTextLength = 2147483632u;
+
+// Fonts kept from a font table; font indexes in the document are 16-bit and
+// 0xFFFF means "no font". Later entries fall back to the window font.
+inline constexpr std::uint32_t kMaxFonts = 0xFFFE;
+
+// Colour table entries kept; a table of millions of entries would grow the
+// colour list without bound. Later entries read as automatic.
+inline constexpr std::uint32_t kMaxColors = 0x10000;
+
+// Tab stops kept per paragraph format; each distinct format is stored, so an
+// endless run of \tx would make every paragraph format huge.
+inline constexpr std::uint32_t kMaxTabStops = 64;
+
+// Cell definitions kept per row; the row format is copied per distinct row, so
+// a row with a million \cellx would be stored at that size.
+inline constexpr std::uint32_t kMaxRowCells = 256;
+
+// Bytes of one font name; a name without its closing ';' would otherwise take in
+// the rest of the file.
+inline constexpr std::uint32_t kMaxFontNameBytes = 256;
+
+// Largest file read at all: document positions are 32-bit, and the reader keeps
+// the whole file in memory while it builds the document.
+inline constexpr std::int64_t kMaxFileBytes = 0xFFFFFFFFll;
