@@ -1,0 +1,486 @@
+"""The 25 chapters of the sample volume and the priming file.
+
+Each chapter is a real table computed from the fortune collections: the
+Russian collection stands for the Russian authors of the contents, the
+English one for the English author, the Slovak one for the Slovak genres.
+Every table row is one line of the chapter's text and starts with the word
+it is about, so the reader's search for a word finds its row.
+
+Each builder takes `rows`: None for the chapter's natural size, or a number
+of rows to reach, for benchmarks. Past what single words give, a table goes
+on with word pairs and then word triples, which are just as real.
+"""
+
+import re
+from collections import Counter
+
+import corpus
+import measures
+from rtfwriter import Chapter
+
+# Natural sizes: enough for a table to read like a real one, small enough
+# that the whole volume is written in seconds.
+GENRE_MARKERS_MAX = 400
+PAIR_MARKERS_MAX = 2500
+LINK_HEADWORDS_MIN_COUNT = 3
+LINKS_SHOWN = 6
+# The most frequent words link to everything; leaving them out shows real links.
+LINK_STOPWORDS = 60
+UNIT_LEVELS = (1, 2, 3)
+
+TITLES = [
+    ("I", "I Лексические маркеры словацких жанров"),
+    ("II", "II Лексические маркеры американских жанров"),
+    ("III", "III Сравнение частот в текстах для подростков и для взрослых"),
+    ("IV", "IV Лексические маркеры предмета 'Домашнее хозяйство' (Home Economics)"),
+    ("V", "V Лексические маркеры предмета 'Мастерская' (Shop)"),
+    ("VI", "VI Лексические маркеры художественной литературы 1950-1969 гг."),
+    ("VII", "VII Лексические маркеры художественной литературы 1970-1989 гг."),
+    ("VIII", "VIII Лексические маркеры художественной литературы 1990-2007 гг."),
+    ("IX", "IX Лексические маркеры прозы середины XIX века"),
+    ("X", "X Лексические маркеры художественной литературы 1950-2007 гг."),
+    ("XI", "XI Keywords of Tamberlow's genres"),
+    ("XII", "XII Проза Мерванского: Лексические маркеры авторской речи"),
+    ("XIII", "XIII Проза Мерванского: Лексические маркеры речи персонажей"),
+    ("XIV", "XIV Проза Ларминта: Лексические маркеры авторской речи"),
+    ("XV", "XV Проза Ларминта: Лексические маркеры речи персонажей"),
+    ("XVI", "XVI Лексические маркеры поэзии Тольмиса"),
+    ("XVII", "XVII Frequency dictionary to the works of Halvery"),
+    ("XVIII", "XVIII Top thousand words in the works of Halvery"),
+    ("XIX", "XIX Rhyming words in Halvery\u2019s poetry"),
+    ("XX", "XX Textual links in Halvery's poetry"),
+    ("XXI", "XXI Тысяча самых частых слов Корвенова"),
+    ("XXII", "XXII Текстуальные связи слов в поэзии Корвенова"),
+    ("XXIII", "XXIII Текстуальные связи слов в поэзии Корвенова (версия 2003 г.)"),
+    ("XXIV", "XXIV Рифмующиеся пары слов"),
+    ("XXV", "XXV Частотный словарь языка Корвенова"),
+]
+NUMERALS = [numeral for numeral, _ in TITLES]
+
+# Collections of the English corpus grouped into genres.
+EN_GENRES = [
+    ("computers", ["computers", "linux", "linuxcookie", "perl"]),
+    ("education", ["education", "kids"]),
+    ("food", ["food"]),
+    ("law", ["law"]),
+    ("literature", ["literature", "humorists"]),
+    ("love", ["love", "men-women"]),
+    ("medicine", ["medicine", "drugs"]),
+    ("politics", ["politics", "news"]),
+    ("science", ["science", "goedel"]),
+    ("songs", ["songs-poems"]),
+    ("sports", ["sports"]),
+    ("work", ["work"]),
+]
+EN_GENRES_XI = [
+    ("fantasy", ["pratchett", "magic"]),
+    ("paradox", ["paradoxum", "goedel"]),
+    ("riddle", ["riddles"]),
+    ("science fiction", ["startrek"]),
+    ("wisdom", ["wisdom", "tao", "platitudes"]),
+    ("nonsense", ["zippy"]),
+]
+# Collections that are pictures or lists rather than prose.
+EN_EXCLUDED = {"art", "ascii-art", "translate-me"}
+
+RU_PERIODS = {
+    "VI": ["b0", "b11", "b12", "b13", "b2", "d1", "d21", "d41", "e0", "e12", "e13"],
+    "VII": ["amur", "love", "love_s", "lovers", "man_and_woman", "flirt", "fidelity",
+            "treason", "sex", "relations", "friendship", "sympathy", "happy"],
+    "VIII": None,  # the dated collections, filled in below
+    "IX": ["citates", "book", "knowledge", "truth", "truth_and_lie", "conscience",
+           "freewill", "genious", "life", "life_k", "human_being", "innocence", "religion"],
+}
+# Anecdotes and dialogues stand for one prose author, the other collections for the second.
+RU_MERVANSKY = ["armenian", "computer", "programming", "adv", "M$", "murphy", "foolish",
+                "just4fun", "fomenko", "eshe", "disa", "drink", "polit", "russia_today"]
+
+
+class _Lines:
+    """A bag of lines that measures can count like a text."""
+
+    def __init__(self, words):
+        self.words = words
+
+
+def _fmt(value, language, digits=1):
+    text = "%.*f" % (digits, value)
+    return text.replace(".", ",") if language != "en" else text
+
+
+def _units(texts, level):
+    return measures.ngram_counts(texts, level)
+
+
+def _take(generator, rows):
+    out = []
+    for row in generator:
+        out.append(row)
+        if rows is not None and len(out) >= rows:
+            break
+    return out
+
+
+def _fill(rows, wanted):
+    """Cycles the rows when a benchmark asks for more than the text holds."""
+    if wanted is None or not rows:
+        return rows
+    out = list(rows)
+    while len(out) < wanted:
+        out.extend(rows[:wanted - len(out)])
+    return out[:wanted]
+
+
+# ---- frequency dictionaries -------------------------------------------------
+
+def frequency(language, texts, rows, limit):
+    total = measures.token_total(texts)
+
+    def generate():
+        rank = 0
+        covered = 0
+        for level in UNIT_LEVELS:
+            if level > 1 and rows is None:
+                return
+            for word, count in measures.ranked(_units(texts, level)):
+                rank += 1
+                covered += count if level == 1 else 0
+                yield (word, rank, count, _fmt(measures.per_million(count, total), language),
+                       _fmt(100.0 * covered / total, language, 2))
+
+    wanted = rows if rows is not None else limit
+    return _take(generate(), wanted), total
+
+
+# ---- keyword tables ---------------------------------------------------------
+
+def _keyword_rows(target, reference, language, rows, minCount, cap, label=None, twoSided=False):
+    sizeT = measures.token_total(target)
+    sizeR = measures.token_total(reference)
+    out = []
+    for level in UNIT_LEVELS:
+        if level > 1 and rows is None:
+            break
+        countsT = _units(target, level)
+        countsR = _units(reference, level)
+        found = measures.keywords(countsT, countsR, sizeT, sizeR, minCount if level == 1 else 1)
+        marks = [(w, a, b, g, label[0] if label else None) for w, a, b, g in found]
+        if twoSided:
+            other = measures.keywords(countsR, countsT, sizeR, sizeT, minCount if level == 1 else 1)
+            marks += [(w, b, a, g, label[1]) for w, a, b, g in other]
+            marks.sort(key=lambda m: (-m[3], m[0]))
+        for word, a, b, g, side in marks:
+            if rows is None and (g < measures.KEYNESS_SIGNIFICANT or len(out) >= cap):
+                break
+            row = [word]
+            if side is not None:
+                row.append(side)
+            row += [a, _fmt(measures.per_million(a, sizeT), language), b,
+                    _fmt(measures.per_million(b, sizeR), language), _fmt(g, language, 2)]
+            out.append(tuple(row))
+            if rows is not None and len(out) >= rows:
+                return out, sizeT, sizeR
+    return out, sizeT, sizeR
+
+
+def genre_markers(language, genres, rows, minCount, cap):
+    """Markers of each genre against all the others, genre by genre."""
+    out = []
+    sizes = []
+    perGenre = None if rows is None else -(-rows // len(genres))
+    for name, texts, rest in genres:
+        found, sizeT, _ = _keyword_rows(texts, rest, language, perGenre, minCount, cap)
+        out += [(row[0], name) + row[1:] for row in found]
+        sizes.append((name, sizeT))
+    if rows is not None:
+        out = out[:rows]
+    return out, sizes
+
+
+# ---- rhymes and links -------------------------------------------------------
+
+def rhyme_rows(texts, rows):
+    pairs = measures.rhyme_pairs(texts)
+    table = []
+    for (a, b), count in pairs.items():
+        table.append((a, b, count, measures.rhyme_key(a)))
+        table.append((b, a, count, measures.rhyme_key(b)))
+    table.sort(key=lambda r: (r[0], -r[2], r[1]))
+    return table, len(pairs)
+
+
+def link_rows(texts, language, window, rows):
+    counts = measures.ngram_counts(texts, 1)
+    stop = {w for w, _ in measures.ranked(counts)[:LINK_STOPWORDS]}
+    near = measures.links(texts, window)
+    table = []
+    minCount = LINK_HEADWORDS_MIN_COUNT if rows is None else 1
+    for word, count in measures.ranked(counts):
+        if count < minCount or word in stop:
+            continue
+        linked = [(w, c) for w, c in measures.ranked(near.get(word, Counter())) if w not in stop]
+        if not linked:
+            continue
+        shown = ", ".join("%s (%d)" % (w, c) for w, c in linked[:LINKS_SHOWN])
+        table.append((word, count, len(linked), shown))
+    table.sort(key=lambda r: r[0])
+    return table
+
+
+# ---- the chapters -----------------------------------------------------------
+
+QUOTED_RE = re.compile(r"\u00ab([^\u00bb]*)\u00bb|\u201e([^\u201c]*)\u201c|\"([^\"]*)\"")
+
+
+def _split_speech(texts):
+    """Words of narration and words of characters' speech: a line opening with a
+    dash is a line of dialogue, and so is whatever stands in quotation marks."""
+    narration, dialogue = [], []
+    for text in texts:
+        for line in text.lines:
+            stripped = line.lstrip()
+            if stripped[:1] in ("-", "\u2014", "\u2013"):
+                dialogue.append(corpus.tokenize(stripped))
+                continue
+            quoted = [next(g for g in m.groups() if g is not None) for m in QUOTED_RE.finditer(line)]
+            dialogue.extend(corpus.tokenize(q) for q in quoted)
+            narration.append(corpus.tokenize(QUOTED_RE.sub(" ", line)))
+    return _Lines([w for w in narration if w]), _Lines([w for w in dialogue if w])
+
+
+def _ru_sources():
+    ru = corpus.load("ru")
+    return ru, ru.sources()
+
+
+def _period_texts(numeral):
+    ru, sources = _ru_sources()
+    if numeral == "VIII":
+        chosen = [s for s in sources if s[:2] == "20"]
+    elif numeral == "X":
+        chosen = RU_PERIODS["VI"] + RU_PERIODS["VII"] + [s for s in sources if s[:2] == "20"]
+    else:
+        chosen = RU_PERIODS[numeral]
+    chosenSet = set(chosen)
+    return ru.select(chosenSet), ru.select(predicate=lambda t: t.source not in chosenSet)
+
+
+KEYWORD_HEADERS_RU = ["Слово", "Частота в подкорпусе", "ipm в подкорпусе",
+                      "Частота в корпусе сравнения", "ipm в корпусе сравнения", "LL (G\u00b2)"]
+GENRE_HEADERS_RU = ["Слово", "Жанр"] + KEYWORD_HEADERS_RU[1:]
+KEYWORD_WIDTHS = [2200, 1500, 1400, 1500, 1400, 1300]
+GENRE_WIDTHS = [2000, 1600, 1300, 1200, 1300, 1200, 1200]
+
+
+def _keyword_text(what, sizeT, sizeR, count):
+    return [
+        "Лексические маркеры \u2014 слова, которые в подкорпусе (%s) встречаются достоверно чаще, "
+        "чем в корпусе сравнения. Объём подкорпуса \u2014 %d словоупотреблений, корпуса сравнения "
+        "\u2014 %d." % (what, sizeT, sizeR),
+        "Для каждого слова даны абсолютная частота и частота на миллион словоупотреблений (ipm) "
+        "в обоих корпусах и мера логарифмического правдоподобия LL (G\u00b2); в таблицу вошли "
+        "слова с LL \u2265 3,84 (p < 0,05), всего %d строк, по убыванию LL." % count,
+    ]
+
+
+def build(numeral, rows=None):
+    """The Chapter of the given Roman numeral."""
+    title = dict(TITLES)[numeral]
+    meta = {"author": "Кафедра прикладной лингвистики", "operator": "Tom3 volume writer",
+            "company": "Том 3", "keywords": "корпус; частотность; лексические маркеры"}
+
+    if numeral in ("I", "II", "XI"):
+        if numeral == "I":
+            language = "sk" if corpus.available("sk") else "ru"
+            base = corpus.load(language)
+            kinds = [("príslovie", lambda t: len([l for l in t.lines if l.strip()]) == 1),
+                     ("aforizmus", lambda t: len([l for l in t.lines if l.strip()]) == 2),
+                     ("úvaha", lambda t: len([l for l in t.lines if l.strip()]) >= 3)]
+            genres = [(name, base.select(predicate=p), base.select(predicate=lambda t, p=p: not p(t)))
+                      for name, p in kinds]
+            minCount = 2
+        else:
+            base = corpus.load("en")
+            groups = EN_GENRES if numeral == "II" else EN_GENRES_XI
+            genres = []
+            for name, sources in groups:
+                sset = set(sources)
+                genres.append((name, base.select(sset),
+                               base.select(predicate=lambda t, s=sset: t.source not in s
+                                           and t.source not in EN_EXCLUDED)))
+            minCount = 3
+        table, sizes = genre_markers("en" if numeral != "I" else "ru", genres, rows, minCount, GENRE_MARKERS_MAX)
+        sizesText = "; ".join("%s \u2014 %d" % s for s in sizes)
+        if numeral == "XI":
+            explanation = [
+                "Keywords of each genre against all the other genres of the collection "
+                "(running words per genre: %s)." % sizesText,
+                "For every word: its genre, its frequency and frequency per million (ipm) in the "
+                "genre and in the rest, and the log-likelihood keyness G\u00b2; words with "
+                "G\u00b2 \u2265 3.84 (p < 0.05), strongest first within each genre, %d rows." % len(table),
+            ]
+            headers = ["Word", "Genre", "Frequency in genre", "ipm in genre",
+                       "Frequency in the rest", "ipm in the rest", "LL (G\u00b2)"]
+            meta["keywords"] = "corpus; keywords; genres"
+        else:
+            explanation = [
+                "Маркеры каждого жанра выделены сравнением с остальными жанрами того же собрания "
+                "(объём жанров в словоупотреблениях: %s)." % sizesText,
+                "Для каждого слова указаны жанр, частота и частота на миллион (ipm) в жанре и вне "
+                "его и мера логарифмического правдоподобия LL (G\u00b2); слова с LL \u2265 3,84, "
+                "по убыванию LL внутри жанра, всего %d строк." % len(table),
+            ]
+            headers = GENRE_HEADERS_RU
+        return Chapter(title, explanation, headers, table, GENRE_WIDTHS, meta)
+
+    if numeral in ("III", "IV", "V"):
+        en = corpus.load("en")
+        if numeral == "III":
+            target = en.select(["kids", "education"])
+            reference = en.select(["men-women", "love", "drugs", "law", "work"])
+            table, sizeT, sizeR = _keyword_rows(target, reference, "ru", rows, 3, PAIR_MARKERS_MAX,
+                                                label=("подростки", "взрослые"), twoSided=True)
+            explanation = [
+                "Сравнение частот слов в текстах для подростков (%d словоупотреблений) и в текстах "
+                "для взрослых (%d словоупотреблений)." % (sizeT, sizeR),
+                "Для каждого слова указано, в какой группе текстов оно встречается чаще, его "
+                "частота и частота на миллион (ipm) в текстах для подростков и для взрослых и мера "
+                "LL (G\u00b2); слова с LL \u2265 3,84, по убыванию LL, всего %d строк." % len(table),
+            ]
+            headers = ["Слово", "Чаще в текстах", "Частота (подростки)", "ipm (подростки)",
+                       "Частота (взрослые)", "ipm (взрослые)", "LL (G\u00b2)"]
+            return Chapter(title, explanation, headers, table, GENRE_WIDTHS, meta)
+        sources = {"IV": ["food"], "V": ["computers", "linux", "linuxcookie", "perl"]}[numeral]
+        sset = set(sources)
+        target = en.select(sset)
+        reference = en.select(predicate=lambda t: t.source not in sset and t.source not in EN_EXCLUDED)
+        table, sizeT, sizeR = _keyword_rows(target, reference, "ru", rows, 2, PAIR_MARKERS_MAX)
+        what = "тексты учебного предмета '%s'" % ("Домашнее хозяйство" if numeral == "IV" else "Мастерская")
+        return Chapter(title, _keyword_text(what, sizeT, sizeR, len(table)),
+                       KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
+
+    if numeral in ("VI", "VII", "VIII", "IX", "X"):
+        target, reference = _period_texts(numeral)
+        table, sizeT, sizeR = _keyword_rows(target, reference, "ru", rows, 2, PAIR_MARKERS_MAX)
+        what = title.split(" ", 1)[1].replace("Лексические маркеры ", "")
+        return Chapter(title, _keyword_text(what, sizeT, sizeR, len(table)),
+                       KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
+
+    if numeral in ("XII", "XIII", "XIV", "XV"):
+        ru, sources = _ru_sources()
+        if numeral in ("XII", "XIII"):
+            texts = ru.select(RU_MERVANSKY)
+        else:
+            mset = set(RU_MERVANSKY)
+            texts = ru.select(predicate=lambda t: t.source not in mset)
+        narration, dialogue = _split_speech(texts)
+        author = numeral in ("XII", "XIV")
+        target, reference = (narration, dialogue) if author else (dialogue, narration)
+        table, sizeT, sizeR = _keyword_rows([target], [reference], "ru", rows, 2, PAIR_MARKERS_MAX)
+        what = "авторская речь, сравнение с речью персонажей" if author else \
+            "речь персонажей, сравнение с авторской речью"
+        explanation = _keyword_text(what, sizeT, sizeR, len(table))
+        explanation.insert(1, "Речью персонажей считаются реплики диалога \u2014 строки, "
+                              "начинающиеся с тире, \u2014 и слова в кавычках; остальное отнесено к авторской речи.")
+        return Chapter(title, explanation, KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
+
+    if numeral == "XVI":
+        ru = corpus.load("ru")
+        verse = ru.select(predicate=lambda t: t.is_verse())
+        prose = ru.select(predicate=lambda t: not t.is_verse())
+        table, sizeT, sizeR = _keyword_rows(verse, prose, "ru", rows, 3, PAIR_MARKERS_MAX)
+        return Chapter(title, _keyword_text("стихотворные тексты, сравнение с прозой", sizeT, sizeR,
+                                            len(table)),
+                       KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
+
+    if numeral in ("XVII", "XVIII", "XXI", "XXV"):
+        english = numeral in ("XVII", "XVIII")
+        language = "en" if english else "ru"
+        base = corpus.load(language)
+        texts = base.select(predicate=lambda t: t.source not in EN_EXCLUDED)
+        limit = 1000 if numeral in ("XVIII", "XXI") else None
+        table, total = frequency(language, texts, rows, limit)
+        if english:
+            meta["keywords"] = "corpus; frequency dictionary"
+            explanation = [
+                "%s of the collected works: %d running words, %d different word forms." % (
+                    "The thousand most frequent words" if limit else "Frequency dictionary",
+                    total, len(measures.ngram_counts(texts, 1))),
+                "Columns: the word form (lower case), its rank, its frequency, its frequency per "
+                "million running words (ipm) and the share of the text covered by this word and all "
+                "more frequent ones, in per cent. %d rows." % len(table),
+            ]
+            headers = ["Word", "Rank", "Frequency", "ipm", "Coverage, %"]
+        else:
+            explanation = [
+                "%s: %d словоупотреблений, %d словоформ." % (
+                    "Тысяча самых частых слов" if limit else "Частотный словарь словоформ",
+                    total, len(measures.ngram_counts(texts, 1))),
+                "Графы: словоформа (строчными буквами), ранг, частота, частота на миллион "
+                "словоупотреблений (ipm) и доля текста в процентах, которую покрывают эта словоформа "
+                "и все более частые. Всего %d строк." % len(table),
+            ]
+            headers = ["Словоформа", "Ранг", "Частота", "ipm", "Покрытие, %"]
+        return Chapter(title, explanation, headers, table, [2600, 1200, 1400, 1400, 1600], meta)
+
+    if numeral in ("XIX", "XXIV"):
+        english = numeral == "XIX"
+        base = corpus.load("en" if english else "ru")
+        verse = base.select(predicate=lambda t: t.is_verse() and t.source not in EN_EXCLUDED)
+        table, pairCount = rhyme_rows(verse, rows)
+        table = _fill(table, rows)
+        if english:
+            explanation = [
+                "Pairs of words that end lines rhyming with each other, in adjacent lines or one "
+                "line apart (%d poems, %d distinct pairs)." % (len(verse), pairCount),
+                "Every pair is listed under both of its words: the word, its rhyme, how many times "
+                "the pair occurs, and the rhyming ending. %d rows." % len(table),
+            ]
+            headers = ["Word", "Rhymes with", "Occurrences", "Ending"]
+        else:
+            explanation = [
+                "Пары слов, рифмующихся в концах соседних строк или строк через одну "
+                "(%d стихотворных текстов, %d различных пар)." % (len(verse), pairCount),
+                "Каждая пара приведена дважды, под каждым из слов: слово, рифма к нему, число "
+                "употреблений пары и общее окончание. Всего %d строк." % len(table),
+            ]
+            headers = ["Слово", "Рифма", "Число пар", "Окончание"]
+        return Chapter(title, explanation, headers, table, [2400, 2400, 1400, 1400], meta)
+
+    if numeral in ("XX", "XXII", "XXIII"):
+        english = numeral == "XX"
+        language = "en" if english else "ru"
+        base = corpus.load(language)
+        verse = base.select(predicate=lambda t: t.is_verse() and t.source not in EN_EXCLUDED)
+        window = 3 if numeral == "XXIII" else None
+        table = link_rows(verse, language, window, rows)
+        table = _fill(table, rows)
+        if english:
+            explanation = [
+                "Words of the poems and the words they are linked with, that is, that stand with "
+                "them in the same line (%d poems; the %d most frequent words are left out as links)."
+                % (len(verse), LINK_STOPWORDS),
+                "Columns: the word, its frequency, the number of different words linked with it, "
+                "and the strongest links with the number of lines they share. %d rows." % len(table),
+            ]
+            headers = ["Word", "Frequency", "Links", "Linked words"]
+        else:
+            how = ("стоящие с ним в одной строке" if window is None else
+                   "стоящие от него не дальше чем через %d слова в пределах стихотворения" % window)
+            explanation = [
+                "Слова стихотворных текстов и связанные с ними слова, то есть %s "
+                "(%d текстов; %d самых частых слов в связи не включены)." % (how, len(verse), LINK_STOPWORDS),
+                "Графы: слово, его частота, число различных связанных слов и самые сильные связи с "
+                "числом совместных употреблений. Всего %d строк." % len(table),
+            ]
+            headers = ["Слово", "Частота", "Число связей", "Связанные слова"]
+        return Chapter(title, explanation, headers, table, [2000, 1100, 1300, 5200], meta)
+
+    raise KeyError(numeral)
+
+
+def priming():
+    """The small document that is loaded before every chapter."""
+    return Chapter("Том 3", ["Большие таблицы. Выберите главу в оглавлении."],
+                   ["Том", "Глав"], [("3", "25")], [1500, 1500],
+                   {"author": "Кафедра прикладной лингвистики", "company": "Том 3"})
