@@ -136,6 +136,20 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
     return;
   }
 
+  // The row above, if it has a bottom border, already drew this row's top edge.
+  const std::size_t index = static_cast<std::size_t>(&block - document.Blocks().data());
+  if (index > 0) {
+    const TBlock& above = document.Blocks()[index - 1];
+    if (above.Row >= 0 && static_cast<std::size_t>(above.Row) < document.Rows().size()) {
+      const std::uint32_t aboveFormat = document.Rows()[static_cast<std::size_t>(above.Row)].RowFormat;
+      if (aboveFormat < document.RowFormats().size()) {
+        const std::vector<TCellFormat>& aboveCells = document.RowFormats()[aboveFormat].Cells;
+        FDrawTop = std::none_of(aboveCells.begin(), aboveCells.end(),
+                                [](const TCellFormat& c) { return c.Bottom.Style != TBorderStyle::None; });
+      }
+    }
+  }
+
   // Edges first: the row may be shifted (a negative \trleft, centring) before any text is placed.
   qreal left = std::round(formats.Px(ClampTwips(rowFormat.Left)));
   const qreal shift = left < 0 ? -left : 0;
@@ -225,34 +239,39 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
       painter.fillRect(QRectF(at, QSizeF(std::max(3.0, last.height() / 4), last.height())), selection.Background);
     }
   }
-  for (const TCellBox& box : FBoxes) DrawBorders(painter, origin, box);
+  for (std::size_t b = 0; b < FBoxes.size(); ++b) {
+    const bool left = b == 0 || FBoxes[b - 1].Format->Right.Style == TBorderStyle::None;
+    DrawBorders(painter, origin, FBoxes[b], left, FDrawTop);
+  }
 }
 
-void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box) const {
+void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box, bool left, bool top) const {
+  // Lines lie inside the cell on its right and bottom edges; the left and top ones are
+  // left to the neighbour that already drew that edge, so shared edges stay one line.
   const QRectF r = box.Rect.translated(origin);
-  auto side = [&](const TBorder& border, QPointF from, QPointF to, QPointF inward) {
+  auto side = [&](const TBorder& border, QPointF from, QPointF to) {
     if (border.Style == TBorderStyle::None) return;
     qreal w = std::max(1.0, std::round(border.Width * FPixelsPerTwip));
     if (border.Style == TBorderStyle::Thick) w = std::max(2.0, w * 2);
     QPen pen(TFormatCache::IsAuto(border.Color) ? painter.pen().color() : TFormatCache::Color(border.Color));
     pen.setWidthF(w);
-    pen.setCapStyle(Qt::SquareCap);
+    pen.setCapStyle(Qt::FlatCap);
     if (border.Style == TBorderStyle::Dotted) pen.setStyle(Qt::DotLine);
     if (border.Style == TBorderStyle::Dashed) pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
-    // Lines sit just inside the cell so that a row's bottom border is not cut by the next row.
-    const QPointF in = inward * (w / 2);
-    painter.drawLine(from + in, to + in);
-    if (border.Style == TBorderStyle::Double) painter.drawLine(from + in + inward * (w + 1), to + in + inward * (w + 1));
+    painter.drawLine(from, to);
+    if (border.Style == TBorderStyle::Double) {
+      const QPointF step = from.x() == to.x() ? QPointF(w + 1, 0) : QPointF(0, w + 1);
+      painter.drawLine(from - step, to - step);
+    }
   };
   const QPen saved = painter.pen();
-  const QPointF tl = r.topLeft(), tr = r.topRight() - QPointF(1, 0), bl = r.bottomLeft() - QPointF(0, 1),
-                br = r.bottomRight() - QPointF(1, 1);
+  const qreal x0 = r.left(), x1 = r.right() - 1, y0 = r.top(), y1 = r.bottom() - 1;
   const TCellFormat& f = *box.Format;
-  if (f.VertMerge != TMerge::Continue) side(f.Top, tl, tr, QPointF(0, 0));
-  side(f.Left, tl, bl, QPointF(0, 0));
-  side(f.Right, tr, br, QPointF(0, 0));
-  if (f.VertMerge != TMerge::First) side(f.Bottom, bl, br, QPointF(0, 0));
+  if (top && f.VertMerge != TMerge::Continue) side(f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0));
+  if (left) side(f.Left, QPointF(x0, y0), QPointF(x0, y1 + 1));
+  side(f.Right, QPointF(x1, y0), QPointF(x1, y1 + 1));
+  if (f.VertMerge != TMerge::First) side(f.Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1));
   painter.setPen(saved);
 }
 

@@ -57,7 +57,7 @@ private:
   qreal LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start, std::uint32_t length,
                         std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box);
   void LayOutRow(const TRichDocument& document, const TBlock& block, TFormatCache& formats, qreal width);
-  void DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box) const;
+  void DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box, bool left, bool top) const;
   const TPiece& PieceAt(std::uint32_t pos) const;
   std::uint32_t HitPiece(const TPiece& piece, QPointF point) const;
 
@@ -67,4 +67,5 @@ private:
   std::uint32_t FEnd = 0;
   qreal FHeight = 0;
   qreal FPixelsPerTwip = 0;
+  bool FDrawTop = true;  // false when the row above drew the shared edge
 };

@@ -1,0 +1,472 @@
+#include "TRichView.h"
+
+#include "TRichViewAccessible.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Space between the frame and the text, as native edit controls leave.
+constexpr int kMargin = 2;
+// Narrower than this, wrapping would make a line per character of a whole chapter.
+constexpr qreal kMinLayoutWidth = 40;
+// Ctrl+wheel zoom stops here; past it a single glyph outgrows the screen.
+constexpr qreal kMinZoom = 0.25;
+constexpr qreal kMaxZoom = 8.0;
+constexpr qreal kZoomStep = 1.1;
+// Lines scrolled per wheel notch.
+constexpr int kWheelLines = 3;
+constexpr int kDragScrollMs = 50;
+
+bool IsWordChar(QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch.isMark(); }
+
+}  // namespace
+
+TRichView::TRichView(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallRichViewAccessibility();
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  viewport()->setCursor(Qt::IBeamCursor);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  SetDocument(TRichDocument());
+}
+
+void TRichView::SetDocument(TRichDocument document) {
+  if (document.Blocks().empty() || document.Runs().empty()) {
+    // A document that was never finished has no blocks; show it as one empty paragraph.
+    TRichDocument empty;
+    empty.Finish();
+    document = std::move(empty);
+  }
+  FDocument = std::move(document);
+  FAnchor = FCaret = 0;
+  FTop = TScrollPos{};
+  FLeft = 0;
+  FDragging = false;
+  FDragTimer.stop();
+  Relayout();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::TextUpdated);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void TRichView::Relayout() {
+  FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
+  const qreal width = std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - 2 * kMargin));
+  FCache.Reset(&FDocument, &FFormats, width);
+  FEnd.reset();
+  FContentWidth = 0;
+  for (const TRowFormat& row : FDocument.RowFormats()) {
+    const qreal left = FFormats.Px(row.Left);
+    qreal right = 0;
+    for (const TCellFormat& cell : row.Cells) right = std::max(right, FFormats.Px(cell.RightEdge));
+    FContentWidth = std::max(FContentWidth, right - std::min(0.0, left));
+  }
+  FContentWidth = std::ceil(FContentWidth) + 2 * kMargin;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+TRichView::TScrollPos TRichView::PosWithBottomAt(std::size_t block, qreal y) {
+  const qreal height = viewport()->height();
+  if (y >= height) return TScrollPos{block, y - height};
+  qreal above = y;
+  while (block > 0) {
+    --block;
+    above += BlockHeight(block);
+    if (above >= height) return TScrollPos{block, above - height};
+  }
+  return TScrollPos{};
+}
+
+TRichView::TScrollPos TRichView::EndPos() {
+  if (!FEnd) {
+    const std::size_t last = FDocument.Blocks().size() - 1;
+    FEnd = PosWithBottomAt(last, BlockHeight(last));
+  }
+  return *FEnd;
+}
+
+void TRichView::UpdateScrollBars() {
+  const TScrollPos end = EndPos();
+  FSyncing = true;
+  QScrollBar* v = verticalScrollBar();
+  // The bar counts blocks; a last top block shown only in part takes one more step.
+  v->setRange(0, static_cast<int>(std::min<std::size_t>(end.Block + (end.Offset > 0 ? 1 : 0), INT_MAX)));
+  v->setSingleStep(1);
+  v->setPageStep(std::max(1, viewport()->height() / std::max(1, static_cast<int>(LineStep()))));
+  QScrollBar* h = horizontalScrollBar();
+  h->setRange(0, std::max(0, static_cast<int>(FContentWidth) - viewport()->width()));
+  h->setPageStep(std::max(1, viewport()->width()));
+  h->setSingleStep(std::max(1, static_cast<int>(LineStep())));
+  FSyncing = false;
+  SetTop(FTop);
+}
+
+void TRichView::SetTop(TScrollPos pos) {
+  const TScrollPos end = EndPos();
+  if (pos.Block > end.Block || (pos.Block == end.Block && pos.Offset > end.Offset)) pos = end;
+  pos.Offset = std::max(0.0, pos.Offset);
+  FTop = pos;
+  FSyncing = true;
+  // A remainder at the very end shows as one step past the end block.
+  const bool atEnd = end.Offset > 0 && pos.Block == end.Block && pos.Offset == end.Offset;
+  verticalScrollBar()->setValue(static_cast<int>(std::min<std::size_t>(FTop.Block + (atEnd ? 1 : 0), INT_MAX)));
+  FLeft = horizontalScrollBar()->value();
+  FSyncing = false;
+  viewport()->update();
+}
+
+void TRichView::scrollContentsBy(int, int) {
+  if (!FSyncing) {
+    const std::size_t value = static_cast<std::size_t>(verticalScrollBar()->value());
+    const TScrollPos end = EndPos();
+    if (end.Offset > 0 && value > end.Block) SetTop(end);
+    else if (value != FTop.Block) SetTop(TScrollPos{value, 0});
+    FLeft = horizontalScrollBar()->value();
+  }
+  viewport()->update();
+}
+
+qreal TRichView::LineStep() { return QFontMetricsF(FFormats.WindowFont()).lineSpacing(); }
+
+void TRichView::ScrollByPixels(qreal dy) {
+  TScrollPos pos = FTop;
+  pos.Offset += dy;
+  const std::size_t count = FDocument.Blocks().size();
+  while (pos.Offset < 0 && pos.Block > 0) {
+    --pos.Block;
+    pos.Offset += BlockHeight(pos.Block);
+  }
+  while (pos.Offset > 0 && pos.Block + 1 < count) {
+    const qreal height = BlockHeight(pos.Block);
+    if (pos.Offset < height) break;
+    pos.Offset -= height;
+    ++pos.Block;
+  }
+  SetTop(pos);
+}
+
+std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
+  const std::size_t block = FDocument.BlockAt(pos);
+  if (block < FTop.Block) return std::nullopt;
+  qreal y = -FTop.Offset;
+  for (std::size_t b = FTop.Block; b < block; ++b) {
+    y += BlockHeight(b);
+    if (y > viewport()->height()) return std::nullopt;
+  }
+  return FCache.At(block).CaretRect(pos).translated(kMargin - FLeft, y);
+}
+
+std::uint32_t TRichView::PositionAt(QPointF point) {
+  const std::size_t count = FDocument.Blocks().size();
+  qreal y = -FTop.Offset;
+  for (std::size_t b = FTop.Block; b < count; ++b) {
+    const TBlockLayout& layout = FCache.At(b);
+    if (point.y() < y + layout.Height() || b + 1 == count)
+      return layout.HitTest(QPointF(point.x() - kMargin + FLeft, point.y() - y));
+    y += layout.Height();
+  }
+  return static_cast<std::uint32_t>(Text().size());
+}
+
+void TRichView::ScrollToCaret() {
+  const std::size_t block = FDocument.BlockAt(FCaret);
+  const QRectF caret = FCache.At(block).CaretRect(FCaret);
+  if (block < FTop.Block || (block == FTop.Block && caret.top() < FTop.Offset)) {
+    SetTop(TScrollPos{block, caret.top()});
+  } else {
+    const std::optional<QRectF> shown = PositionRect(FCaret);
+    if (!shown || shown->bottom() > viewport()->height()) SetTop(PosWithBottomAt(block, caret.bottom()));
+  }
+  const qreal x = caret.left() + kMargin;
+  QScrollBar* h = horizontalScrollBar();
+  if (x < h->value()) h->setValue(static_cast<int>(x) - kMargin);
+  else if (x + kMargin > h->value() + viewport()->width()) h->setValue(static_cast<int>(x) + kMargin - viewport()->width());
+  FLeft = h->value();
+  viewport()->update();
+}
+
+void TRichView::Select(std::uint32_t anchor, std::uint32_t caret) {
+  const std::uint32_t size = static_cast<std::uint32_t>(Text().size());
+  FAnchor = std::min(anchor, size);
+  FCaret = std::min(caret, size);
+  SelectionChanged();
+}
+
+void TRichView::SelectAll() { Select(0, static_cast<std::uint32_t>(Text().size())); }
+
+QString TRichView::SelectedText() const {
+  return Text().mid(SelectionStart(), SelectionEnd() - SelectionStart());
+}
+
+void TRichView::Copy() const {
+  if (SelectionStart() == SelectionEnd()) return;
+  QString text = SelectedText();
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QGuiApplication::clipboard()->setText(text);
+}
+
+void TRichView::SetHideSelection(bool hide) {
+  FHideSelection = hide;
+  viewport()->update();
+}
+
+bool TRichView::SelectionShown() const { return !FHideSelection || hasFocus(); }
+
+void TRichView::SetBackgroundColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, color);
+  setPalette(p);
+}
+
+void TRichView::SetZoom(qreal zoom) {
+  zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  if (zoom == FZoom) return;
+  FZoom = zoom;
+  Relayout();
+  ScrollToCaret();
+}
+
+void TRichView::SelectionChanged() {
+  viewport()->update();
+  if (QAccessible::isActive()) {
+    QAccessibleTextCursorEvent cursor(this, static_cast<int>(FCaret));
+    QAccessible::updateAccessibility(&cursor);
+    QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelectionStart()), static_cast<int>(SelectionEnd()));
+    selection.setCursorPosition(static_cast<int>(FCaret));
+    QAccessible::updateAccessibility(&selection);
+  }
+}
+
+void TRichView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Text));
+  TSelectionPaint selection;
+  if (SelectionShown()) {
+    selection.Start = SelectionStart();
+    selection.End = SelectionEnd();
+  }
+  selection.Background = palette().color(QPalette::Active, QPalette::Highlight);
+  selection.Foreground = palette().color(QPalette::Active, QPalette::HighlightedText);
+  const QRectF clip = event->rect();
+  const std::size_t count = FDocument.Blocks().size();
+  qreal y = -FTop.Offset;
+  for (std::size_t b = FTop.Block; b < count && y < viewport()->height(); ++b) {
+    const TBlockLayout& layout = FCache.At(b);
+    if (y + layout.Height() > clip.top() && y < clip.bottom()) {
+      painter.setPen(palette().color(QPalette::Text));
+      layout.Draw(painter, QPointF(kMargin - FLeft, y), selection, clip);
+    }
+    y += layout.Height();
+  }
+  if (hasFocus() && FAnchor == FCaret) {
+    if (const std::optional<QRectF> caret = PositionRect(FCaret))
+      painter.fillRect(QRectF(std::floor(caret->left()), caret->top(), 1, caret->height()), palette().color(QPalette::Text));
+  }
+}
+
+void TRichView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  const qreal width = std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - 2 * kMargin));
+  if (width != FCache.Width()) {
+    Relayout();
+  } else {
+    FEnd.reset();
+    UpdateScrollBars();
+  }
+}
+
+void TRichView::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) Relayout();
+}
+
+std::uint32_t TRichView::StepLeft(std::uint32_t pos) const {
+  const QString& text = Text();
+  if (pos == 0) return 0;
+  --pos;
+  if (pos > 0 && ((text[pos] == u'\n' && text[pos - 1] == u'\r') || (text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate())))
+    --pos;
+  return pos;
+}
+
+std::uint32_t TRichView::StepRight(std::uint32_t pos) const {
+  const QString& text = Text();
+  const std::uint32_t size = static_cast<std::uint32_t>(text.size());
+  if (pos >= size) return size;
+  ++pos;
+  if (pos < size && ((text[pos] == u'\n' && text[pos - 1] == u'\r') || (text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate())))
+    ++pos;
+  return pos;
+}
+
+void TRichView::MoveCaret(std::uint32_t pos, bool extend) {
+  FCaret = std::min(pos, static_cast<std::uint32_t>(Text().size()));
+  if (!extend) FAnchor = FCaret;
+  ScrollToCaret();
+  SelectionChanged();
+}
+
+void TRichView::MoveVertically(int direction, bool page, bool extend) {
+  ScrollToCaret();
+  std::optional<QRectF> caret = PositionRect(FCaret);
+  if (!caret) return;
+  const qreal height = viewport()->height();
+  if (page) {
+    const TScrollPos before = FTop;
+    ScrollByPixels(direction * std::max(LineStep(), height - LineStep()));
+    if (FTop.Block == before.Block && FTop.Offset == before.Offset) {
+      MoveCaret(direction < 0 ? 0 : static_cast<std::uint32_t>(Text().size()), extend);
+      return;
+    }
+    FCaret = PositionAt(caret->center());
+  } else {
+    qreal y = direction < 0 ? caret->top() - 1 : caret->bottom() + 1;
+    if (y < 0 || y >= height) {
+      ScrollByPixels(direction * caret->height());
+      caret = PositionRect(FCaret);
+      if (!caret) return;
+      y = direction < 0 ? caret->top() - 1 : caret->bottom() + 1;
+    }
+    const std::uint32_t pos = PositionAt(QPointF(caret->left(), y));
+    // At the first or last line there is nowhere to go but the text's end.
+    FCaret = pos == FCaret ? (direction < 0 ? 0 : static_cast<std::uint32_t>(Text().size())) : pos;
+  }
+  if (!extend) FAnchor = FCaret;
+  ScrollToCaret();
+  SelectionChanged();
+}
+
+void TRichView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy) || (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
+    Copy();
+    return;
+  }
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+    return;
+  }
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      MoveCaret(!extend && FAnchor != FCaret ? SelectionStart() : StepLeft(FCaret), extend);
+      return;
+    case Qt::Key_Right:
+      MoveCaret(!extend && FAnchor != FCaret ? SelectionEnd() : StepRight(FCaret), extend);
+      return;
+    case Qt::Key_Up: MoveVertically(-1, false, extend); return;
+    case Qt::Key_Down: MoveVertically(1, false, extend); return;
+    case Qt::Key_PageUp: MoveVertically(-1, true, extend); return;
+    case Qt::Key_PageDown: MoveVertically(1, true, extend); return;
+    case Qt::Key_Home:
+      MoveCaret(control ? 0 : FCache.At(FDocument.BlockAt(FCaret)).LineBounds(FCaret).first, extend);
+      return;
+    case Qt::Key_End:
+      MoveCaret(control ? static_cast<std::uint32_t>(Text().size()) : FCache.At(FDocument.BlockAt(FCaret)).LineBounds(FCaret).second,
+                extend);
+      return;
+    default: QAbstractScrollArea::keyPressEvent(event);
+  }
+}
+
+void TRichView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
+  const std::uint32_t pos = PositionAt(event->position());
+  FCaret = pos;
+  if (!(event->modifiers() & Qt::ShiftModifier)) FAnchor = pos;
+  FDragging = true;
+  SelectionChanged();
+}
+
+void TRichView::DragTo(QPointF point) {
+  FDragPoint = point;
+  const qreal height = viewport()->height();
+  if (point.y() < 0) ScrollByPixels(point.y());
+  if (point.y() > height) ScrollByPixels(point.y() - height);
+  const bool outside = point.y() < 0 || point.y() > height;
+  if (outside && !FDragTimer.isActive()) FDragTimer.start(kDragScrollMs, this);
+  if (!outside) FDragTimer.stop();
+  FCaret = PositionAt(QPointF(point.x(), std::clamp(point.y(), 0.0, height - 1)));
+  SelectionChanged();
+}
+
+void TRichView::mouseMoveEvent(QMouseEvent* event) {
+  if (FDragging && (event->buttons() & Qt::LeftButton)) DragTo(event->position());
+}
+
+void TRichView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  FDragging = false;
+  FDragTimer.stop();
+  if (QGuiApplication::clipboard()->supportsSelection() && FAnchor != FCaret) {
+    QString text = SelectedText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+  }
+}
+
+void TRichView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == FDragTimer.timerId()) {
+    if (FDragging) DragTo(FDragPoint);
+    else FDragTimer.stop();
+    return;
+  }
+  QAbstractScrollArea::timerEvent(event);
+}
+
+void TRichView::SelectWordAt(std::uint32_t pos) {
+  const QString& text = Text();
+  const std::uint32_t size = static_cast<std::uint32_t>(text.size());
+  std::uint32_t from = pos, to = pos;
+  if (pos < size && IsWordChar(text[pos])) {
+    while (from > 0 && IsWordChar(text[from - 1])) --from;
+    while (to < size && IsWordChar(text[to])) ++to;
+  } else if (pos < size && text[pos] != u'\r' && text[pos] != u'\n' && text[pos] != u'\t') {
+    to = pos + 1;
+  }
+  FAnchor = from;
+  FCaret = to;
+  SelectionChanged();
+}
+
+void TRichView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  SelectWordAt(PositionAt(event->position()));
+  FDragging = false;
+}
+
+void TRichView::wheelEvent(QWheelEvent* event) {
+  const QPoint steps = event->angleDelta();
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (steps.y() != 0) SetZoom(FZoom * (steps.y() > 0 ? kZoomStep : 1 / kZoomStep));
+    event->accept();
+    return;
+  }
+  if (steps.y() != 0) ScrollByPixels(-steps.y() / 120.0 * kWheelLines * LineStep());
+  if (steps.x() != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - steps.x() / 120 * kWheelLines * static_cast<int>(LineStep()));
+  event->accept();
+}
+
+void TRichView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void TRichView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}

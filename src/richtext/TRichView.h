@@ -1,0 +1,112 @@
+#pragma once
+
+#include "TFormatCache.h"
+#include "TLayoutCache.h"
+#include "TRichDocument.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+
+#include <optional>
+
+// A read-only view of a TRichDocument. Blocks are laid out only when they come
+// into view; the vertical scroll bar counts blocks, and the position within the
+// top block is kept in pixels, so showing, paging and jumping to the end cost the
+// same for ten rows or a million.
+class TRichView : public QAbstractScrollArea {
+  Q_OBJECT
+
+public:
+  explicit TRichView(QWidget* parent = nullptr);
+
+  // Replaces the whole content; the view returns to the top with the caret at 0.
+  void SetDocument(TRichDocument document);
+  const TRichDocument& Document() const { return FDocument; }
+  const QString& Text() const { return FDocument.Text(); }
+
+  std::uint32_t Anchor() const { return FAnchor; }
+  std::uint32_t Caret() const { return FCaret; }
+  std::uint32_t SelectionStart() const { return std::min(FAnchor, FCaret); }
+  std::uint32_t SelectionEnd() const { return std::max(FAnchor, FCaret); }
+  // Selects from anchor to caret, both clamped to the text; does not scroll.
+  void Select(std::uint32_t anchor, std::uint32_t caret);
+  void SelectAll();
+  QString SelectedText() const;
+  // Puts the selected text on the clipboard, cells separated by tabs, lines by line feeds.
+  void Copy() const;
+  // Scrolls as little as needed to show the caret; a caret above the view goes to its top.
+  void ScrollToCaret();
+
+  // Whether the selection is hidden while the view has no focus.
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool hide);
+
+  void SetBackgroundColor(const QColor& color);
+  qreal Zoom() const { return FZoom; }
+  void SetZoom(qreal zoom);
+
+  std::size_t TopBlock() const { return FTop.Block; }
+  // The document position under a point of the viewport.
+  std::uint32_t PositionAt(QPointF point);
+  // Where the caret at pos is drawn in the viewport, if it is within the shown blocks.
+  std::optional<QRectF> PositionRect(std::uint32_t pos);
+
+  // Blocks laid out since the last SetDocument or relayout: a test hook.
+  std::size_t LayoutCount() const { return FCache.LayoutCount(); }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+
+private:
+  struct TScrollPos {
+    std::size_t Block = 0;
+    qreal Offset = 0;  // pixels of Block above the viewport's top
+  };
+
+  void Relayout();
+  void UpdateScrollBars();
+  qreal BlockHeight(std::size_t block) { return FCache.At(block).Height(); }
+  // The top position at which the last block's bottom meets the viewport's bottom.
+  TScrollPos EndPos();
+  // The top position at which the point y of block shows at the viewport's bottom.
+  TScrollPos PosWithBottomAt(std::size_t block, qreal y);
+  void SetTop(TScrollPos pos);
+  void ScrollByPixels(qreal dy);
+  qreal LineStep();
+  void MoveCaret(std::uint32_t pos, bool extend);
+  void MoveVertically(int direction, bool page, bool extend);
+  std::uint32_t StepLeft(std::uint32_t pos) const;
+  std::uint32_t StepRight(std::uint32_t pos) const;
+  void SelectWordAt(std::uint32_t pos);
+  void DragTo(QPointF point);
+  void SelectionChanged();
+  bool SelectionShown() const;
+
+  TRichDocument FDocument;
+  TFormatCache FFormats;
+  TLayoutCache FCache;
+  TScrollPos FTop;
+  std::optional<TScrollPos> FEnd;  // known until the layout or the viewport height changes
+  qreal FContentWidth = 0;         // the widest table row, for the horizontal scroll bar
+  int FLeft = 0;                   // horizontal scroll in pixels
+  bool FSyncing = false;           // the scroll bars are being set from FTop
+  std::uint32_t FAnchor = 0;
+  std::uint32_t FCaret = 0;
+  bool FHideSelection = true;
+  qreal FZoom = 1.0;
+  bool FDragging = false;
+  QPointF FDragPoint;
+  QBasicTimer FDragTimer;  // keeps scrolling while a drag is held outside the view
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "TRichDocument.h"
+
+#include <QString>
+#include <QStringList>
+
+// Small documents built the way the reader builds them.
+namespace Fixtures {
+
+// One paragraph per string.
+inline TRichDocument Paragraphs(const QStringList& lines) {
+  TRichDocument doc;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    doc.AppendText(lines[i], 0);
+    if (i + 1 < lines.size()) doc.EndParagraph(0);
+  }
+  doc.Finish();
+  return doc;
+}
+
+// A row format of equal cells, each cellWidth twips wide, with single borders.
+inline TRowFormat GridRow(int cells, int cellWidth, TColorRef shading = kAutoColor) {
+  TRowFormat row;
+  for (int c = 0; c < cells; ++c) {
+    TCellFormat cell;
+    cell.RightEdge = cellWidth * (c + 1);
+    cell.Top = cell.Left = cell.Bottom = cell.Right = TBorder{TBorderStyle::Single, 15, kAutoColor};
+    cell.Shading = shading;
+    row.Cells.push_back(cell);
+  }
+  return row;
+}
+
+// A table: rows of cell texts; every row has the same grid.
+inline void AppendTable(TRichDocument& doc, const QList<QStringList>& rows, int cellWidth = 1440) {
+  const std::uint32_t rowFormat = doc.InternRowFormat(GridRow(static_cast<int>(rows.value(0).size()), cellWidth));
+  for (const QStringList& cells : rows) {
+    for (const QString& cell : cells) {
+      doc.AppendText(cell, 0);
+      doc.EndCell(0);
+    }
+    doc.EndRow(rowFormat);
+  }
+}
+
+// n rows of three cells: "word<i>", "<i>", "text of row <i>".
+inline TRichDocument BigTable(int n) {
+  TRichDocument doc;
+  const std::uint32_t rowFormat = doc.InternRowFormat(GridRow(3, 2000));
+  for (int i = 0; i < n; ++i) {
+    doc.AppendText(QStringLiteral("word%1").arg(i), 0);
+    doc.EndCell(0);
+    doc.AppendText(QString::number(i), 0);
+    doc.EndCell(0);
+    doc.AppendText(QStringLiteral("text of row %1").arg(i), 0);
+    doc.EndCell(0);
+    doc.EndRow(rowFormat);
+  }
+  doc.Finish();
+  return doc;
+}
+
+}  // namespace Fixtures
