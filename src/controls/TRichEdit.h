@@ -2,10 +2,47 @@
 
 #include "TControl.h"
 
-class TForm;
+#include <QString>
 
-// Placeholder: the rich-text view control is built by its own change.
+#include <cstdint>
+
+class TForm;
+class TRichView;
+
+// The chapter text view: read-only rich text over our own view widget.
 class TRichEdit : public TControl {
 public:
+  // The limit before any file has been loaded, as the platform's control starts.
+  static constexpr std::int64_t kDefaultTextLimit = 32767;
+  // The limit every successful load leaves behind: 2^31 - 16.
+  static constexpr std::int64_t kLoadedTextLimit = 2147483632;
+
   explicit TRichEdit(TForm* owner);
+
+  void Clear();
+  // Replaces the whole content with the file's, read as rich text or else as plain
+  // text. A file that cannot be read raises EFOpenError or EStreamError and leaves
+  // the content as it was.
+  void LoadFromFile(const QString& path);
+
+  // The whole text, paragraphs separated by CR LF, table cells by tabs.
+  QString Text() const;
+
+  int SelStart() const;
+  // Puts the caret at start, selecting nothing.
+  void SetSelStart(int start);
+  int SelLength() const;
+  // Selects length characters from SelStart and scrolls the selection into view.
+  void SetSelLength(int length);
+
+  bool HideSelection() const;
+  void SetHideSelection(bool hide);
+
+  std::int64_t TextLimit() const { return FTextLimit; }
+
+  TRichView* View() const { return FView; }
+
+private:
+  TRichView* FView;
+  std::int64_t FTextLimit = kDefaultTextLimit;
 };
