@@ -1,0 +1,344 @@
+#include "TDocumentFixtures.h"
+#include "TRichView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+
+// "alpha beta" CR LF, a row "ab" | "cd" | "ef" of 1440-twip cells, CR LF, "omega".
+//  0         10 12 14 15 17 18 20 22   27
+static TRichDocument Sample() {
+  TRichDocument doc;
+  doc.AppendText(u"alpha beta", 0);
+  doc.EndParagraph(0);
+  Fixtures::AppendTable(doc, {{"ab", "cd", "ef"}});
+  doc.AppendText(u"omega", 0);
+  doc.Finish();
+  return doc;
+}
+
+class TestRichView : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TRichView> FView;
+
+  TRichView& Show(TRichDocument doc, QSize size = QSize(400, 300)) {
+    FView = std::make_unique<TRichView>();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    FView->setFont(font);
+    FView->resize(size);
+    FView->SetDocument(std::move(doc));
+    FView->show();
+    QApplication::processEvents();
+    return *FView;
+  }
+
+  QPointF At(std::uint32_t pos) {
+    const std::optional<QRectF> rect = FView->PositionRect(pos);
+    if (!rect) qFatal("position %u is not shown", pos);
+    return rect->center();
+  }
+
+  void SendMouse(QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons buttons,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, point, FView->viewport()->mapToGlobal(point), button, buttons, modifiers);
+    QApplication::sendEvent(FView->viewport(), &event);
+  }
+
+  // Highlight-coloured pixels in the viewport.
+  int HighlightPixels() {
+    const QImage image = FView->viewport()->grab().toImage();
+    const QRgb highlight = FView->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == highlight;
+    return count;
+  }
+
+private slots:
+  void cleanup() { FView.reset(); }
+
+  void HitTestFindsTheNearestPosition_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("left of a paragraph") << "left-line0" << 0;
+    QTest::newRow("right of a paragraph") << "right-line0" << 10;
+    QTest::newRow("start of cell 1") << "cell0" << 12;
+    QTest::newRow("start of cell 2") << "cell1" << 15;
+    QTest::newRow("start of cell 3") << "cell2" << 18;
+    QTest::newRow("right end inside cell 1") << "cell0-right" << 14;
+    QTest::newRow("right of the table") << "right-row" << 20;
+    QTest::newRow("below the text") << "below" << 27;
+  }
+  void HitTestFindsTheNearestPosition() {
+    QFETCH(QString, where);
+    QFETCH(int, expected);
+    TRichView& view = Show(Sample());
+    const qreal line0 = At(0).y(), row = At(12).y();
+    const qreal cellWidth = 1440 * view.logicalDpiX() / 1440.0;  // an inch
+    const qreal margin = 2;
+    const QHash<QString, QPointF> points = {
+        {"left-line0", {0, line0}},
+        {"right-line0", {view.viewport()->width() - 1.0, line0}},
+        {"cell0", {margin + 3, row}},
+        {"cell1", {margin + cellWidth + 3, row}},
+        {"cell2", {margin + 2 * cellWidth + 3, row}},
+        {"cell0-right", {margin + cellWidth - 3, row}},
+        {"right-row", {view.viewport()->width() - 1.0, row}},
+        {"below", {view.viewport()->width() - 1.0, view.viewport()->height() - 1.0}},
+    };
+    QCOMPARE(view.PositionAt(points.value(where)), static_cast<std::uint32_t>(expected));
+  }
+
+  void PositionRectAndHitTestAgree_data() {
+    QTest::addColumn<int>("pos");
+    for (int pos : {0, 5, 10, 12, 13, 14, 15, 17, 18, 20, 22, 26, 27})
+      QTest::addRow("%d", pos) << pos;
+  }
+  void PositionRectAndHitTestAgree() {
+    QFETCH(int, pos);
+    TRichView& view = Show(Sample());
+    QCOMPARE(view.PositionAt(At(static_cast<std::uint32_t>(pos))), static_cast<std::uint32_t>(pos));
+  }
+
+  void MouseSelects_data() {
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("dragTo");
+    QTest::addColumn<bool>("shiftClick");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::newRow("drag forward in a paragraph") << 1 << 5 << false << 1 << 4;
+    QTest::newRow("drag backward") << 8 << 2 << false << 2 << 6;
+    QTest::newRow("drag from a paragraph into a cell") << 6 << 16 << false << 6 << 10;
+    QTest::newRow("drag across cells and rows") << 13 << 24 << false << 13 << 11;
+    QTest::newRow("shift-click extends") << 3 << 19 << true << 3 << 16;
+  }
+  void MouseSelects() {
+    QFETCH(int, press);
+    QFETCH(int, dragTo);
+    QFETCH(bool, shiftClick);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    TRichView& view = Show(Sample());
+    const QPointF from = At(static_cast<std::uint32_t>(press)), to = At(static_cast<std::uint32_t>(dragTo));
+    SendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    if (shiftClick) {
+      SendMouse(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+      SendMouse(QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    } else {
+      SendMouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+      SendMouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    }
+    SendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(view.SelectionStart(), static_cast<std::uint32_t>(start));
+    QCOMPARE(view.SelectionEnd() - view.SelectionStart(), static_cast<std::uint32_t>(length));
+    QCOMPARE(view.Caret(), static_cast<std::uint32_t>(dragTo));
+  }
+
+  void DoubleClickSelectsAWord_data() {
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("second word of a paragraph") << 7 << "beta";
+    QTest::newRow("first word") << 1 << "alpha";
+    QTest::newRow("word in a cell") << 16 << "cd";
+    QTest::newRow("last word of the text") << 25 << "omega";
+  }
+  void DoubleClickSelectsAWord() {
+    QFETCH(int, pos);
+    QFETCH(QString, word);
+    TRichView& view = Show(Sample());
+    const QRectF rect = *view.PositionRect(static_cast<std::uint32_t>(pos));
+    // Just right of the caret position, on the character itself.
+    const QPointF point = rect.center() + QPointF(2, 0);
+    SendMouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    SendMouse(QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(view.SelectedText(), word);
+  }
+
+  void KeyboardMovesAndSelects_data() {
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::newRow("shift+right over a paragraph end takes CR LF") << 10 << "Shift+Right" << 10 << 2;
+    QTest::newRow("shift+left over a paragraph end takes CR LF") << 12 << "Shift+Left" << 10 << 2;
+    QTest::newRow("right steps over CR LF") << 10 << "Right" << 12 << 0;
+    QTest::newRow("shift+right over a cell tab") << 14 << "Shift+Right" << 14 << 1;
+    QTest::newRow("shift+end selects to the line end") << 0 << "Shift+End" << 0 << 10;
+    QTest::newRow("home goes to the line start") << 7 << "Home" << 0 << 0;
+    QTest::newRow("ctrl+end goes to the text end") << 3 << "Ctrl+End" << 27 << 0;
+    QTest::newRow("ctrl+shift+home selects to the start") << 24 << "Ctrl+Shift+Home" << 0 << 24;
+    QTest::newRow("ctrl+a selects everything") << 5 << "Ctrl+A" << 0 << 27;
+    QTest::newRow("down from a paragraph enters the row") << 1 << "Shift+Down" << 1 << 12;
+    QTest::newRow("down from the row reaches the last paragraph") << 13 << "Down" << 23 << 0;
+    QTest::newRow("up from the last line reaches the row") << 23 << "Up" << 13 << 0;
+    QTest::newRow("left collapses a selection to its start") << 3 << "Shift+Right,Shift+Right,Left" << 3 << 0;
+  }
+  void KeyboardMovesAndSelects() {
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    TRichView& view = Show(Sample());
+    view.Select(static_cast<std::uint32_t>(caret), static_cast<std::uint32_t>(caret));
+    for (const QString& key : keys.split(u',')) QTest::keySequence(&view, QKeySequence(key));
+    QCOMPARE(view.SelectionStart(), static_cast<std::uint32_t>(start));
+    QCOMPARE(view.SelectionEnd() - view.SelectionStart(), static_cast<std::uint32_t>(length));
+  }
+
+  void CopyPutsCellsAndRowsOnTheClipboard_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("ctrl+c") << "Ctrl+C";
+    QTest::newRow("ctrl+insert") << "Ctrl+Ins";
+  }
+  void CopyPutsCellsAndRowsOnTheClipboard() {
+    QFETCH(QString, keys);
+    TRichDocument doc;
+    Fixtures::AppendTable(doc, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
+    doc.Finish();
+    TRichView& view = Show(std::move(doc));
+    QGuiApplication::clipboard()->clear();
+    view.Select(1, 14);  // from inside "a1" to inside "b2"
+    QTest::keySequence(&view, QKeySequence(keys));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\tb1\tc1\na2\tb"));
+  }
+
+  void NothingChangesTheText() {
+    TRichView& view = Show(Sample());
+    const QString before = view.Text();
+    view.Select(3, 8);
+    for (const char* key : {"X", "Backspace", "Del", "Return", "Ctrl+V", "Ctrl+X", "Ctrl+Z", "Tab"})
+      QTest::keySequence(&view, QKeySequence(QString::fromLatin1(key)));
+    QCOMPARE(view.Text(), before);
+  }
+
+  void ScrollBarsShowOnlyWhenNeeded_data() {
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<int>("cellTwips");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("a short text") << 3 << 1000 << false << false;
+    QTest::newRow("a long text") << 500 << 1000 << true << false;
+    QTest::newRow("a wide table") << 3 << 3000 << false << true;
+    QTest::newRow("long and wide") << 500 << 3000 << true << true;
+  }
+  void ScrollBarsShowOnlyWhenNeeded() {
+    QFETCH(int, paragraphs);
+    QFETCH(int, cellTwips);
+    QFETCH(bool, vertical);
+    QFETCH(bool, horizontal);
+    TRichDocument doc;
+    for (int i = 0; i < paragraphs; ++i) {
+      doc.AppendText(QStringLiteral("line %1").arg(i), 0);
+      doc.EndParagraph(0);
+    }
+    Fixtures::AppendTable(doc, {{"a", "b", "c", "d", "e"}}, cellTwips);
+    doc.Finish();
+    TRichView& view = Show(std::move(doc), QSize(500, 300));
+    QCOMPARE(view.verticalScrollBar()->isVisible(), vertical);
+    QCOMPARE(view.horizontalScrollBar()->isVisible(), horizontal);
+  }
+
+  void ScrollsAMatchFarDownIntoView_data() {
+    QTest::addColumn<int>("line");
+    QTest::newRow("far down") << 90000;
+    QTest::newRow("the last line") << 99999;
+    QTest::newRow("the first line after being far down") << 0;
+  }
+  void ScrollsAMatchFarDownIntoView() {
+    QFETCH(int, line);
+    QStringList lines;
+    for (int i = 0; i < 100000; ++i) lines << QStringLiteral("line %1 of the chapter").arg(i);
+    TRichView& view = Show(Fixtures::Paragraphs(lines));
+    view.Select(static_cast<std::uint32_t>(view.Text().size() - 3), static_cast<std::uint32_t>(view.Text().size()));
+    view.ScrollToCaret();
+    const QString key = QStringLiteral("\nline %1 ").arg(line);
+    const qsizetype found = line == 0 ? 0 : view.Text().indexOf(key) + 1;
+    QVERIFY(found >= 0);
+    view.Select(static_cast<std::uint32_t>(found), static_cast<std::uint32_t>(found + 4));
+    view.ScrollToCaret();
+    const std::optional<QRectF> start = view.PositionRect(static_cast<std::uint32_t>(found));
+    const std::optional<QRectF> end = view.PositionRect(static_cast<std::uint32_t>(found + 4));
+    QVERIFY(start && end);
+    QVERIFY(QRectF(view.viewport()->rect()).contains(start->united(*end)));
+  }
+
+  void AHugeDocumentLaysOutOnlyWhatIsShown() {
+    TRichView& view = Show(Fixtures::BigTable(200000), QSize(600, 400));
+    view.viewport()->grab();
+    const std::size_t shown = view.LayoutCount();
+    // One screen of rows for the top, one for finding where the end page begins,
+    // and again for the relayouts of showing and resizing.
+    QVERIFY2(shown < 200, qPrintable(QString::number(shown)));
+    QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
+    view.viewport()->grab();
+    QVERIFY2(view.LayoutCount() - shown < 100, qPrintable(QString::number(view.LayoutCount() - shown)));
+    QVERIFY(view.TopBlock() > 199900);
+    QVERIFY(view.PositionRect(view.Caret()).has_value());
+    const std::size_t atEnd = view.LayoutCount();
+    view.verticalScrollBar()->setValue(100000);
+    view.viewport()->grab();
+    QCOMPARE(view.TopBlock(), std::size_t{100000});
+    QVERIFY(view.LayoutCount() - atEnd < 100);
+  }
+
+  void SelectionIsHiddenWithoutFocusOnlyWhenAsked_data() {
+    QTest::addColumn<bool>("hide");
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("hidden without focus") << true << false << false;
+    QTest::newRow("kept without focus") << false << false << true;
+    QTest::newRow("shown with focus") << true << true << true;
+  }
+  void SelectionIsHiddenWithoutFocusOnlyWhenAsked() {
+    QFETCH(bool, hide);
+    QFETCH(bool, focus);
+    QFETCH(bool, shown);
+    TRichView& view = Show(Sample());
+    QVERIFY(view.HideSelection());
+    view.SetHideSelection(hide);
+    view.Select(0, 10);
+    if (focus) {
+      view.activateWindow();
+      view.setFocus();
+      QVERIFY(QTest::qWaitForWindowActive(&view));
+      QTRY_VERIFY(view.hasFocus());
+    } else {
+      view.clearFocus();
+    }
+    QCOMPARE(HighlightPixels() > 20, shown);
+  }
+
+  void AccessibilityExposesTextCaretAndSelection() {
+    TRichView& view = Show(Sample());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    QVERIFY(accessible);
+    QVERIFY(accessible->state().readOnly);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 27);
+    QCOMPARE(text->text(12, 20), QStringLiteral("ab\tcd\tef"));
+    QCOMPARE(text->selectionCount(), 0);
+    view.Select(15, 17);
+    int start = -1, end = -1;
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 15);
+    QCOMPARE(end, 17);
+    QCOMPARE(text->cursorPosition(), 17);
+    text->setCursorPosition(22);
+    QCOMPARE(view.Caret(), 22u);
+    QCOMPARE(view.Anchor(), 22u);
+    const QRect rect = text->characterRect(22);
+    QVERIFY(rect.isValid());
+    QCOMPARE(text->offsetAtPoint(rect.center()), 22);
+  }
+};
+
+QTEST_MAIN(TestRichView)
+#include "tst_richview.moc"
