@@ -1,7 +1,149 @@
 #include "TTreeView.h"
 
+#include "TApplication.h"
 #include "TForm.h"
 
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolTip>
 #include <QTreeWidget>
 
-TTreeView::TTreeView(TForm* owner) : TControl(new QTreeWidget(owner->Surface())) {}
+namespace {
+
+constexpr int kIndent = 19;
+
+}  // namespace
+
+class TTreeNode : public QTreeWidgetItem {
+public:
+  explicit TTreeNode(const QString& text) {
+    setText(0, text);
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+  }
+};
+
+// Reports a click once the widget has handled the release, so the press has already
+// moved the selection. A double click arrives as press, release, double click,
+// release: only the first pair counts.
+class TTreeWidget : public QTreeWidget {
+public:
+  TTreeWidget(QWidget* parent, std::function<void()> onClick) : QTreeWidget(parent), FOnClick(std::move(onClick)) {}
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    // The base double-click handler may pass its own event on here; that is no press.
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) FLeftPressed = true;
+    QTreeWidget::mousePressEvent(event);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !FLeftPressed) return;
+    FLeftPressed = false;
+    if (viewport()->rect().contains(event->position().toPoint())) FOnClick();
+  }
+
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      ShowToolTipIfCut(static_cast<QHelpEvent*>(event));
+      return true;
+    }
+    return QTreeWidget::viewportEvent(event);
+  }
+
+private:
+  // A line whose text runs past the visible part of the tree shows it whole.
+  void ShowToolTipIfCut(QHelpEvent* event) {
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid()) {
+      QToolTip::hideText();
+      return;
+    }
+    const QRect lineRect = visualRect(index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int textRight = lineRect.left() + fontMetrics().horizontalAdvance(text) + 2 * kTextMargin;
+    if (lineRect.left() < 0 || textRight > viewport()->width()) {
+      QToolTip::showText(event->globalPos(), text, viewport(), lineRect);
+    } else {
+      QToolTip::hideText();
+    }
+  }
+
+  static constexpr int kTextMargin = 3;
+  std::function<void()> FOnClick;
+  bool FLeftPressed = false;
+};
+
+TTreeView::TTreeView(TForm* owner)
+    : TControl(new TTreeWidget(owner->Surface(), [this] { Click(); })),
+      FTree(static_cast<TTreeWidget*>(Widget())) {
+  // The classic style draws the dotted connecting lines and the boxed expand buttons.
+  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+    classic->setParent(FTree);
+    FTree->setStyle(classic);
+  }
+  FTree->setColumnCount(1);
+  FTree->setHeaderHidden(true);
+  // One column as wide as its longest line, so a long line scrolls instead of being cut.
+  FTree->header()->setStretchLastSection(false);
+  FTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  FTree->setFrameShape(QFrame::NoFrame);
+  FTree->setIndentation(kIndent);
+  FTree->setRootIsDecorated(true);
+  FTree->setItemsExpandable(true);
+  FTree->setSortingEnabled(false);
+  FTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTree->setAutoExpandDelay(-1);
+  FTree->setDragEnabled(false);
+  FTree->setAcceptDrops(false);
+  FTree->setDragDropMode(QAbstractItemView::NoDragDrop);
+  // Editing starts as on the classic tree: a click on the selected line, or F2.
+  FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  FTree->setFont(DesignFont());
+
+  QPalette palette = FTree->palette();
+  const QColor buttonFace = palette.color(QPalette::Active, QPalette::Button);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, buttonFace);
+    palette.setColor(group, QPalette::Window, buttonFace);
+    palette.setColor(group, QPalette::Text, Qt::black);
+  }
+  // Without the focus the selected line looks like any other.
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, buttonFace);
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+  FTree->setPalette(palette);
+  FTree->setAutoFillBackground(true);
+}
+
+TTreeNode* TTreeView::AddLine(TTreeNode* parent, const QString& text) {
+  auto* line = new TTreeNode(text);
+  if (parent) {
+    parent->addChild(line);
+  } else {
+    FTree->addTopLevelItem(line);
+  }
+  return line;
+}
+
+TTreeNode* TTreeView::RootLine(int index) const { return static_cast<TTreeNode*>(FTree->topLevelItem(index)); }
+
+void TTreeView::FullExpand() { FTree->expandAll(); }
+
+void TTreeView::MakeVisible(TTreeNode* line) {
+  if (line) FTree->scrollToItem(line, QAbstractItemView::EnsureVisible);
+}
+
+std::optional<QString> TTreeView::SelectedText() const {
+  const QList<QTreeWidgetItem*> selection = FTree->selectedItems();
+  if (selection.isEmpty()) return std::nullopt;
+  return selection.first()->text(0);
+}
+
+void TTreeView::Click() {
+  if (!FOnClick) return;
+  Application->Guard([this] { FOnClick(this); });
+}

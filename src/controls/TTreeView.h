@@ -2,10 +2,43 @@
 
 #include "TControl.h"
 
-class TForm;
+#include <QString>
 
-// Placeholder: the contents tree control is built by its own change.
+#include <functional>
+#include <optional>
+
+class TForm;
+class TTreeNode;
+class TTreeWidget;
+
+// The contents tree: one column of lines with children, expand buttons and
+// connecting lines, one selected line at a time.
 class TTreeView : public TControl {
 public:
+  using TClickEvent = std::function<void(TObject* sender)>;
+
   explicit TTreeView(TForm* owner);
+
+  // Adds a line after the last child of parent, or after the last root line when
+  // parent is null. The tree owns the line.
+  TTreeNode* AddLine(TTreeNode* parent, const QString& text);
+  // The root line at index, or null.
+  TTreeNode* RootLine(int index) const;
+
+  void FullExpand();
+  // Scrolls as little as needed for line to be in view.
+  void MakeVisible(TTreeNode* line);
+
+  // The text of the first entry of the selection, or nothing when no line is selected.
+  std::optional<QString> SelectedText() const;
+
+  // Runs once per left-button click pressed and released inside the tree, after the
+  // press has changed the selection; not for keyboard moves.
+  void SetOnClick(TClickEvent handler) { FOnClick = std::move(handler); }
+
+private:
+  void Click();
+
+  TTreeWidget* FTree;
+  TClickEvent FOnClick;
 };

@@ -1,5 +1,10 @@
 #include "Unit1.h"
 
+#include "ChapterCatalogue.h"
+#include "ContentsTree.h"
+#include "HostPath.h"
+#include "LineSearch.h"
+#include "ShowMessage.h"
 #include "TScreen.h"
 #include "WideScreenLayout.h"
 
@@ -54,6 +59,11 @@ void TForm1::LoadDesign() {
   TreeView1 = Own(new TTreeView(this));
   TreeView1->SetAlignClient(true);
   TreeView1->SetVisible(false);
+  for (const TContentsLine& root : ContentsTree()) {
+    TTreeNode* rootLine = TreeView1->AddLine(nullptr, root.Text);
+    for (const TContentsLine& child : root.Children) TreeView1->AddLine(rootLine, child.Text);
+  }
+  TreeView1->SetOnClick([this](TObject* sender) { TreeView1Click(sender); });
 
   RichEdit1 = Own(new TRichEdit(this));
   RichEdit1->SetAlignClient(true);
@@ -96,12 +106,64 @@ void TForm1::ApplyWideScreenLayout() {
   }
 }
 
-void TForm1::ShowContents() {}
+void TForm1::ShowContents() {
+  ApplyWideScreenLayout();
+  TreeView1->Show();
+  SetCaption(QStringLiteral("ОГЛАВЛЕНИЕ"));
+}
 
-void TForm1::Button1Click(TObject* /*Sender*/) {}
+void TForm1::Button1Click(TObject* /*Sender*/) {
+  ShowContents();
+  Button1->SetEnabled(false);
+  TreeView1->FullExpand();
+  TreeView1->MakeVisible(TreeView1->RootLine(0));
+  RichEdit1->Clear();
+}
 
-void TForm1::TreeView1Click(TObject* /*Sender*/) {}
+void TForm1::TreeView1Click(TObject* /*Sender*/) {
+  ApplyWideScreenLayout();
+  // The priming file must load; its content is never shown.
+  RichEdit1->Clear();
+  RichEdit1->LoadFromFile(HostPath(PrimingFile()));
+  RichEdit1->Clear();
+  Button2->Show();
+  // A click with no line selected (on empty space, before any selection) opens nothing.
+  const std::optional<QString> selected = TreeView1->SelectedText();
+  if (!selected) return;
+  for (const TChapterEntry& entry : ChapterCatalogue()) {
+    if (entry.Title != *selected) continue;
+    SetCaption(QString());
+    Button4->SetVisible(entry.SearchEnabled);
+    Edit2->SetVisible(entry.SearchEnabled);
+    RichEdit1->Show();
+    RichEdit1->LoadFromFile(HostPath(entry.FileName));
+  }
+}
 
-void TForm1::Button2Click(TObject* /*Sender*/) {}
+void TForm1::Button2Click(TObject* /*Sender*/) {
+  RichEdit1->Clear();
+  Edit2->Clear();
+  RichEdit1->Hide();
+  Button2->Hide();
+  Button4->Hide();
+  Edit2->Hide();
+  SetCaption(QStringLiteral("ОГЛАВЛЕНИЕ"));
+}
 
-void TForm1::Button4Click(TObject* /*Sender*/) {}
+void TForm1::Button4Click(TObject* /*Sender*/) {
+  RichEdit1->SetHideSelection(false);
+  const QString query = Edit2->Text();
+  // The box holds the search key, hidden, while the search runs.
+  Edit2->SetText(QChar(u'\n') + query);
+  Edit2->Hide();
+  const QString text = RichEdit1->Text();
+  const qsizetype lineStart = FindLineStart(text, query);
+  if (lineStart >= 0) {
+    RichEdit1->SetSelStart(static_cast<int>(lineStart));
+    RichEdit1->SetSelLength(static_cast<int>(query.size()));
+  } else {
+    ShowMessage(QStringLiteral("Не найдено!"));
+  }
+  Edit2->Clear();
+  Edit2->Show();
+}
