@@ -12,10 +12,11 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// Debian's metric-compatible Tahoma lies where fontconfig does not look.
+// Debian's metric-compatible Tahoma lies where fontconfig does not look. Only the
+// regular face is taken: the bold file there draws regular-looking glyphs on wider
+// advances, so bold is better made from the regular face.
 const char* const kTahomaFiles[] = {
     "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ QFont DesignFont(bool bold, bool italic) {
   font.setItalic(italic);
   // Where Tahoma is missing, prefer a plain sans serif of similar width.
   font.setStyleHint(QFont::SansSerif);
+  // The available Tahoma loses small marks such as the breve of Й under full hinting.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 
