@@ -1,18 +1,73 @@
 #include "TRichDocument.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
+constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
+
+inline std::size_t Mix(std::size_t hash, std::size_t value) {
+  return (hash ^ value) * 0x100000001B3ull + (hash >> 29);
+}
+
+std::size_t HashOf(const TCharFormat& f) {
+  std::size_t h = 0xCBF29CE484222325ull;
+  h = Mix(h, f.Font | std::size_t(f.SizeHalfPoints) << 16 | std::size_t(f.Bold) << 32 | std::size_t(f.Italic) << 33 |
+                 std::size_t(f.Strike) << 34 | std::size_t(f.Underline) << 40 | std::size_t(std::uint8_t(f.Script)) << 48);
+  h = Mix(h, f.Color | std::size_t(f.Background) << 32);
+  return h;
+}
+
+std::size_t HashOf(const TParaFormat& f) {
+  std::size_t h = 0xCBF29CE484222325ull;
+  h = Mix(h, std::size_t(f.Align) | std::size_t(std::uint32_t(f.LeftIndent)) << 8);
+  h = Mix(h, std::uint32_t(f.RightIndent) | std::size_t(std::uint32_t(f.FirstIndent)) << 32);
+  h = Mix(h, std::uint32_t(f.SpaceBefore) | std::size_t(std::uint32_t(f.SpaceAfter)) << 32);
+  for (const TTabStop& t : f.Tabs) h = Mix(h, std::uint32_t(t.Position) | std::size_t(t.Kind) << 32);
+  return h;
+}
+
+std::size_t HashOf(const TBorder& b) {
+  return std::size_t(b.Style) | std::size_t(b.Width) << 8 | std::size_t(b.Color) << 24;
+}
+
+std::size_t HashOf(const TRowFormat& f) {
+  std::size_t h = 0xCBF29CE484222325ull;
+  h = Mix(h, std::uint32_t(f.Left) | std::size_t(std::uint32_t(f.Gap)) << 32);
+  h = Mix(h, std::size_t(f.Align) | f.Cells.size() << 8);
+  for (const TCellFormat& c : f.Cells) {
+    h = Mix(h, std::uint32_t(c.RightEdge) | std::size_t(c.Shading) << 32);
+    h = Mix(h, HashOf(c.Top) ^ HashOf(c.Left) << 1);
+    h = Mix(h, HashOf(c.Bottom) ^ HashOf(c.Right) << 1);
+    h = Mix(h, std::size_t(c.HorzMerge) | std::size_t(c.VertMerge) << 8 | std::size_t(c.VertAlign) << 16);
+  }
+  return h;
+}
+
+// Equal formats share one index. The hashIndex form an open-addressing table kept
+// at most half full; it is rebuilt from the table when it is not, which also
+// picks up entries placed there without interning (the defaults at index 0).
 template <typename T>
-std::uint32_t Intern(std::vector<T>& table, const T& value) {
-  // Documents have a handful of distinct formats, so a linear scan from the most
-  // recent one is both simple and fast: the same format recurs run after run.
-  for (std::size_t i = table.size(); i-- > 0;) {
-    if (table[i] == value) return static_cast<std::uint32_t>(i);
+std::uint32_t Intern(std::vector<T>& table, std::vector<std::uint32_t>& hashIndex, const T& value) {
+  if (hashIndex.size() < 2 * (table.size() + 1)) {
+    hashIndex.assign(std::max<std::size_t>(16, std::bit_ceil(4 * (table.size() + 1))), kEmptySlot);
+    const std::size_t mask = hashIndex.size() - 1;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      std::size_t s = HashOf(table[i]) & mask;
+      while (hashIndex[s] != kEmptySlot && !(table[hashIndex[s]] == table[i])) s = (s + 1) & mask;
+      if (hashIndex[s] == kEmptySlot) hashIndex[s] = static_cast<std::uint32_t>(i);
+    }
+  }
+  const std::size_t mask = hashIndex.size() - 1;
+  std::size_t s = HashOf(value) & mask;
+  while (hashIndex[s] != kEmptySlot) {
+    if (table[hashIndex[s]] == value) return hashIndex[s];
+    s = (s + 1) & mask;
   }
   table.push_back(value);
-  return static_cast<std::uint32_t>(table.size() - 1);
+  hashIndex[s] = static_cast<std::uint32_t>(table.size() - 1);
+  return hashIndex[s];
 }
 
 }  // namespace
@@ -40,15 +95,15 @@ std::uint16_t TRichDocument::AddFont(const TFontInfo& font) {
 }
 
 std::uint32_t TRichDocument::InternCharFormat(const TCharFormat& format) {
-  return Intern(FCharFormats, format);
+  return Intern(FCharFormats, FCharSlots, format);
 }
 
 std::uint32_t TRichDocument::InternParaFormat(const TParaFormat& format) {
-  return Intern(FParaFormats, format);
+  return Intern(FParaFormats, FParaSlots, format);
 }
 
 std::uint32_t TRichDocument::InternRowFormat(const TRowFormat& format) {
-  return Intern(FRowFormats, format);
+  return Intern(FRowFormats, FRowSlots, format);
 }
 
 void TRichDocument::Reserve(std::size_t characters) { FText.reserve(static_cast<qsizetype>(characters)); }
@@ -144,17 +199,24 @@ void TRichDocument::EndRow(std::uint32_t rowFormat) {
 }
 
 void TRichDocument::Finish() {
+  if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});
+  const std::uint32_t para = FBlockOpen ? FBlocks.back().ParaFormat : FBlocks.empty() ? 0 : FBlocks.back().ParaFormat;
+  Finish(para, static_cast<std::uint32_t>(FRowFormats.size() - 1));
+}
+
+void TRichDocument::Finish(std::uint32_t paraFormat, std::uint32_t rowFormat) {
   if (FRowOpen) {
     if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});
-    EndRow(static_cast<std::uint32_t>(FRowFormats.size() - 1));
+    EndRow(std::min<std::uint32_t>(rowFormat, static_cast<std::uint32_t>(FRowFormats.size() - 1)));
     // EndRow left a CR LF for a following block; the last block has none.
     FText.chop(2);
   } else if (FBlockOpen) {
     FBlocks.back().Length = static_cast<std::uint32_t>(FText.size()) - FBlocks.back().Start;
+    FBlocks.back().ParaFormat = paraFormat;
     FBlockOpen = false;
   } else {
     // The text ends with a paragraph break (or is empty): the final paragraph is empty.
-    FBlocks.push_back(TBlock{static_cast<std::uint32_t>(FText.size()), 0, FBlocks.empty() ? 0 : FBlocks.back().ParaFormat, -1});
+    FBlocks.push_back(TBlock{static_cast<std::uint32_t>(FText.size()), 0, paraFormat, -1});
   }
   if (FRuns.empty()) FRuns.push_back(TRun{0, 0});
   if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});

@@ -213,6 +213,8 @@ public:
   void EndRow(std::uint32_t rowFormat);
   // Closes whatever is open; call once when the input ends.
   void Finish();
+  // The same, giving the format of a paragraph still open and of a row still open.
+  void Finish(std::uint32_t paraFormat, std::uint32_t rowFormat);
 
   // Drops everything past maxCharacters characters (the view's text limit).
   void Truncate(std::uint32_t maxCharacters);
@@ -232,6 +234,12 @@ private:
   std::vector<TCharFormat> FCharFormats;
   std::vector<TParaFormat> FParaFormats;
   std::vector<TRowFormat> FRowFormats;
+
+  // Hash indexes over the format tables, so interning stays constant time even
+  // in a file with many distinct formats: slot values are table indexes.
+  std::vector<std::uint32_t> FCharSlots;
+  std::vector<std::uint32_t> FParaSlots;
+  std::vector<std::uint32_t> FRowSlots;
 
   bool FBlockOpen = false;  // a paragraph or row has begun and not yet ended
   bool FRowOpen = false;    // the open block is a row

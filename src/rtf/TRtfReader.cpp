@@ -1,33 +1,172 @@
 #include "TRtfReader.h"
 
+#include "TCodePage.h"
+#include "TRtfLimits.h"
+#include "TRtfParser.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-// Placeholder until the real reader lands: plain text in code page 1251 only.
-TRichDocument LoadRichTextFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw ELoadError(TLoadErrorKind::Open, QStringLiteral("Cannot open file \"%1\". %2")
-                                               .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+ELoadError OpenError(const QString& path, int error) {
+  const QString fullPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  return ELoadError(TLoadErrorKind::Open, QStringLiteral("Cannot open file \"%1\". %2")
+                                              .arg(fullPath, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+ELoadError StreamError() { return ELoadError(TLoadErrorKind::Stream, QStringLiteral("Failed to Load Stream")); }
+
+class TFileHandle {
+public:
+  explicit TFileHandle(int fd) : FFd(fd) {}
+  ~TFileHandle() { Close(); }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int Fd() const { return FFd; }
+  void Close() {
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
   }
-  const QByteArray bytes = file.readAll();
-  file.close();
+
+private:
+  int FFd;
+};
+
+// Reads up to bytes.size() bytes, the size the file had when it was opened: a
+// file that grows meanwhile is read as it was. False on a read error.
+bool ReadSized(int fd, QByteArray& bytes) {
+  qsizetype offset = 0;
+  while (offset < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + offset, static_cast<std::size_t>(bytes.size() - offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    offset += n;
+  }
+  bytes.resize(offset);
+  return true;
+}
+
+// Reads a file of no known size (a pipe, a device) to its end. False on a read
+// error or when it would pass kMaxFileBytes.
+bool ReadUnsized(int fd, QByteArray& bytes) {
+  qsizetype offset = 0;
+  for (;;) {
+    if (offset == bytes.size()) {
+      if (bytes.size() >= kMaxFileBytes) return false;
+      bytes.resize(std::min<qsizetype>(kMaxFileBytes, std::max<qsizetype>(65536, bytes.size() * 2)));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + offset, static_cast<std::size_t>(bytes.size() - offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) break;  // a pipe with nothing more to give
+      return false;
+    }
+    if (n == 0) break;
+    offset += n;
+  }
+  bytes.resize(offset);
+  bytes.squeeze();
+  return true;
+}
+
+bool StartsWith(QByteArrayView bytes, QByteArrayView prefix) {
+  return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), static_cast<std::size_t>(prefix.size())) == 0;
+}
+
+// Rich text is recognised by {\rtf after optional white space; a UTF-8
+// byte-order mark before it, as some converters write, is allowed too.
+bool IsRichText(QByteArrayView bytes) {
+  if (StartsWith(bytes, kUtf8Bom)) bytes = bytes.sliced(3);
+  qsizetype i = 0;
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  return StartsWith(bytes.sliced(i), "{\\rtf");
+}
+
+// Plain text: code page 1251, or UTF-8 after a byte-order mark. CR LF, LF and
+// CR each end a line. Lines are decoded one at a time straight into the
+// document, so the whole text is never held twice.
+TRichDocument ReadPlainText(QByteArrayView bytes) {
+  TRichDocument doc;
+  const bool utf8 = StartsWith(bytes, kUtf8Bom);
+  if (utf8) bytes = bytes.sliced(3);
+  qsizetype lineBreaks = 0;
+  for (char c : bytes) lineBreaks += c == '\n' || c == '\r';
+  doc.Reserve(static_cast<std::size_t>(std::min<qsizetype>(bytes.size() + lineBreaks, kMaxTextLength)));
+  const char16_t* table = TCodePage::ForNumber(1251).ByteTable();
+  char16_t buffer[4096];
+  auto appendLine = [&](QByteArrayView line) {
+    const qsizetype room = qsizetype(kMaxTextLength) - 2 - doc.Text().size();
+    if (room <= 0) return false;
+    if (utf8) {
+      doc.AppendText(QString::fromUtf8(line.first(std::min(line.size(), room))), 0);
+      return true;
+    }
+    line = line.first(std::min(line.size(), room));
+    while (!line.isEmpty()) {
+      const qsizetype n = std::min<qsizetype>(line.size(), std::ssize(buffer));
+      for (qsizetype i = 0; i < n; ++i) buffer[i] = table[static_cast<unsigned char>(line[i])];
+      doc.AppendText(QStringView(buffer, n), 0);
+      line = line.sliced(n);
+    }
+    return true;
+  };
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\n' && c != '\r') continue;
+    if (!appendLine(bytes.sliced(start, i - start))) break;
+    doc.EndParagraph(0);
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) appendLine(bytes.sliced(start));
+  doc.Finish();
+  return doc;
+}
+
+}  // namespace
+
+TRichDocument LoadRichTextFile(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  // Non-blocking, so that a named pipe with no writer cannot hang the open;
+  // regular files ignore the flag.
+  TFileHandle file(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.Fd() < 0) throw OpenError(path, errno);
+  struct stat info {};
+  if (::fstat(file.Fd(), &info) != 0) throw OpenError(path, errno);
+  if (S_ISDIR(info.st_mode)) throw OpenError(path, EISDIR);
+  QByteArray bytes;
+  if (S_ISREG(info.st_mode)) {
+    if (info.st_size > kMaxFileBytes) throw StreamError();
+    bytes.resize(static_cast<qsizetype>(info.st_size));
+    if (!ReadSized(file.Fd(), bytes)) throw StreamError();
+  } else if (!ReadUnsized(file.Fd(), bytes)) {
+    throw StreamError();
+  }
+  file.Close();
   return ParseRichText(bytes);
 }
 
 TRichDocument ParseRichText(QByteArrayView bytes) {
-  TRichDocument doc;
-  QString line;
-  for (char c : bytes) {
-    if (c == '\n') {
-      doc.AppendText(line, 0);
-      doc.EndParagraph(0);
-      line.clear();
-    } else if (c != '\r') {
-      line.append(QChar(static_cast<unsigned char>(c)));
-    }
+  if (IsRichText(bytes)) {
+    TRichDocument doc;
+    if (ParseRtf(bytes, doc)) return doc;
   }
-  doc.AppendText(line, 0);
-  doc.Finish();
-  return doc;
+  return ReadPlainText(bytes);
 }

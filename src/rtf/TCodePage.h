@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One Windows code page as the reader decodes it. Single-byte pages are a
+// 256-entry table built once per process; the double-byte pages 932, 936, 949
+// and 950 add a table of lead/trail pairs, also built once, on first use.
+class TCodePage {
+public:
+  // The page for a Windows code page number. Numbers the reader does not know
+  // give page 1252, so a file cannot make the cache grow without bound.
+  static const TCodePage& ForNumber(std::int32_t number);
+  // The page a font's \fcharset selects; DEFAULT_CHARSET (1) and unknown sets
+  // give documentPage.
+  static const TCodePage& ForCharset(std::int32_t charset, const TCodePage& documentPage);
+
+  std::int32_t Number() const { return FNumber; }
+  bool IsDoubleByte() const { return !FPairs.empty(); }
+  // The character of a byte on its own; a lead byte of a double-byte page
+  // maps to U+FFFD here.
+  char16_t Byte(unsigned char byte) const { return FBytes[byte]; }
+  const char16_t* ByteTable() const { return FBytes; }
+  bool IsLeadByte(unsigned char byte) const { return FLead[byte]; }
+  char16_t Pair(unsigned char lead, unsigned char trail) const {
+    return FPairs[static_cast<std::size_t>(lead) << 8 | trail];
+  }
+
+  explicit TCodePage(std::int32_t number);
+
+private:
+  std::int32_t FNumber;
+  char16_t FBytes[256];
+  bool FLead[256] = {};
+  std::vector<char16_t> FPairs;  // 65536 entries for a double-byte page, else empty
+};

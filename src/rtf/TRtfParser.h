@@ -1,0 +1,10 @@
+#pragma once
+
+#include "TRichDocument.h"
+
+#include <QByteArrayView>
+
+// Reads bytes that begin with {\rtf into document in one pass. Returns false
+// when the rich-text reading reports an error, which the loader answers by
+// reading the same bytes as plain text; see TRtfParser.cpp for what counts.
+bool ParseRtf(QByteArrayView bytes, TRichDocument& document);
