@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
 
 TApplication* Application = nullptr;
@@ -37,6 +38,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+  if (QFile::exists(QStringLiteral(":/tom3.png"))) QApplication::setWindowIcon(QIcon(QStringLiteral(":/tom3.png")));
   for (const char* path : kTahomaFiles) {
     if (QFile::exists(QString::fromUtf8(path))) QFontDatabase::addApplicationFont(QString::fromUtf8(path));
   }
