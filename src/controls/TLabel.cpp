@@ -2,6 +2,7 @@
 
 #include "TForm.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <algorithm>
@@ -34,6 +35,11 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
 }
 
 void TLabel::FitText() {
+  // Some fonts declare an ascent lower than their tallest capitals (the breve of
+  // Й rises above it); lower the text so those marks are not cut off at the top.
+  const QFontMetrics metrics(Widget()->font());
+  const int overshoot = -metrics.tightBoundingRect(Caption()).top() - metrics.ascent();
+  Widget()->setContentsMargins(0, std::max(0, overshoot), 0, 0);
   const int needed = Widget()->sizeHint().width();
   Widget()->resize(std::max(FDesignWidth, needed), Widget()->height());
 }
