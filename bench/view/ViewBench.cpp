@@ -1,0 +1,180 @@
+// Times the view on one chapter: reading alone, reading to the first painted
+// frame, jumping to the end, and the memory the shown chapter keeps; with
+// --qtextedit also QTextEdit filled with the same table, in the same run.
+//
+//   tom3_view_bench CHAPTER.rtf [--qtextedit] [--repeat N]
+//   tom3_view_bench --rows N [--qtextedit]     (a table built in memory instead of a file)
+//
+// Prints one "name value" line per figure.
+
+#include "TDocumentFixtures.h"
+#include "TRichView.h"
+#include "TRtfReader.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextTable>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr QSize kViewSize(1008, 618);  // the window's designed client area
+constexpr int kJumps = 20;
+
+double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+void Print(const char* name, double value) { std::printf("%-28s %.3f\n", name, value); }
+
+// Fills a QTextEdit the ordinary way: paragraphs as blocks, runs of rows as QTextTables.
+double QTextEditFillAndPaint(const TRichDocument& doc) {
+  QElapsedTimer timer;
+  timer.start();
+  QTextEdit edit;
+  edit.resize(kViewSize);
+  edit.setReadOnly(true);
+  QTextDocument* textDoc = edit.document();
+  QTextCursor cursor(textDoc);
+  cursor.beginEditBlock();
+  const QString& text = doc.Text();
+  const auto& blocks = doc.Blocks();
+  for (std::size_t b = 0; b < blocks.size();) {
+    if (blocks[b].Row < 0) {
+      if (b > 0) cursor.insertBlock();
+      cursor.insertText(text.mid(blocks[b].Start, blocks[b].Length));
+      ++b;
+      continue;
+    }
+    std::size_t end = b;
+    int columns = 1;
+    while (end < blocks.size() && blocks[end].Row >= 0) {
+      columns = std::max<int>(columns, static_cast<int>(doc.Rows()[static_cast<std::size_t>(blocks[end].Row)].CellCount));
+      ++end;
+    }
+    QTextTableFormat format;
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setCellPadding(2);
+    QTextTable* table = cursor.insertTable(static_cast<int>(end - b), columns, format);
+    for (std::size_t r = b; r < end; ++r) {
+      const TRow& row = doc.Rows()[static_cast<std::size_t>(blocks[r].Row)];
+      for (std::uint32_t c = 0; c < row.CellCount; ++c) {
+        const TCell& cell = doc.Cells()[row.FirstCell + c];
+        table->cellAt(static_cast<int>(r - b), static_cast<int>(c)).firstCursorPosition().insertText(text.mid(cell.Start, cell.Length));
+      }
+    }
+    cursor.movePosition(QTextCursor::End);
+    b = end;
+  }
+  cursor.endEditBlock();
+  edit.show();
+  edit.viewport()->repaint();
+  return Ms(timer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  const bool qtextedit = args.removeAll(QStringLiteral("--qtextedit")) > 0;
+  int repeat = 3, rows = 0;
+  QString path;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--repeat") && i + 1 < args.size()) repeat = std::max(1, args[++i].toInt());
+    else if (args[i] == QLatin1String("--rows") && i + 1 < args.size()) rows = args[++i].toInt();
+    else path = args[i];
+  }
+  if (path.isEmpty() && rows <= 0) {
+    std::fprintf(stderr, "usage: tom3_view_bench CHAPTER.rtf [--qtextedit] [--repeat N] | --rows N [--qtextedit]\n");
+    return 2;
+  }
+  const std::function<TRichDocument()> read = [&] {
+    return rows > 0 ? Fixtures::BigTable(rows) : LoadRichTextFile(path);
+  };
+
+  try {
+    // Reading alone, best of a few: the file is then in the page cache for every figure below.
+    double readMs = 1e300;
+    std::size_t fileBytes = rows > 0 ? 0 : static_cast<std::size_t>(QFileInfo(path).size());
+    for (int i = 0; i < repeat; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      const TRichDocument doc = read();
+      readMs = std::min(readMs, Ms(timer));
+    }
+
+    TRichView view;
+    view.resize(kViewSize);
+    view.show();
+    QApplication::processEvents();
+    view.viewport()->repaint();
+
+    double firstPaintMs = 1e300;
+    std::size_t heapBefore = 0, heapAfter = 0;
+    for (int i = 0; i < repeat; ++i) {
+      view.SetDocument(TRichDocument());
+      heapBefore = HeapInUse();
+      QElapsedTimer timer;
+      timer.start();
+      view.SetDocument(read());
+      view.viewport()->repaint();
+      firstPaintMs = std::min(firstPaintMs, Ms(timer));
+      heapAfter = HeapInUse();
+    }
+    const std::size_t layoutsAtFirstPaint = view.LayoutCount();
+
+    std::vector<double> jumps;
+    const auto end = static_cast<std::uint32_t>(view.Text().size());
+    for (int i = 0; i < kJumps; ++i) {
+      const std::uint32_t to = i % 2 == 0 ? end : 0;
+      QElapsedTimer timer;
+      timer.start();
+      view.Select(to, to);
+      view.ScrollToCaret();
+      view.viewport()->repaint();
+      jumps.push_back(Ms(timer));
+    }
+    std::sort(jumps.begin(), jumps.end());
+
+    const auto& blocks = view.Document().Blocks();
+    Print("blocks", static_cast<double>(blocks.size()));
+    Print("characters", static_cast<double>(end));
+    if (fileBytes > 0) Print("file_bytes", static_cast<double>(fileBytes));
+    Print("read_ms", readMs);
+    Print("first_paint_ms", firstPaintMs);
+    Print("first_paint_over_read", firstPaintMs / readMs);
+    Print("layouts_at_first_paint", static_cast<double>(layoutsAtFirstPaint));
+    Print("jump_end_repaint_ms_median", jumps[jumps.size() / 2]);
+    Print("jump_end_repaint_ms_max", jumps.back());
+    const double heap = heapAfter > heapBefore ? static_cast<double>(heapAfter - heapBefore) : 0;
+    Print("memory_bytes", heap);
+    if (fileBytes > 0) Print("memory_per_file_byte", heap / static_cast<double>(fileBytes));
+
+    if (qtextedit) {
+      const TRichDocument doc = read();
+      QElapsedTimer timer;
+      timer.start();
+      const TRichDocument again = read();
+      const double baseline = Ms(timer) + QTextEditFillAndPaint(again);
+      Print("qtextedit_ms", baseline);
+      Print("qtextedit_over_view", baseline / firstPaintMs);
+    }
+  } catch (const ELoadError& error) {
+    std::fprintf(stderr, "%s\n", qPrintable(error.Message));
+    return 1;
+  }
+  return 0;
+}
