@@ -1,0 +1,178 @@
+// Reading throughput and memory of the RTF reader on one file, with the same
+// file converted by unrtf and pandoc in the same run as the baseline.
+//
+//   rtf_throughput FILE [--repeat N] [--no-compare] [--tool-timeout SECONDS]
+//
+// Prints MB/s (best of N reads, one core), the peak resident memory the read
+// added per byte of the file (document included), and the time of each
+// installed converter and our speed-up over it.
+
+#include "TRtfReader.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+long CurrentRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+bool ToolExists(const char* name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string dirs(path);
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const std::size_t end = dirs.find(':', start);
+    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Runs a converter with its output sent to /dev/null; the elapsed seconds, or
+// nothing when it failed or ran past the timeout (then killed).
+std::optional<double> TimeTool(const std::vector<std::string>& args, double timeout, bool& timedOut) {
+  timedOut = false;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const auto started = TClock::now();
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::duration<double>(TClock::now() - started).count() > timeout) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      timedOut = true;
+      return std::chrono::duration<double>(TClock::now() - started).count();
+    }
+    usleep(2000);
+  }
+  const double seconds = std::chrono::duration<double>(TClock::now() - started).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: rtf_throughput FILE [--repeat N] [--no-compare] [--tool-timeout SECONDS]\n", stderr);
+    return 2;
+  }
+  const std::string file = argv[1];
+  int repeat = 5;
+  bool compare = true;
+  double toolTimeout = 300;
+  for (int i = 2; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--no-compare")) compare = false;
+    else if (!std::strcmp(argv[i], "--tool-timeout") && i + 1 < argc) toolTimeout = std::atof(argv[++i]);
+  }
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) {
+    std::perror(file.c_str());
+    return 1;
+  }
+  const double megabytes = static_cast<double>(info.st_size) / 1e6;
+
+  // The first read measures memory: the peak it adds over what the process
+  // held before, per byte of the file.
+  const long rssBefore = CurrentRssKb();
+  std::size_t characters = 0;
+  try {
+    const TRichDocument doc = LoadRichTextFile(QString::fromStdString(file));
+    characters = static_cast<std::size_t>(doc.Text().size());
+  } catch (const ELoadError& error) {
+    std::fprintf(stderr, "%s\n", error.Message.toLocal8Bit().constData());
+    return 1;
+  }
+  const double bytesPerByte = static_cast<double>(PeakRssKb() - rssBefore) * 1024.0 / static_cast<double>(info.st_size);
+
+  double best = 1e30;
+  for (int i = 0; i < repeat; ++i) {
+    const auto started = TClock::now();
+    const TRichDocument doc = LoadRichTextFile(QString::fromStdString(file));
+    const double seconds = std::chrono::duration<double>(TClock::now() - started).count();
+    best = std::min(best, seconds);
+    if (static_cast<std::size_t>(doc.Text().size()) != characters) return 1;
+  }
+  std::printf("file            %s\n", file.c_str());
+  std::printf("size            %.1f MB, %zu characters of text\n", megabytes, characters);
+  std::printf("reader          %.3f s  %.0f MB/s (best of %d)\n", best, megabytes / best, repeat);
+  std::printf("peak memory     %.2f bytes per file byte (%.1f MB per MB)\n", bytesPerByte, bytesPerByte);
+
+  if (!compare) return 0;
+  double fastest = 0;
+  bool fastestIsBound = false;
+  const struct {
+    const char* Name;
+    std::vector<std::string> Args;
+  } tools[] = {
+      {"unrtf", {"unrtf", "--text", file}},
+      {"pandoc", {"pandoc", "-f", "rtf", "-t", "plain", file, "-o", "/dev/null"}},
+  };
+  for (const auto& tool : tools) {
+    if (!ToolExists(tool.Name)) {
+      std::printf("%-15s not installed\n", tool.Name);
+      continue;
+    }
+    bool timedOut = false;
+    const std::optional<double> seconds = TimeTool(tool.Args, toolTimeout, timedOut);
+    if (!seconds) {
+      std::printf("%-15s failed\n", tool.Name);
+      continue;
+    }
+    std::printf("%-15s %.3f s%s  reader is %s%.0fx faster\n", tool.Name, *seconds, timedOut ? " (stopped)" : "",
+                timedOut ? ">= " : "", *seconds / best);
+    if (fastest == 0 || *seconds < fastest) {
+      fastest = *seconds;
+      fastestIsBound = timedOut;
+    }
+  }
+  if (fastest > 0) std::printf("vs fastest      %s%.0fx\n", fastestIsBound ? ">= " : "", fastest / best);
+  return 0;
+}
