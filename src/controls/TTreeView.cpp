@@ -34,9 +34,20 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent* event) override {
-    // The base double-click handler may pass its own event on here; that is no press.
-    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) FLeftPressed = true;
+    // The base double-click handler may pass its event on here; that is no new press.
+    if (!FInDoubleClick && event->button() == Qt::LeftButton) FLeftPressed = true;
+    // Empty space below the lines keeps the selection, as the classic tree does.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+      setFocus(Qt::MouseFocusReason);
+      return;
+    }
     QTreeWidget::mousePressEvent(event);
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    FInDoubleClick = true;
+    QTreeWidget::mouseDoubleClickEvent(event);
+    FInDoubleClick = false;
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -75,6 +86,7 @@ private:
   static constexpr int kTextMargin = 3;
   std::function<void()> FOnClick;
   bool FLeftPressed = false;
+  bool FInDoubleClick = false;
 };
 
 TTreeView::TTreeView(TForm* owner)
