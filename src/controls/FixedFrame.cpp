@@ -1,5 +1,7 @@
 #include "FixedFrame.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -35,14 +37,18 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 #endif
 
 void RequestFixedFrame(QWidget* window) {
 #ifdef TOM3_HAVE_XCB
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection()) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
   const xcb_atom_t hintsAtom = Atom(connection, "_MOTIF_WM_HINTS");
   if (hintsAtom == XCB_ATOM_NONE) return;
   const std::uint32_t hints[5] = {
@@ -58,4 +64,69 @@ void RequestFixedFrame(QWidget* window) {
 #else
   (void)window;
 #endif
+}
+
+bool FrameExtents(QWidget* window, QMargins* extents) {
+#ifdef TOM3_HAVE_XCB
+  xcb_connection_t* connection = Connection();
+  if (!connection || !window->internalWinId()) return false;
+  const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
+  if (atom == XCB_ATOM_NONE) return false;
+  xcb_get_property_cookie_t cookie =
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->internalWinId()), atom, XCB_ATOM_CARDINAL, 0, 4);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+  if (!reply) return false;
+  bool found = false;
+  if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    // left, right, top, bottom
+    *extents = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+    found = true;
+  }
+  free(reply);
+  return found;
+#else
+  (void)window;
+  (void)extents;
+  return false;
+#endif
+}
+
+class TFrameWatch::TFilter : public QAbstractNativeEventFilter {
+public:
+  TFilter(QWidget* window, std::function<void()> changed) : FWindow(window), FChanged(std::move(changed)) {}
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+#ifdef TOM3_HAVE_XCB
+    if (eventType != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    if (!FWindow->internalWinId() || notify->window != static_cast<xcb_window_t>(FWindow->internalWinId())) return false;
+    if (FExtentsAtom == XCB_ATOM_NONE) {
+      if (xcb_connection_t* connection = Connection()) FExtentsAtom = Atom(connection, "_NET_FRAME_EXTENTS");
+    }
+    if (notify->atom == FExtentsAtom) FChanged();
+#else
+    (void)eventType;
+    (void)message;
+#endif
+    return false;
+  }
+
+private:
+  QWidget* FWindow;
+  std::function<void()> FChanged;
+#ifdef TOM3_HAVE_XCB
+  xcb_atom_t FExtentsAtom = XCB_ATOM_NONE;
+#endif
+};
+
+TFrameWatch::TFrameWatch(QWidget* window, std::function<void()> changed)
+    : FFilter(std::make_unique<TFilter>(window, std::move(changed))) {
+  QCoreApplication::instance()->installNativeEventFilter(FFilter.get());
+}
+
+TFrameWatch::~TFrameWatch() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(FFilter.get());
 }

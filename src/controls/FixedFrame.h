@@ -1,8 +1,30 @@
 #pragma once
 
+#include <QMargins>
+
+#include <functional>
+#include <memory>
+
 class QWidget;
 
 // Asks the window manager for a frame that can be minimized and closed but not
 // moved, resized or maximized by the reader. Window managers then decline to
 // maximize it, so the form fits itself to the work area. Does nothing off X11.
 void RequestFixedFrame(QWidget* window);
+
+// The frame the window manager put around the window, or nothing when it has not
+// said (yet), or off X11.
+bool FrameExtents(QWidget* window, QMargins* extents);
+
+// Calls changed whenever the window manager announces a new frame for the window.
+class TFrameWatch {
+public:
+  TFrameWatch(QWidget* window, std::function<void()> changed);
+  ~TFrameWatch();
+  TFrameWatch(const TFrameWatch&) = delete;
+  TFrameWatch& operator=(const TFrameWatch&) = delete;
+
+private:
+  class TFilter;
+  std::unique_ptr<TFilter> FFilter;
+};

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <memory>
+
 // The window itself: it keeps to the work area whenever it is shown or restored,
 // and puts itself back when something moves it.
 class TFormWidget : public QWidget {
@@ -44,7 +46,10 @@ protected:
 
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && FitToWorkArea && !isMinimized()) Refit();
+    // The window manager adds its frame after the window is shown, and tells of it
+    // by no event of its own; activation comes after that.
+    const bool relayout = event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange;
+    if (relayout && FitToWorkArea && isVisible() && !isMinimized()) Refit();
   }
 
 private:
@@ -53,13 +58,26 @@ private:
     const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!target) return;
     const QRect area = target->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                           frame.bottom() - client.bottom());
+    QMargins margins;
+    if (!FrameExtents(this, &margins)) {
+      const QRect frame = frameGeometry();
+      const QRect client = geometry();
+      margins = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+    }
     const QRect wanted = area.marginsRemoved(margins);
-    if (client != wanted) setGeometry(wanted);
+    if (geometry() != wanted) setGeometry(wanted);
   }
+
+public:
+  void WatchFrame() {
+    if (!FWatch) FWatch = std::make_unique<TFrameWatch>(this, [this] {
+      if (FitToWorkArea && isVisible() && !isMinimized()) Refit();
+    });
+  }
+
+private:
+  std::unique_ptr<TFrameWatch> FWatch;
 };
 
 TForm::TForm() : FWidget(new TFormWidget) {
@@ -103,6 +121,7 @@ QWidget* TForm::Widget() const { return FWidget; }
 void TForm::ShowInitially() {
   FWidget->winId();
   RequestFixedFrame(FWidget);
+  FWidget->WatchFrame();
   if (FWindowState == TWindowState::Maximized) {
     FWidget->showMaximized();
   } else {

@@ -17,7 +17,7 @@ EXE = os.environ.get("TOM3_EXE", "")
 TIMEOUT = 20.0
 
 
-def _wait(predicate, timeout=TIMEOUT, step=0.05):
+def wait_until(predicate, timeout=TIMEOUT, step=0.05):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -51,7 +51,7 @@ class Display:
         os.chmod(self.env["XDG_RUNTIME_DIR"], 0o700)
         self.openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not _wait(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run("xprop", "-root",
+        if not wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run("xprop", "-root",
                                                                              "_NET_SUPPORTING_WM_CHECK")):
             raise RuntimeError("openbox did not start")
 
@@ -82,7 +82,7 @@ class Display:
         return [int(w) for w in self.run(*args).split()]
 
     def wait_window(self, name_regex, pid=None, timeout=TIMEOUT):
-        found = _wait(lambda: self.windows(name_regex, pid), timeout)
+        found = wait_until(lambda: self.windows(name_regex, pid), timeout)
         if not found:
             raise AssertionError(f"no window named {name_regex!r}")
         return found[0]
@@ -173,7 +173,7 @@ class AppTestCase(unittest.TestCase):
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(self.stop)
         self.window = self.display.wait_window("^Том 3$", pid=self.app.pid)
-        _wait(lambda: self.display.geometry(self.window)[2] > 0)
+        wait_until(lambda: self.display.geometry(self.window)[2] > 0)
         time.sleep(0.5)  # let the first frame be painted
         return self.window
 

@@ -3,7 +3,7 @@
 import time
 import unittest
 
-from e2e import AppTestCase
+from e2e import AppTestCase, wait_until
 
 GREEN = (192, 220, 192)
 
@@ -13,11 +13,17 @@ class StartWindowTest:
         window = self.start()
         d = self.display
         self.assertEqual(d.window_name(window), "Том 3")
+        area = d.work_area()
+
+        def outer():
+            x, y, w, h = d.geometry(window)
+            left, right, top, bottom = [int(v) for v in d.prop(window, "_NET_FRAME_EXTENTS").split("=")[-1].split(",")]
+            return (x - left, y - top, w + left + right, h + top + bottom)
+
+        wait_until(lambda: outer() == area, timeout=5)
+        self.assertEqual(outer(), area)
         x, y, w, h = d.geometry(window)
-        ax, ay, aw, ah = d.work_area()
-        extents = [int(v) for v in d.prop(window, "_NET_FRAME_EXTENTS").split("=")[-1].split(",")]
-        left, right, top, bottom = extents
-        self.assertEqual((x - left, y - top, w + left + right, h + top + bottom), (ax, ay, aw, ah))
+        top = y - outer()[1]
         allowed = d.prop(window, "_NET_WM_ALLOWED_ACTIONS")
         for action in ("_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"):
             self.assertNotIn(action, allowed)
