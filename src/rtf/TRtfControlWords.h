@@ -249,7 +249,7 @@ enum class TRtfWordKind : std::uint8_t {
   X(falt, Skipped, Skip, 0)                                 \
   X(fontemb, Skipped, Skip, 0)                              \
   X(fontfile, Skipped, Skip, 0)                             \
-  X(nesttableprops, Skipped, Skip, 0)                       \
+  X(nesttableprops, NestTableProps, Destination, 0)         \
   X(nonesttables, Skipped, Skip, 0)
 
 enum class TRtfWordId : std::uint8_t {
@@ -376,6 +376,7 @@ enum class TRtfWordId : std::uint8_t {
   ClVertAlB,  // \clvertalb
   Char,  // one of the character symbols: the parameter is the character
   Skipped,  // a destination skipped unread
+  NestTableProps,  // \nesttableprops: a nested row's definition, read only for its \nestrow
 };
 
 struct TRtfWordInfo {

@@ -74,6 +74,7 @@ enum class TDest : std::uint8_t {
   Body,        // shown
   FontTable,   // font names
   ColorTable,  // colour entries, separated by ';'
+  NestProps,   // a nested row's definition: only its \nestrow counts
 };
 
 // The properties a group saves and its closing brace restores.
@@ -147,6 +148,7 @@ private:
   void ParaChanged() { FParaIndex = kDirty; }
   void CharChanged() { FState.CharIndex = kDirty; }
 
+  void SetDocumentPage(std::int32_t number);
   void SelectFont(std::int32_t rtfFont);
   void CommitFont();
   void CommitColor();
@@ -175,10 +177,12 @@ private:
   std::uint32_t FParaIndex = 0;
   TTabKind FTabKind = TTabKind::Left;
   bool FPardSinceCell = false;
+  bool FNestTab = false;  // a nested cell has ended: a tab goes before more text
 
   TPending FPending = TPending::None;
   std::uint32_t FPendingPara = 0;
   std::uint32_t FPendingRow = 0;
+  bool FPendingInTable = false;  // the pending paragraph was a table paragraph
 
   TRowFormat FRowDef;
   TCellFormat FCellDef;
@@ -202,6 +206,9 @@ private:
 
 bool TRtfParser::Run() {
   const unsigned char* p = FBegin;
+  // The loader accepts white space and a UTF-8 byte-order mark before {\rtf.
+  if (FEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;
+  while (p < FEnd && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
   while (p < FEnd && !FStop) {
     switch (kByteClass[*p]) {
       case TByteClass::Text: p = ReadText(p); break;
@@ -244,6 +251,8 @@ const unsigned char* TRtfParser::ReadText(const unsigned char* p) {
       for (; p < q; ++p) {
         if (*p == ';') CommitColor();
       }
+      break;
+    case TDest::NestProps:
       break;
   }
   return q;
@@ -353,6 +362,10 @@ const unsigned char* TRtfParser::HandleWord(const TRtfWordInfo& word, std::int32
     HandleFontTableWord(word, param);
     return p;
   }
+  if (FState.Dest == TDest::NestProps) {
+    if (word.Id == TRtfWordId::NestRow) HandleBodyWord(word, param);
+    return p;
+  }
   if (FState.Dest == TDest::ColorTable) {
     if (word.Id == TRtfWordId::Red) FRed = std::clamp(param, 0, 255);
     if (word.Id == TRtfWordId::Green) FGreen = std::clamp(param, 0, 255);
@@ -367,6 +380,8 @@ const unsigned char* TRtfParser::HandleWord(const TRtfWordInfo& word, std::int32
     } else if (word.Id == TRtfWordId::ColorTbl) {
       FState.Dest = TDest::ColorTable;
       FRed = FGreen = FBlue = -1;
+    } else if (word.Id == TRtfWordId::NestTableProps) {
+      FState.Dest = TDest::NestProps;
     }
     return p;
   }
@@ -411,6 +426,7 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::Skipped:
     case TRtfWordId::FontTbl:
     case TRtfWordId::ColorTbl:
+    case TRtfWordId::NestTableProps:
     case TRtfWordId::FCharset:
     case TRtfWordId::Cpg:
     case TRtfWordId::FNil:
@@ -427,11 +443,11 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::Itap:
       break;
 
-    case TRtfWordId::Ansi: FDocPage = &TCodePage::ForNumber(1252); break;
-    case TRtfWordId::Mac: FDocPage = &TCodePage::ForNumber(10000); break;
-    case TRtfWordId::Pc: FDocPage = &TCodePage::ForNumber(437); break;
-    case TRtfWordId::Pca: FDocPage = &TCodePage::ForNumber(850); break;
-    case TRtfWordId::AnsiCpg: FDocPage = &TCodePage::ForNumber(param); break;
+    case TRtfWordId::Ansi: SetDocumentPage(1252); break;
+    case TRtfWordId::Mac: SetDocumentPage(10000); break;
+    case TRtfWordId::Pc: SetDocumentPage(437); break;
+    case TRtfWordId::Pca: SetDocumentPage(850); break;
+    case TRtfWordId::AnsiCpg: SetDocumentPage(param); break;
     case TRtfWordId::Deff: FDeff = param; break;
     case TRtfWordId::Uc: FState.Uc = std::max(param, 0); break;
     case TRtfWordId::U: {
@@ -544,13 +560,18 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
 
     case TRtfWordId::InTbl: FState.InTable = true; break;
     case TRtfWordId::Cell:
-      if (FPending == TPending::NestRow) FPending = TPending::None;
+      // A paragraph mark just before the cell mark would only add an empty
+      // last paragraph to the cell (pandoc writes text\par\cell): the cell
+      // mark ends that paragraph instead.
+      if (FPending == TPending::NestRow || (FPending == TPending::Par && FPendingInTable)) FPending = TPending::None;
+      FNestTab = false;
       FlushPending();
       if (!RoomFor(1)) return;
       FDoc.EndCell(ParaIndex());
       FPardSinceCell = false;
       break;
     case TRtfWordId::Row:
+      FNestTab = false;
       if (FPending == TPending::Row) break;  // that row has already ended
       if (FPending == TPending::NestRow) FPending = TPending::None;
       FlushPending();
@@ -562,9 +583,10 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::NestCell:
       // A nested table is flattened into its outer cell: its cells are
       // separated by a tab, its rows by a paragraph break.
-      EmitChar(u'\t');
+      FNestTab = true;
       break;
     case TRtfWordId::NestRow:
+      FNestTab = false;
       PrepareContent();
       FPending = TPending::NestRow;
       FPendingPara = ParaIndex();
@@ -736,13 +758,20 @@ void TRtfParser::PrepareContent() {
     FDoc.EnterRow();
     FPardSinceCell = false;
   }
+  if (FNestTab) {
+    FNestTab = false;
+    FDoc.AppendChar(u'\t', CharIndex());
+  }
 }
 
 void TRtfParser::EndParagraph() {
   if (!RoomFor(0)) return;
+  // A paragraph mark right after a nested row ends the same line.
+  if (FPending == TPending::NestRow) FPending = TPending::None;
   PrepareContent();
   FPending = TPending::Par;
   FPendingPara = ParaIndex();
+  FPendingInTable = FState.InTable || FDoc.InRow();
 }
 
 void TRtfParser::EmitChar(char16_t ch) {
@@ -803,6 +832,16 @@ std::uint32_t TRtfParser::ParaIndex() {
 std::uint32_t TRtfParser::RowIndex() {
   if (FRowIndex == kDirty) FRowIndex = FDoc.InternRowFormat(FRowDef);
   return FRowIndex;
+}
+
+void TRtfParser::SetDocumentPage(std::int32_t number) {
+  FDocPage = &TCodePage::ForNumber(number);
+  // Text in the default font follows the document's page until a font table
+  // gives that font a character set of its own.
+  if (FFonts.find(FDeff) == FFonts.end()) {
+    FPlainPage = FDocPage;
+    if (FState.RtfFont < 0) FState.Page = FDocPage;
+  }
 }
 
 void TRtfParser::SelectFont(std::int32_t rtfFont) {

@@ -1,0 +1,147 @@
+// The text a snippet of rich text gives: the table at the heart of the reader's tests.
+
+#include "RtfTestUtil.h"
+
+#include <QTest>
+
+class TestRtfText : public QObject {
+  Q_OBJECT
+
+private slots:
+  void Text_data();
+  void Text();
+};
+
+void TestRtfText::Text_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QString>("text");
+
+  // Paragraphs: CR LF between them, none after the last.
+  QTest::newRow("one paragraph") << Rtf("Hello\\par") << "Hello";
+  QTest::newRow("no final par") << Rtf("Hello") << "Hello";
+  QTest::newRow("two paragraphs") << Rtf("A\\par B\\par") << "A\r\nB";
+  QTest::newRow("empty last paragraph") << Rtf("A\\par\\par") << "A\r\n";
+  QTest::newRow("empty document") << QByteArray("{\\rtf1}") << "";
+  QTest::newRow("sect and page end paragraphs") << Rtf("A\\sect B\\page C") << "A\r\nB\r\nC";
+  QTest::newRow("line ends a paragraph") << Rtf("A\\line B") << "A\r\nB";
+  QTest::newRow("backslash newline is par") << Rtf("A\\\nB") << "A\r\nB";
+  QTest::newRow("raw CR LF are not text") << Rtf("A\r\nB\rC\nD") << "ABCD";
+  QTest::newRow("space after word is eaten") << Rtf("\\b A\\b0  B") << "A B";
+  QTest::newRow("literal tab") << Rtf("A\tB") << "A\tB";
+
+  // Characters.
+  QTest::newRow("escaped specials") << Rtf("\\{a\\}\\\\") << "{a}\\";
+  QTest::newRow("symbols") << Rtf("\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote")
+                           << QString::fromUtf8("—–•‘’“”");
+  QTest::newRow("spaces and joiners") << Rtf("\\emspace\\enspace\\qmspace\\zwj\\zwnj")
+                                      << QString::fromUtf16(u"\u2003\u2002\u2005\u200D\u200C");
+  QTest::newRow("tab word") << Rtf("A\\tab B") << "A\tB";
+  QTest::newRow("nonbreaking space and hyphen") << Rtf("a\\~b\\_c") << QString::fromUtf16(u"a\u00A0b\u2011c");
+  QTest::newRow("optional hyphen shows nothing") << Rtf("ab\\-cd") << "abcd";
+  QTest::newRow("hex through 1251") << Rtf("\\'cf\\'f0\\'e8") << QString::fromUtf8("При");
+  QTest::newRow("hex upper case digits") << Rtf("\\'CF\\'F0") << QString::fromUtf8("Пр");
+  QTest::newRow("bad hex is skipped") << Rtf("a\\'zzb") << "azzb";
+  QTest::newRow("one hex digit") << Rtf("a\\'4 b") << QString::fromUtf16(u"a\u0004 b");
+  QTest::newRow("font charset beats ansicpg") << Rtf("\\f1\\'e9") << QString::fromUtf8("é");
+  QTest::newRow("default font charset") << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset204 X;}}\\'e0}")
+                                        << QString::fromUtf8("а");
+  QTest::newRow("ansicpg without fonts") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'e0}") << QString::fromUtf8("а");
+  QTest::newRow("fcharset default uses document page")
+      << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 X;}}\\f0\\'e0}") << QString::fromUtf8("а");
+  QTest::newRow("mac roman") << QByteArray("{\\rtf1\\mac \\'8e}") << QString::fromUtf8("é");
+  QTest::newRow("pc 437") << QByteArray("{\\rtf1\\pc \\'82}") << QString::fromUtf8("é");
+  QTest::newRow("ansi 1252 quotes") << QByteArray("{\\rtf1\\ansi \\'93x\\'94}") << QString::fromUtf8("“x”");
+  QTest::newRow("font restored after group") << Rtf("{\\f1\\'e9}\\'e9") << QString::fromUtf8("éй");
+
+  // Unicode escapes and their fallback.
+  QTest::newRow("u with fallback") << Rtf("\\u1071?x") << QString::fromUtf8("Яx");
+  QTest::newRow("u negative") << Rtf("\\u-4064?") << QString::fromUtf16(u"\uF020");
+  QTest::newRow("uc0 no fallback") << Rtf("\\uc0\\u1071 x") << QString::fromUtf8("Яx");
+  QTest::newRow("uc2 skips two hex") << Rtf("\\uc2\\u26085\\'93\\'fax") << QString::fromUtf8("日x");
+  QTest::newRow("fallback word counts as one") << Rtf("\\u1071\\'3fx") << QString::fromUtf8("Яx");
+  QTest::newRow("fallback ends at brace") << Rtf("{\\uc3\\u1071}ab") << QString::fromUtf8("Яab");
+  QTest::newRow("uc restored after group") << Rtf("{\\uc2 }\\u1071?x") << QString::fromUtf8("Яx");
+  QTest::newRow("surrogate pair") << Rtf("\\u-10179?\\u-8704?") << QString::fromUtf8("😀");
+  QTest::newRow("pandoc style") << Rtf("\\u8212-\\u8220\"x\\u8221\"") << QString::fromUtf8("—“x”");
+
+  // Destinations that show nothing.
+  QTest::newRow("star destination") << Rtf("a{\\*\\unknown stuff {nested}}b") << "ab";
+  QTest::newRow("star known word") << Rtf("a{\\*\\b x}b") << "ab";
+  QTest::newRow("info") << Rtf("{\\info{\\title T}{\\author A}}x") << "x";
+  QTest::newRow("stylesheet") << Rtf("{\\stylesheet{\\s0 Normal;}}x") << "x";
+  QTest::newRow("header footer") << Rtf("{\\header H\\par}{\\footerr F}x") << "x";
+  QTest::newRow("footnote") << Rtf("a{\\footnote note}b") << "ab";
+  QTest::newRow("picture") << Rtf("a{\\pict\\pngblip 89504e47}b") << "ab";
+  QTest::newRow("picture with bin and braces") << Rtf("a{\\pict\\bin4 }{{\\}b") << "ab";
+  QTest::newRow("bin in body") << Rtf("a\\bin3 xyzb") << "ab";
+  QTest::newRow("bin negative") << Rtf("a\\bin-5 b") << "ab";
+  QTest::newRow("shppict and nonshppict") << Rtf("a{\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 00}}b") << "ab";
+  QTest::newRow("object shows result")
+      << Rtf("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}") << "R";
+  QTest::newRow("field shows result") << Rtf("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt shown}}") << "shown";
+  QTest::newRow("field instruction without star") << Rtf("{\\field{\\fldinst INCLUDETEXT \"f\"}{\\fldrslt R}}") << "R";
+  QTest::newRow("themedata and datastore") << Rtf("{\\*\\themedata 504b}{\\*\\datastore 01}{\\*\\latentstyles x}x")
+                                           << "x";
+  QTest::newRow("list table") << Rtf("{\\*\\listtable{\\list{\\listlevel{\\leveltext x;}}}}x") << "x";
+  QTest::newRow("list text shows") << Rtf("{\\listtext 1.\\tab}Item") << "1.\tItem";
+  QTest::newRow("hidden text") << Rtf("a{\\v hidden}b\\v c\\v0 d") << "abd";
+  QTest::newRow("bookmarks") << Rtf("a{\\*\\bkmkstart x}b{\\*\\bkmkend x}") << "ab";
+  QTest::newRow("font table text not shown") << Rtf("x") << "x";
+  QTest::newRow("skip word in root group is ignored") << QByteArray("{\\rtf1 \\pict a}") << "a";
+
+  // Capitals as shown text.
+  QTest::newRow("caps") << Rtf("{\\caps abc \\'e0}d") << QString::fromUtf8("ABC Аd");
+  QTest::newRow("scaps") << Rtf("{\\scaps ab}c") << "ABc";
+
+  // Tables: a row is one line, cells separated by a tab.
+  QTest::newRow("row") << Rtf("\\trowd\\cellx100\\cellx200\\pard\\intbl A\\cell B\\cell\\row") << "A\tB";
+  QTest::newRow("rows") << Rtf("\\trowd\\cellx1\\intbl A\\cell B\\cell\\row\\trowd\\cellx1\\intbl C\\cell D\\cell\\row")
+                        << "A\tB\r\nC\tD";
+  QTest::newRow("row then paragraph") << Rtf("\\trowd\\cellx1\\intbl A\\cell\\row\\pard B\\par") << "A\r\nB";
+  QTest::newRow("paragraph then row") << Rtf("P\\par\\trowd\\cellx1\\intbl A\\cell\\row") << "P\r\nA";
+  QTest::newRow("empty cells") << Rtf("\\trowd\\intbl \\cell\\cell X\\cell\\row") << "\t\tX";
+  QTest::newRow("row reuses last definition") << Rtf("\\trowd\\cellx5\\intbl A\\cell\\row\\intbl B\\cell\\row")
+                                              << "A\r\nB";
+  QTest::newRow("paragraphs in a cell") << Rtf("\\intbl A\\par B\\cell C\\cell\\row") << "A\r\nB\tC";
+  QTest::newRow("par before cell mark") << Rtf("{\\pard\\intbl A\\par}\\cell{\\pard\\intbl B\\par}\\cell\\row")
+                                        << "A\tB";
+  QTest::newRow("row definition after cells") << Rtf("\\intbl A\\cell B\\cell{\\trowd\\cellx1\\cellx2\\row}") << "A\tB";
+  QTest::newRow("missing row end") << Rtf("\\intbl A\\cell B\\cell\\pard After\\par") << "A\tB\r\nAfter";
+  QTest::newRow("cells without intbl") << Rtf("\\pard A\\cell B\\cell\\row") << "A\tB";
+  QTest::newRow("tab inside a cell") << Rtf("\\intbl A\\tab a\\cell B\\cell\\row") << "A\ta\tB";
+  QTest::newRow("stray row") << Rtf("A\\par\\row B") << "A\r\nB";
+  QTest::newRow("double row end") << Rtf("\\intbl A\\cell\\row\\row\\pard B") << "A\r\nB";
+  QTest::newRow("nested table flattened")
+      << Rtf("\\intbl A\\cell\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}"
+             "{\\nonesttables\\par}\\intbl\\itap1\\cell\\row")
+      << "A\tx\ty";
+  QTest::newRow("nested rows become lines")
+      << Rtf("\\intbl x\\nestcell{\\*\\nesttableprops\\nestrow}y\\nestcell{\\*\\nesttableprops\\nestrow}\\cell\\row")
+      << "x\r\ny";
+  QTest::newRow("table at end keeps last row") << Rtf("\\intbl A\\cell B") << "A\tB";
+
+  // Damaged files: as much as can be understood.
+  QTest::newRow("missing closing braces") << QByteArray("{\\rtf1 {\\b bold {\\i both") << "bold both";
+  QTest::newRow("truncated in word") << QByteArray("{\\rtf1 text\\pa") << "text";
+  QTest::newRow("truncated in hex") << QByteArray("{\\rtf1 text\\'") << "text";
+  QTest::newRow("truncated after backslash") << QByteArray("{\\rtf1 text\\") << "text";
+  QTest::newRow("truncated in skipped group") << QByteArray("{\\rtf1 text{\\*\\foo bar") << "text";
+  QTest::newRow("truncated in font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari") << "";
+  QTest::newRow("stray closing brace") << QByteArray("{\\rtf1 a}b}c") << "abc";
+  QTest::newRow("text after the document") << QByteArray("{\\rtf1 a}\r\n\0", 13) << "a";
+  QTest::newRow("unknown words ignored") << Rtf("\\foo\\bar12 a\\baz-3 b") << "ab";
+  QTest::newRow("minus without digits is text") << Rtf("\\li- a") << "- a";
+  QTest::newRow("overlong word") << Rtf("\\" + QByteArray(100, 'x') + " a") << "a";
+  QTest::newRow("huge parameter") << Rtf("\\fs99999999999999999999 a\\li-99999999999999 b") << "ab";
+  QTest::newRow("whitespace before header") << QByteArray(" \r\n\t{\\rtf1 a}") << "a";
+  QTest::newRow("byte-order mark before header") << QByteArray("\xEF\xBB\xBF{\\rtf1 a}") << "a";
+}
+
+void TestRtfText::Text() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QString, text);
+  QCOMPARE(TextOf(rtf), text);
+}
+
+QTEST_APPLESS_MAIN(TestRtfText)
+#include "TestRtfText.moc"
