@@ -122,16 +122,23 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     view.viewport()->repaint();
 
-    double firstPaintMs = 1e300;
+    double firstPaintMs = 1e300, setDocumentMs = 0, paintMs = 0;
     std::size_t heapBefore = 0, heapAfter = 0;
     for (int i = 0; i < repeat; ++i) {
       view.SetDocument(TRichDocument());
       heapBefore = HeapInUse();
       QElapsedTimer timer;
       timer.start();
-      view.SetDocument(read());
+      TRichDocument doc = read();
+      const double readDone = Ms(timer);
+      view.SetDocument(std::move(doc));
+      const double setDone = Ms(timer);
       view.viewport()->repaint();
-      firstPaintMs = std::min(firstPaintMs, Ms(timer));
+      if (Ms(timer) < firstPaintMs) {
+        firstPaintMs = Ms(timer);
+        setDocumentMs = setDone - readDone;
+        paintMs = firstPaintMs - setDone;
+      }
       heapAfter = HeapInUse();
     }
     const std::size_t layoutsAtFirstPaint = view.LayoutCount();
@@ -156,6 +163,8 @@ int main(int argc, char** argv) {
     Print("read_ms", readMs);
     Print("first_paint_ms", firstPaintMs);
     Print("first_paint_over_read", firstPaintMs / readMs);
+    Print("set_document_ms", setDocumentMs);
+    Print("paint_ms", paintMs);
     Print("layouts_at_first_paint", static_cast<double>(layoutsAtFirstPaint));
     Print("jump_end_repaint_ms_median", jumps[jumps.size() / 2]);
     Print("jump_end_repaint_ms_max", jumps.back());

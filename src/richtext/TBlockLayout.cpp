@@ -73,7 +73,17 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   const QString& text = document.Text();
   length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(text.size()) - std::min<std::uint32_t>(start, text.size()));
 
-  auto layout = std::make_unique<QTextLayout>(text.mid(start, length), formats.WindowFont());
+  // Most cells are one run in one plain font: such a layout takes the font itself and
+  // skips the per-layout format table that ranges of formats would build.
+  const std::vector<TRun>& runs = document.Runs();
+  const std::uint32_t end = start + length;
+  const std::size_t firstRun = runs.empty() ? 0 : document.RunAt(start);
+  const bool oneRun = !runs.empty() && (firstRun + 1 >= runs.size() || runs[firstRun + 1].Start >= end);
+  const bool plain = oneRun && formats.FontOnly(runs[firstRun].Format);
+  auto layout = std::make_unique<QTextLayout>(
+      // The layout reads the document's own characters: the cache is always emptied
+      // before the document it was made from goes away.
+      QString::fromRawData(text.constData() + start, length), plain ? formats.CharFormat(runs[firstRun].Format).font() : formats.WindowFont());
   layout->setCacheEnabled(true);
   QTextOption option(QtAlign(para.Align));
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -88,11 +98,9 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   }
   layout->setTextOption(option);
 
-  if (length > 0 && !document.Runs().empty()) {
+  if (length > 0 && !runs.empty() && !plain) {
     QList<QTextLayout::FormatRange> ranges;
-    const std::vector<TRun>& runs = document.Runs();
-    const std::uint32_t end = start + length;
-    for (std::size_t r = document.RunAt(start); r < runs.size() && runs[r].Start < end; ++r) {
+    for (std::size_t r = firstRun; r < runs.size() && runs[r].Start < end; ++r) {
       const std::uint32_t from = std::max(runs[r].Start, start);
       const std::uint32_t to = r + 1 < runs.size() ? std::min(runs[r + 1].Start, end) : end;
       if (to <= from) continue;
@@ -258,12 +266,22 @@ void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox
     pen.setCapStyle(Qt::FlatCap);
     if (border.Style == TBorderStyle::Dotted) pen.setStyle(Qt::DotLine);
     if (border.Style == TBorderStyle::Dashed) pen.setStyle(Qt::DashLine);
-    painter.setPen(pen);
-    painter.drawLine(from, to);
-    if (border.Style == TBorderStyle::Double) {
-      const QPointF step = from.x() == to.x() ? QPointF(w + 1, 0) : QPointF(0, w + 1);
-      painter.drawLine(from - step, to - step);
+    const bool vertical = from.x() == to.x();
+    if (border.Style == TBorderStyle::Dotted || border.Style == TBorderStyle::Dashed) {
+      painter.setPen(pen);
+      painter.drawLine(from, to);
+      return;
     }
+    // Solid lines are filled rectangles: far cheaper than stroking a pen.
+    const QColor color = pen.color();
+    const qreal along = vertical ? to.y() - from.y() : to.x() - from.x();
+    auto fill = [&](QPointF at) {
+      painter.fillRect(vertical ? QRectF(at.x() - std::floor((w - 1) / 2), at.y(), w, along)
+                                : QRectF(at.x(), at.y() - std::floor((w - 1) / 2), along, w),
+                       color);
+    };
+    fill(from);
+    if (border.Style == TBorderStyle::Double) fill(from - (vertical ? QPointF(w + 1, 0) : QPointF(0, w + 1)));
   };
   const QPen saved = painter.pen();
   const qreal x0 = r.left(), x1 = r.right() - 1, y0 = r.top(), y1 = r.bottom() - 1;

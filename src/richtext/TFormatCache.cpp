@@ -43,6 +43,14 @@ const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
   format.setFont(font, QTextCharFormat::FontPropertiesAll);
   switch (source.Underline) {
     case TUnderline::None: break;
+    case TUnderline::Single:
+    case TUnderline::Double:
+    case TUnderline::Thick:
+    case TUnderline::Words:
+      // The font's own underline, so that a layout in this font alone shows it too.
+      font.setUnderline(true);
+      format.setFont(font, QTextCharFormat::FontPropertiesAll);
+      break;
     case TUnderline::Dotted: format.setUnderlineStyle(QTextCharFormat::DotLine); break;
     case TUnderline::Dash: format.setUnderlineStyle(QTextCharFormat::DashUnderline); break;
     case TUnderline::Wave: format.setUnderlineStyle(QTextCharFormat::WaveUnderline); break;
@@ -54,4 +62,13 @@ const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
   if (!IsAuto(source.Background)) format.setBackground(Color(source.Background));
   slot = format;
   return *slot;
+}
+
+bool TFormatCache::FontOnly(std::uint32_t index) {
+  if (index >= FFormats.size()) return true;
+  const TCharFormat& source = FDocument->CharFormats()[index];
+  return IsAuto(source.Color) && IsAuto(source.Background) && source.Script == TScript::Normal &&
+         (source.Underline == TUnderline::None || source.Underline == TUnderline::Single ||
+          source.Underline == TUnderline::Double || source.Underline == TUnderline::Thick ||
+          source.Underline == TUnderline::Words);
 }

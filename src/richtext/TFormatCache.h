@@ -16,6 +16,8 @@ public:
   void Reset(const TRichDocument* document, const QFont& windowFont, qreal dpi, qreal zoom);
 
   const QTextCharFormat& CharFormat(std::uint32_t index);
+  // Whether the format is wholly said by its font: no colour, highlight or raised text.
+  bool FontOnly(std::uint32_t index);
   const QFont& WindowFont() const { return FWindowFont; }
   qreal Px(std::int32_t twips) const { return twips * FPixelsPerTwip; }
   qreal Zoom() const { return FZoom; }

@@ -26,6 +26,9 @@ constexpr qreal kZoomStep = 1.1;
 // Lines scrolled per wheel notch.
 constexpr int kWheelLines = 3;
 constexpr int kDragScrollMs = 50;
+// Texts of up to this many blocks find their end at once, so their scroll bar is
+// right in the first frame; longer ones find it just after.
+constexpr std::size_t kEagerEndBlocks = 200;
 
 bool IsWordChar(QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch.isMark(); }
 
@@ -48,6 +51,8 @@ void TRichView::SetDocument(TRichDocument document) {
     empty.Finish();
     document = std::move(empty);
   }
+  // Layouts point into the old text, so they go before it does.
+  FCache.Reset(nullptr, nullptr, FCache.Width());
   FDocument = std::move(document);
   FAnchor = FCaret = 0;
   FTop = TScrollPos{};
@@ -99,11 +104,16 @@ TRichView::TScrollPos TRichView::EndPos() {
 }
 
 void TRichView::UpdateScrollBars() {
-  const TScrollPos end = EndPos();
+  const std::size_t count = FDocument.Blocks().size();
+  // Where the last page begins is found after the first frame: finding it costs a
+  // page of layout, which would otherwise come before anything is shown.
+  if (!FEnd && count <= kEagerEndBlocks) EndPos();
+  if (!FEnd && !FEndTimer.isActive()) FEndTimer.start(0, this);
   FSyncing = true;
   QScrollBar* v = verticalScrollBar();
   // The bar counts blocks; a last top block shown only in part takes one more step.
-  v->setRange(0, static_cast<int>(std::min<std::size_t>(end.Block + (end.Offset > 0 ? 1 : 0), INT_MAX)));
+  const std::size_t maximum = FEnd ? FEnd->Block + (FEnd->Offset > 0 ? 1 : 0) : count - 1;
+  v->setRange(0, static_cast<int>(std::min<std::size_t>(maximum, INT_MAX)));
   v->setSingleStep(1);
   v->setPageStep(std::max(1, viewport()->height() / std::max(1, static_cast<int>(LineStep()))));
   QScrollBar* h = horizontalScrollBar();
@@ -115,13 +125,17 @@ void TRichView::UpdateScrollBars() {
 }
 
 void TRichView::SetTop(TScrollPos pos) {
-  const TScrollPos end = EndPos();
-  if (pos.Block > end.Block || (pos.Block == end.Block && pos.Offset > end.Offset)) pos = end;
   pos.Offset = std::max(0.0, pos.Offset);
+  bool atEnd = false;
+  // The top of the text is never past the end, so showing a new text needs no end.
+  if (pos.Block != 0 || pos.Offset != 0) {
+    const TScrollPos end = EndPos();
+    if (pos.Block > end.Block || (pos.Block == end.Block && pos.Offset > end.Offset)) pos = end;
+    // A remainder at the very end shows as one step past the end block.
+    atEnd = end.Offset > 0 && pos.Block == end.Block && pos.Offset == end.Offset;
+  }
   FTop = pos;
   FSyncing = true;
-  // A remainder at the very end shows as one step past the end block.
-  const bool atEnd = end.Offset > 0 && pos.Block == end.Block && pos.Offset == end.Offset;
   verticalScrollBar()->setValue(static_cast<int>(std::min<std::size_t>(FTop.Block + (atEnd ? 1 : 0), INT_MAX)));
   FLeft = horizontalScrollBar()->value();
   FSyncing = false;
@@ -132,7 +146,7 @@ void TRichView::scrollContentsBy(int, int) {
   if (!FSyncing) {
     const std::size_t value = static_cast<std::size_t>(verticalScrollBar()->value());
     const TScrollPos end = EndPos();
-    if (end.Offset > 0 && value > end.Block) SetTop(end);
+    if (value > end.Block) SetTop(end);
     else if (value != FTop.Block) SetTop(TScrollPos{value, 0});
     FLeft = horizontalScrollBar()->value();
   }
@@ -420,6 +434,14 @@ void TRichView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TRichView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == FEndTimer.timerId()) {
+    FEndTimer.stop();
+    if (!FEnd) {
+      EndPos();
+      UpdateScrollBars();
+    }
+    return;
+  }
   if (event->timerId() == FDragTimer.timerId()) {
     if (FDragging) DragTo(FDragPoint);
     else FDragTimer.stop();

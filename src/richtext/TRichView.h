@@ -109,4 +109,5 @@ private:
   bool FDragging = false;
   QPointF FDragPoint;
   QBasicTimer FDragTimer;  // keeps scrolling while a drag is held outside the view
+  QBasicTimer FEndTimer;   // finds the end page once the first frame is out
 };
