@@ -916,7 +916,7 @@ TColorRef TRtfParser::CellShading() const {
   for (int shift = 0; shift <= 16; shift += 8) {
     const std::int32_t b = static_cast<std::int32_t>(back >> shift & 0xFF);
     const std::int32_t f = static_cast<std::int32_t>(pattern >> shift & 0xFF);
-    mixed |= static_cast<TColorRef>(b + (f - b) * FCellShading / 10000) << shift;
+    mixed |= static_cast<TColorRef>((b * (10000 - FCellShading) + f * FCellShading + 5000) / 10000) << shift;
   }
   return mixed;
 }

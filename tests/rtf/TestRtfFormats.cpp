@@ -1,0 +1,271 @@
+// Character, paragraph and table formats the reader records beside the text.
+
+#include "RtfTestUtil.h"
+
+#include <QTest>
+
+namespace {
+
+QString Color(TColorRef c) { return c == kAutoColor ? QStringLiteral("auto") : QString::number(c, 16); }
+
+// A format as one line, so a table row states the whole expectation.
+QString Describe(const TRichDocument& doc, const TCharFormat& f) {
+  static const char* const underlines[] = {"", " ul", " uldb", " uld", " uldash", " ulwave", " ulth", " ulw"};
+  QString s = f.Font == kNoFont ? QStringLiteral("font=-") : "font=" + doc.Fonts().at(f.Font).Name;
+  if (f.SizeHalfPoints) s += " fs=" + QString::number(f.SizeHalfPoints);
+  if (f.Bold) s += " b";
+  if (f.Italic) s += " i";
+  if (f.Strike) s += " strike";
+  s += underlines[static_cast<int>(f.Underline)];
+  if (f.Script != TScript::Normal) s += f.Script == TScript::Super ? " super" : " sub";
+  if (f.Color != kAutoColor) s += " cf=" + Color(f.Color);
+  if (f.Background != kAutoColor) s += " bg=" + Color(f.Background);
+  return s;
+}
+
+QString Describe(const TParaFormat& f) {
+  static const char* const aligns[] = {"left", "center", "right", "justify"};
+  static const char* const kinds[] = {"", "c", "r", "d"};
+  QString s = aligns[static_cast<int>(f.Align)];
+  if (f.LeftIndent) s += " li=" + QString::number(f.LeftIndent);
+  if (f.RightIndent) s += " ri=" + QString::number(f.RightIndent);
+  if (f.FirstIndent) s += " fi=" + QString::number(f.FirstIndent);
+  if (f.SpaceBefore) s += " sb=" + QString::number(f.SpaceBefore);
+  if (f.SpaceAfter) s += " sa=" + QString::number(f.SpaceAfter);
+  for (const TTabStop& t : f.Tabs) s += " tab=" + QString::number(t.Position) + kinds[static_cast<int>(t.Kind)];
+  return s;
+}
+
+QString Describe(const TBorder& b) {
+  static const char* const styles[] = {"none", "single", "thick", "double", "dotted", "dashed"};
+  QString s = styles[static_cast<int>(b.Style)];
+  if (b.Width) s += "/" + QString::number(b.Width);
+  if (b.Color != kAutoColor) s += "/" + Color(b.Color);
+  return s;
+}
+
+QString Describe(const TCellFormat& c) {
+  static const char* const merges[] = {"", "first", "cont"};
+  static const char* const valigns[] = {"", " vcenter", " vbottom"};
+  QString s = QString::number(c.RightEdge);
+  if (c.Top.Style != TBorderStyle::None || c.Left.Style != TBorderStyle::None || c.Bottom.Style != TBorderStyle::None ||
+      c.Right.Style != TBorderStyle::None) {
+    s += " [" + Describe(c.Top) + " " + Describe(c.Left) + " " + Describe(c.Bottom) + " " + Describe(c.Right) + "]";
+  }
+  if (c.Shading != kAutoColor) s += " shade=" + Color(c.Shading);
+  if (c.HorzMerge != TMerge::None) s += QStringLiteral(" h=") + merges[static_cast<int>(c.HorzMerge)];
+  if (c.VertMerge != TMerge::None) s += QStringLiteral(" v=") + merges[static_cast<int>(c.VertMerge)];
+  s += valigns[static_cast<int>(c.VertAlign)];
+  return s;
+}
+
+QString Describe(const TRowFormat& r) {
+  static const char* const aligns[] = {"left", "center", "right", "justify"};
+  QString s = QStringLiteral("left=%1 gap=%2 %3").arg(r.Left).arg(r.Gap).arg(aligns[static_cast<int>(r.Align)]);
+  for (const TCellFormat& c : r.Cells) s += " | " + Describe(c);
+  return s;
+}
+
+}  // namespace
+
+class TestRtfFormats : public QObject {
+  Q_OBJECT
+
+private slots:
+  void CharFormat_data();
+  void CharFormat();
+  void ParaFormat_data();
+  void ParaFormat();
+  void RowFormat_data();
+  void RowFormat();
+  void FontTable();
+  void EqualFormatsAreShared();
+  void TableStructure();
+  void RowExtentsSkipTabsTypedInCells();
+};
+
+// The format of the character X in the snippet's text.
+void TestRtfFormats::CharFormat_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QString>("format");
+  QTest::newRow("default font") << Rtf("X") << "font=Arial";
+  QTest::newRow("no font table") << QByteArray("{\\rtf1 X}") << "font=-";
+  QTest::newRow("bold") << Rtf("{\\b X}") << "font=Arial b";
+  QTest::newRow("bold off") << Rtf("\\b\\b0 X") << "font=Arial";
+  QTest::newRow("group restores") << Rtf("{\\b\\i a}X") << "font=Arial";
+  QTest::newRow("italic strike") << Rtf("\\i\\strike X") << "font=Arial i strike";
+  QTest::newRow("striked") << Rtf("\\striked1 X") << "font=Arial strike";
+  QTest::newRow("underline") << Rtf("\\ul X") << "font=Arial ul";
+  QTest::newRow("underline off") << Rtf("\\ul\\ul0 X") << "font=Arial";
+  QTest::newRow("ulnone") << Rtf("\\uldb\\ulnone X") << "font=Arial";
+  QTest::newRow("double") << Rtf("\\uldb X") << "font=Arial uldb";
+  QTest::newRow("dotted") << Rtf("\\uld X") << "font=Arial uld";
+  QTest::newRow("dash kinds") << Rtf("\\uldashdd X") << "font=Arial uldash";
+  QTest::newRow("wave") << Rtf("\\ulwave X") << "font=Arial ulwave";
+  QTest::newRow("thick") << Rtf("\\ulth X") << "font=Arial ulth";
+  QTest::newRow("words") << Rtf("\\ulw X") << "font=Arial ulw";
+  QTest::newRow("super") << Rtf("\\super X") << "font=Arial super";
+  QTest::newRow("sub") << Rtf("\\sub X") << "font=Arial sub";
+  QTest::newRow("up") << Rtf("\\up6 X") << "font=Arial super";
+  QTest::newRow("dn") << Rtf("\\dn4 X") << "font=Arial sub";
+  QTest::newRow("nosupersub") << Rtf("\\super\\nosupersub X") << "font=Arial";
+  QTest::newRow("size") << Rtf("\\fs28 X") << "font=Arial fs=28";
+  QTest::newRow("colour") << Rtf("\\cf1 X") << "font=Arial cf=ff0000";
+  QTest::newRow("colour 0 is auto") << Rtf("\\cf1\\cf0 X") << "font=Arial";
+  QTest::newRow("colour out of table") << Rtf("\\cf77 X") << "font=Arial";
+  QTest::newRow("highlight") << Rtf("\\highlight2 X") << "font=Arial bg=ff";
+  QTest::newRow("cb") << Rtf("\\cb1 X") << "font=Arial bg=ff0000";
+  QTest::newRow("chcbpat") << Rtf("\\chcbpat2 X") << "font=Arial bg=ff";
+  QTest::newRow("font") << Rtf("\\f1 X") << "font=Times";
+  QTest::newRow("unknown font") << Rtf("\\f9 X") << "font=-";
+  QTest::newRow("plain resets") << Rtf("\\f1\\b\\i\\fs40\\cf1\\plain X") << "font=Arial";
+  QTest::newRow("everything") << Rtf("\\f1\\fs20\\b\\i\\strike\\uldb\\super\\cf2\\highlight1 X")
+                              << "font=Times fs=20 b i strike uldb super cf=ff bg=ff0000";
+}
+
+void TestRtfFormats::CharFormat() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QString, format);
+  const TRichDocument doc = ParseRichText(rtf);
+  const qsizetype at = doc.Text().indexOf(u'X');
+  QVERIFY(at >= 0);
+  const TCharFormat& actual = doc.CharFormats().at(doc.Runs().at(doc.RunAt(static_cast<std::uint32_t>(at))).Format);
+  QCOMPARE(Describe(doc, actual), format);
+}
+
+// The format of the paragraph that holds X.
+void TestRtfFormats::ParaFormat_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QString>("format");
+  QTest::newRow("default") << Rtf("X\\par") << "left";
+  QTest::newRow("center") << Rtf("\\qc X\\par") << "center";
+  QTest::newRow("right") << Rtf("\\qr X\\par") << "right";
+  QTest::newRow("justify") << Rtf("\\qj X\\par") << "justify";
+  QTest::newRow("distributed as justify") << Rtf("\\qd X\\par") << "justify";
+  QTest::newRow("indents") << Rtf("\\li720\\ri360\\fi-360 X\\par") << "left li=720 ri=360 fi=-360";
+  QTest::newRow("lin rin") << Rtf("\\lin100\\rin50 X\\par") << "left li=100 ri=50";
+  QTest::newRow("spacing") << Rtf("\\sb120\\sa240 X\\par") << "left sb=120 sa=240";
+  QTest::newRow("tabs sorted with kinds") << Rtf("\\tqr\\tx3000\\tx1000\\tqc\\tx2000\\tqdec\\tx4000 X\\par")
+                                          << "left tab=1000 tab=2000c tab=3000r tab=4000d";
+  QTest::newRow("pard resets") << Rtf("\\qc\\li5 a\\par\\pard X\\par") << "left";
+  QTest::newRow("format carries to next paragraph") << Rtf("\\qc a\\par X\\par") << "center";
+  QTest::newRow("line keeps the format") << Rtf("\\qr a\\line X\\par") << "right";
+  QTest::newRow("last paragraph without par") << Rtf("a\\par\\qc X") << "center";
+  QTest::newRow("format at the paragraph mark") << Rtf("X\\qr\\par") << "right";
+  QTest::newRow("group restores paragraph format") << Rtf("{\\qc a\\par}X\\par") << "left";
+  QTest::newRow("plain keeps paragraph format") << Rtf("\\qc\\plain X\\par") << "center";
+}
+
+void TestRtfFormats::ParaFormat() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QString, format);
+  const TRichDocument doc = ParseRichText(rtf);
+  const qsizetype at = doc.Text().indexOf(u'X');
+  QVERIFY(at >= 0);
+  const TBlock& block = doc.Blocks().at(doc.BlockAt(static_cast<std::uint32_t>(at)));
+  QCOMPARE(Describe(doc.ParaFormats().at(block.ParaFormat)), format);
+}
+
+// The format of the first row.
+void TestRtfFormats::RowFormat_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QString>("format");
+  QTest::newRow("edges") << Rtf("\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx2500\\intbl a\\cell b\\cell\\row")
+                         << "left=-108 gap=108 left | 1000 | 2500";
+  QTest::newRow("row alignment") << Rtf("\\trowd\\trqc\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 center | 1";
+  QTest::newRow("borders")
+      << Rtf("\\trowd\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrdb\\clbrdrb\\brdrth\\brdrw30\\brdrcf1\\clbrdrr\\brdrdot"
+             "\\cellx1\\intbl a\\cell\\row")
+      << "left=0 gap=0 left | 1 [single/10 double thick/30/ff0000 dotted]";
+  QTest::newRow("border kinds") << Rtf("\\trowd\\clbrdrt\\brdrdash\\clbrdrb\\brdrhair\\cellx1\\intbl a\\cell\\row")
+                                << "left=0 gap=0 left | 1 [dashed none single none]";
+  QTest::newRow("row borders are not cell borders")
+      << Rtf("\\trowd\\trbrdrt\\brdrs\\clbrdrt\\brdrnone\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1";
+  QTest::newRow("background") << Rtf("\\trowd\\clcbpat2\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1 shade=ff";
+  QTest::newRow("shading mixes pattern into background")
+      << Rtf("\\trowd\\clcfpat1\\clcbpat2\\clshdng5000\\cellx1\\intbl a\\cell\\row")
+      << "left=0 gap=0 left | 1 shade=800080";
+  QTest::newRow("shading of black on white") << Rtf("\\trowd\\clshdng2500\\cellx1\\intbl a\\cell\\row")
+                                             << "left=0 gap=0 left | 1 shade=bfbfbf";
+  QTest::newRow("merges and alignment")
+      << Rtf("\\trowd\\clmgf\\cellx1\\clmrg\\cellx2\\clvmgf\\clvertalc\\cellx3\\clvmrg\\clvertalb\\cellx4"
+             "\\intbl a\\cell\\cell b\\cell\\cell\\row")
+      << "left=0 gap=0 left | 1 h=first | 2 h=cont | 3 v=first vcenter | 4 v=cont vbottom";
+  QTest::newRow("definition after the cells")
+      << Rtf("\\trowd\\cellx5\\intbl a\\cell{\\trowd\\cellx7\\row}") << "left=0 gap=0 left | 7";
+  QTest::newRow("nested definition does not leak")
+      << Rtf("\\trowd\\cellx5\\intbl x\\nestcell{\\*\\nesttableprops\\trowd\\cellx9\\nestrow}\\cell\\row")
+      << "left=0 gap=0 left | 5";
+}
+
+void TestRtfFormats::RowFormat() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QString, format);
+  const TRichDocument doc = ParseRichText(rtf);
+  QVERIFY(!doc.Rows().empty());
+  QCOMPARE(Describe(doc.RowFormats().at(doc.Rows().front().RowFormat)), format);
+}
+
+void TestRtfFormats::FontTable() {
+  // Grouped and inline entries, families, a name in the font's own code page,
+  // and entries a reader must not take as names.
+  const TRichDocument doc = ParseRichText(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset0{\\*\\panose 0202}Times New Roman{\\*\\falt Times};}"
+      "\\f1\\fswiss Arial;\\f2\\fmodern Courier;{\\f3\\fnil\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}}"
+      "\\f3 X\\f2 Y}");
+  QCOMPARE(doc.Fonts().size(), std::size_t(4));
+  QCOMPARE(doc.Fonts()[0].Name, QStringLiteral("Times New Roman"));
+  QCOMPARE(doc.Fonts()[0].Family, TFontFamily::Roman);
+  QCOMPARE(doc.Fonts()[1].Name, QStringLiteral("Arial"));
+  QCOMPARE(doc.Fonts()[1].Family, TFontFamily::Swiss);
+  QCOMPARE(doc.Fonts()[2].Family, TFontFamily::Modern);
+  QCOMPARE(doc.Fonts()[3].Name, QString::fromUtf8("Ариал"));
+  QCOMPARE(doc.Text(), QStringLiteral("XY"));
+  QCOMPARE(doc.CharFormats()[doc.Runs()[doc.RunAt(0)].Format].Font, std::uint16_t(3));
+  QCOMPARE(doc.CharFormats()[doc.Runs()[doc.RunAt(1)].Format].Font, std::uint16_t(2));
+}
+
+void TestRtfFormats::EqualFormatsAreShared() {
+  // Word repeats the same formats run after run and row after row; each
+  // distinct format is stored once.
+  QByteArray body;
+  for (int i = 0; i < 50; ++i) {
+    body += "\\trowd\\clbrdrt\\brdrs\\cellx100\\cellx200\\pard\\plain\\intbl{\\b a}\\cell{\\i b}\\cell\\row";
+  }
+  const TRichDocument doc = ParseRichText(Rtf(body));
+  QCOMPARE(doc.Rows().size(), std::size_t(50));
+  QVERIFY(doc.CharFormats().size() <= 4);
+  QVERIFY(doc.ParaFormats().size() <= 2);
+  QVERIFY(doc.RowFormats().size() <= 2);
+  QCOMPARE(doc.RowFormats()[doc.Rows()[0].RowFormat], doc.RowFormats()[doc.Rows()[49].RowFormat]);
+}
+
+void TestRtfFormats::TableStructure() {
+  const TRichDocument doc =
+      ParseRichText(Rtf("Intro\\par\\trowd\\cellx1\\cellx2\\intbl A\\cell B\\par b\\cell\\row\\pard End"));
+  QCOMPARE(doc.Text(), QStringLiteral("Intro\r\nA\tB\r\nb\r\nEnd"));
+  QCOMPARE(doc.Blocks().size(), std::size_t(3));
+  const TBlock& row = doc.Blocks()[1];
+  QCOMPARE(row.Row, 0);
+  QCOMPARE(row.Start, 7u);
+  QCOMPARE(row.Length, 6u);
+  QCOMPARE(doc.Blocks()[0].Row, -1);
+  QCOMPARE(doc.Blocks()[2].Row, -1);
+  QCOMPARE(doc.Blocks()[2].Start, 15u);
+  QCOMPARE(doc.Rows()[0].CellCount, 2u);
+  const TCell& first = doc.Cells()[doc.Rows()[0].FirstCell];
+  const TCell& second = doc.Cells()[doc.Rows()[0].FirstCell + 1];
+  QCOMPARE(doc.Text().mid(first.Start, first.Length), QStringLiteral("A"));
+  QCOMPARE(doc.Text().mid(second.Start, second.Length), QStringLiteral("B\r\nb"));
+}
+
+void TestRtfFormats::RowExtentsSkipTabsTypedInCells() {
+  const TRichDocument doc = ParseRichText(Rtf("\\intbl a\\tab b\\cell c\\cell\\row"));
+  QCOMPARE(doc.Text(), QStringLiteral("a\tb\tc"));
+  QCOMPARE(doc.Rows()[0].CellCount, 2u);
+  QCOMPARE(doc.Cells()[0].Length, 3u);
+  QCOMPARE(doc.Cells()[1].Start, 4u);
+}
+
+QTEST_APPLESS_MAIN(TestRtfFormats)
+#include "TestRtfFormats.moc"
