@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(WRITER)))
 
 import chapters  # noqa: E402
 
-TOKEN_RE = re.compile(rb"\\([a-z]+)(-?\d+)? ?|\\'([0-9a-f]{2})|\\(.)|([{}])|([^\\{}\r\n]+)|[\r\n]+")
+TOKEN_RE = re.compile(rb"\\([a-zA-Z]+)(-?\d+)? ?|\\'([0-9a-f]{2})|\\(.)|([{}])|([^\\{}\r\n]+)|[\r\n]+")
 SKIPPED = {b"fonttbl", b"colortbl", b"stylesheet", b"info", b"pnseclvl", b"pntxta"}
 SEARCHABLE = [n for n in chapters.NUMERALS
               if n not in ("XI", "XII", "XIII", "XIV", "XV", "XVI")]

@@ -22,6 +22,7 @@ from rtfwriter import Chapter
 # that the whole volume is written in seconds.
 GENRE_MARKERS_MAX = 400
 PAIR_MARKERS_MAX = 2500
+AUTHOR_MARKERS = 400
 LINK_HEADWORDS_MIN_COUNT = 3
 LINKS_SHOWN = 6
 # The most frequent words link to everything; leaving them out shows real links.
@@ -71,6 +72,18 @@ EN_GENRES = [
     ("songs", ["songs-poems"]),
     ("sports", ["sports"]),
     ("work", ["work"]),
+]
+# Collections of the Czech and Slovak corpus grouped into genres, named in Slovak.
+SK_GENRES = [
+    ("aforizmus", ["klasik-sk", "klasik-cz", "citace", "citat", "wikiquote", "rdvcitaty"]),
+    ("príslovie", ["prislovi", "stoa1"]),
+    ("humoreska", ["cimrman", "murphy", "parkinson", "mladik", "plihal", "vodnansky", "josef",
+                   "ignac", "guth", "skala", "mikulas", "hornicek"]),
+    ("fantastika", ["zemeplocha", "pratchett", "stopar", "wright"]),
+    ("román", ["jerome", "wodehouse", "lodge", "chesterton", "valka"]),
+    ("obchod", ["market"]),
+    ("technika", ["lkml", "pocitace"]),
+    ("film", ["filmy", "parafraze"]),
 ]
 EN_GENRES_XI = [
     ("fantasy", ["pratchett", "magic"]),
@@ -154,7 +167,8 @@ def frequency(language, texts, rows, limit):
 
 # ---- keyword tables ---------------------------------------------------------
 
-def _keyword_rows(target, reference, language, rows, minCount, cap, label=None, twoSided=False):
+def _keyword_rows(target, reference, language, rows, minCount, cap, label=None, twoSided=False,
+                  significantOnly=True):
     sizeT = measures.token_total(target)
     sizeR = measures.token_total(reference)
     out = []
@@ -170,7 +184,7 @@ def _keyword_rows(target, reference, language, rows, minCount, cap, label=None, 
             marks += [(w, b, a, g, label[1]) for w, a, b, g in other]
             marks.sort(key=lambda m: (-m[3], m[0]))
         for word, a, b, g, side in marks:
-            if rows is None and (g < measures.KEYNESS_SIGNIFICANT or len(out) >= cap):
+            if rows is None and ((significantOnly and g < measures.KEYNESS_SIGNIFICANT) or len(out) >= cap):
                 break
             row = [word]
             if side is not None:
@@ -240,11 +254,11 @@ def _split_speech(texts):
         for line in text.lines:
             stripped = line.lstrip()
             if stripped[:1] in ("-", "\u2014", "\u2013"):
-                dialogue.append(corpus.tokenize(stripped))
+                dialogue.append(corpus.tokenize(stripped, corpus.SCRIPTS["ru"]))
                 continue
             quoted = [next(g for g in m.groups() if g is not None) for m in QUOTED_RE.finditer(line)]
-            dialogue.extend(corpus.tokenize(q) for q in quoted)
-            narration.append(corpus.tokenize(QUOTED_RE.sub(" ", line)))
+            dialogue.extend(corpus.tokenize(q, corpus.SCRIPTS["ru"]) for q in quoted)
+            narration.append(corpus.tokenize(QUOTED_RE.sub(" ", line), corpus.SCRIPTS["ru"]))
     return _Lines([w for w in narration if w]), _Lines([w for w in dialogue if w])
 
 
@@ -272,14 +286,16 @@ KEYWORD_WIDTHS = [2200, 1500, 1400, 1500, 1400, 1300]
 GENRE_WIDTHS = [2000, 1600, 1300, 1200, 1300, 1200, 1200]
 
 
-def _keyword_text(what, sizeT, sizeR, count):
+def _keyword_text(what, sizeT, sizeR, count, significantOnly=True):
+    selection = ("слова с LL \u2265 3,84 (p < 0,05), всего %d строк, по убыванию LL" % count
+                 if significantOnly else "%d слов с наибольшим LL, по его убыванию" % count)
     return [
-        "Лексические маркеры \u2014 слова, которые в подкорпусе (%s) встречаются достоверно чаще, "
+        "Лексические маркеры \u2014 слова, которые в подкорпусе (%s) встречаются %sчаще, "
         "чем в корпусе сравнения. Объём подкорпуса \u2014 %d словоупотреблений, корпуса сравнения "
-        "\u2014 %d." % (what, sizeT, sizeR),
+        "\u2014 %d." % (what, "достоверно " if significantOnly else "", sizeT, sizeR),
         "Для каждого слова даны абсолютная частота и частота на миллион словоупотреблений (ipm) "
         "в обоих корпусах и мера логарифмического правдоподобия LL (G\u00b2); в таблицу вошли "
-        "слова с LL \u2265 3,84 (p < 0,05), всего %d строк, по убыванию LL." % count,
+        "%s." % selection,
     ]
 
 
@@ -291,13 +307,11 @@ def build(numeral, rows=None):
 
     if numeral in ("I", "II", "XI"):
         if numeral == "I":
-            language = "sk" if corpus.available("sk") else "ru"
-            base = corpus.load(language)
-            kinds = [("príslovie", lambda t: len([l for l in t.lines if l.strip()]) == 1),
-                     ("aforizmus", lambda t: len([l for l in t.lines if l.strip()]) == 2),
-                     ("úvaha", lambda t: len([l for l in t.lines if l.strip()]) >= 3)]
-            genres = [(name, base.select(predicate=p), base.select(predicate=lambda t, p=p: not p(t)))
-                      for name, p in kinds]
+            base = corpus.load("sk")
+            genres = []
+            for name, sources in SK_GENRES:
+                sset = set(sources)
+                genres.append((name, base.select(sset), base.select(predicate=lambda t, s=sset: t.source not in s)))
             minCount = 2
         else:
             base = corpus.load("en")
@@ -331,6 +345,9 @@ def build(numeral, rows=None):
                 "по убыванию LL внутри жанра, всего %d строк." % len(table),
             ]
             headers = GENRE_HEADERS_RU
+            if numeral == "I":
+                explanation.insert(0, "Материал \u2014 собрание кратких словацких и чешских текстов "
+                                      "(афоризмы, пословицы, юмор, проза); жанры названы по-словацки.")
         return Chapter(title, explanation, headers, table, GENRE_WIDTHS, meta)
 
     if numeral in ("III", "IV", "V"):
@@ -376,10 +393,14 @@ def build(numeral, rows=None):
         narration, dialogue = _split_speech(texts)
         author = numeral in ("XII", "XIV")
         target, reference = (narration, dialogue) if author else (dialogue, narration)
-        table, sizeT, sizeR = _keyword_rows([target], [reference], "ru", rows, 2, PAIR_MARKERS_MAX)
+        # Dialogue is a small share of the prose, so few words of the narration reach
+        # significance against it: the author's chapters list the strongest instead.
+        table, sizeT, sizeR = _keyword_rows([target], [reference], "ru", rows, 2,
+                                            AUTHOR_MARKERS if author else PAIR_MARKERS_MAX,
+                                            significantOnly=not author)
         what = "авторская речь, сравнение с речью персонажей" if author else \
             "речь персонажей, сравнение с авторской речью"
-        explanation = _keyword_text(what, sizeT, sizeR, len(table))
+        explanation = _keyword_text(what, sizeT, sizeR, len(table), significantOnly=not author)
         explanation.insert(1, "Речью персонажей считаются реплики диалога \u2014 строки, "
                               "начинающиеся с тире, \u2014 и слова в кавычках; остальное отнесено к авторской речи.")
         return Chapter(title, explanation, KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
@@ -431,15 +452,15 @@ def build(numeral, rows=None):
         table = _fill(table, rows)
         if english:
             explanation = [
-                "Pairs of words that end lines rhyming with each other, in adjacent lines or one "
-                "line apart (%d poems, %d distinct pairs)." % (len(verse), pairCount),
+                "Pairs of words that end lines rhyming with each other, in adjacent lines or up to "
+                "two lines apart (%d poems, %d distinct pairs)." % (len(verse), pairCount),
                 "Every pair is listed under both of its words: the word, its rhyme, how many times "
                 "the pair occurs, and the rhyming ending. %d rows." % len(table),
             ]
             headers = ["Word", "Rhymes with", "Occurrences", "Ending"]
         else:
             explanation = [
-                "Пары слов, рифмующихся в концах соседних строк или строк через одну "
+                "Пары слов, рифмующихся в концах строк, соседних или разделённых одной-двумя строками "
                 "(%d стихотворных текстов, %d различных пар)." % (len(verse), pairCount),
                 "Каждая пара приведена дважды, под каждым из слов: слово, рифма к нему, число "
                 "употреблений пары и общее окончание. Всего %d строк." % len(table),

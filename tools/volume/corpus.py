@@ -16,7 +16,14 @@ FORTUNE_ROOT = "/usr/share/games/fortunes"
 WORD_RE = re.compile(r"[^\W\d_]+(?:['\u2019\-][^\W\d_]+)*")
 ATTRIBUTION_RE = re.compile(r"^\s+--\s")
 # Lines longer than this are prose, whatever their shape.
-VERSE_LINE_MAX = 48
+VERSE_LINE_MAX = 56
+# The letters a language's words are written in: a Latin word inside Russian text
+# (a web address, a quotation) or a word mixing the two scripts is not counted.
+SCRIPTS = {
+    "ru": re.compile(r"^[\u0400-\u04ff'\-]+$"),
+    "en": re.compile(r"^[A-Za-z\u00c0-\u024f'\-]+$"),
+    "sk": re.compile(r"^[A-Za-z\u00c0-\u024f'\-]+$"),
+}
 
 
 class Text:
@@ -24,10 +31,10 @@ class Text:
 
     __slots__ = ("source", "lines", "words")
 
-    def __init__(self, source, lines):
+    def __init__(self, source, lines, script=None):
         self.source = source
         self.lines = lines
-        self.words = [tokenize(line) for line in lines]
+        self.words = [tokenize(line, script) for line in lines]
 
     def tokens(self):
         for lineWords in self.words:
@@ -44,9 +51,10 @@ class Text:
         return capitals * 3 >= len(lines) * 2
 
 
-def tokenize(line):
+def tokenize(line, script=None):
     line = unicodedata.normalize("NFC", line)
-    return [w.lower().replace("\u2019", "'") for w in WORD_RE.findall(line)]
+    words = [w.lower().replace("\u2019", "'") for w in WORD_RE.findall(line)]
+    return words if script is None else [w for w in words if script.match(w)]
 
 
 def collection_files(folder):
@@ -55,35 +63,40 @@ def collection_files(folder):
     if not os.path.isdir(path):
         return []
     names = []
+    seen = set()
     for name in sorted(os.listdir(path)):
         full = os.path.join(path, name)
-        if name.endswith(".dat") or name.endswith(".u8") or os.path.islink(full):
+        # A collection may be a link into another language's folder; each counts once.
+        real = os.path.realpath(full)
+        if name.endswith(".dat") or name.endswith(".u8") or real in seen:
             continue
-        if os.path.isfile(full):
+        if os.path.isfile(real):
+            seen.add(real)
             names.append(full)
     return names
 
 
-def read_texts(fileName):
+def read_texts(fileName, script=None):
     with open(fileName, "rb") as f:
         raw = f.read()
     try:
         content = raw.decode("utf-8")
     except UnicodeDecodeError:
-        # A few older collections are in a single-byte code page.
-        content = raw.decode("koi8-r" if "/ru/" in fileName else "latin-1")
+        # A few collections hold stray bytes in otherwise UTF-8 text: they become
+        # U+FFFD, which is no letter, so no word takes them in.
+        content = raw.decode("utf-8", "replace")
     source = os.path.basename(fileName)
     texts = []
     lines = []
     for line in content.replace("\r\n", "\n").split("\n"):
         if line.strip() == "%":
             if lines:
-                texts.append(Text(source, lines))
+                texts.append(Text(source, lines, script))
             lines = []
         elif not ATTRIBUTION_RE.match(line):
             lines.append(line.rstrip())
     if any(line.strip() for line in lines):
-        texts.append(Text(source, lines))
+        texts.append(Text(source, lines, script))
     return [t for t in texts if any(t.words)]
 
 
@@ -92,9 +105,10 @@ class Corpus:
 
     def __init__(self, name, files):
         self.name = name
+        self.script = SCRIPTS[name]
         self.texts = []
         for fileName in files:
-            self.texts.extend(read_texts(fileName))
+            self.texts.extend(read_texts(fileName, self.script))
 
     def select(self, sources=None, predicate=None):
         """Texts from the named collections (all when None) that pass the predicate."""
@@ -110,7 +124,7 @@ _cache = {}
 
 
 def load(language):
-    """The corpus of a language: 'en', 'ru' or 'sk' (falls back to 'ru' when absent)."""
+    """The corpus of a language: 'en', 'ru' or 'sk' (Slovak with the Czech texts it ships with)."""
     if language in _cache:
         return _cache[language]
     if language == "en":
@@ -118,7 +132,8 @@ def load(language):
     elif language == "ru":
         files = collection_files("ru")
     elif language == "sk":
-        files = collection_files("sk")
+        # The Slovak collection is small; it ships inside the Czech and Slovak one.
+        files = collection_files("cs")
     else:
         raise ValueError(language)
     if not files:
@@ -131,5 +146,5 @@ def load(language):
 
 
 def available(language):
-    folder = {"en": "", "ru": "ru", "sk": "sk"}[language]
+    folder = {"en": "", "ru": "ru", "sk": "cs"}[language]
     return bool(collection_files(folder))

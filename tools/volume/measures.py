@@ -83,13 +83,13 @@ def rhyme_key(word):
 
 
 def rhyme_pairs(texts):
-    """Counts of unordered pairs of line-final words that rhyme, from couplets
-    (lines i, i+1) and cross rhymes (lines i, i+2)."""
+    """Counts of unordered pairs of line-final words that rhyme, from couplets,
+    cross and enclosing rhymes (lines i and i+1, i+2 or i+3)."""
     pairs = Counter()
     for text in texts:
         ends = [words[-1] for words in text.words if words]
         for i, first in enumerate(ends):
-            for second in ends[i + 1:i + 3]:
+            for second in ends[i + 1:i + 4]:
                 if first == second or len(first) < 2 or len(second) < 2:
                     continue
                 key = rhyme_key(first)
