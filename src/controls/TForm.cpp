@@ -1,6 +1,6 @@
 #include "TForm.h"
 
-#include "FixedFrame.h"
+#include "WindowManager.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -88,7 +88,10 @@ TForm::~TForm() { delete FWidget; }
 
 QString TForm::Caption() const { return FWidget->windowTitle(); }
 
-void TForm::SetCaption(const QString& caption) { FWidget->setWindowTitle(caption); }
+void TForm::SetCaption(const QString& caption) {
+  FWidget->setWindowTitle(caption);
+  if (caption.isEmpty()) SetExactTitle(FWidget, caption);
+}
 
 int TForm::Width() const { return FWidget->width(); }
 int TForm::Height() const { return FWidget->height(); }
@@ -122,6 +125,7 @@ void TForm::ShowInitially() {
   FWidget->winId();
   RequestFixedFrame(FWidget);
   FWidget->WatchFrame();
+  if (Caption().isEmpty()) SetExactTitle(FWidget, QString());
   if (FWindowState == TWindowState::Maximized) {
     FWidget->showMaximized();
   } else {

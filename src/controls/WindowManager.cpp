@@ -1,8 +1,9 @@
-#include "FixedFrame.h"
+#include "WindowManager.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -63,6 +64,28 @@ void RequestFixedFrame(QWidget* window) {
   xcb_flush(connection);
 #else
   (void)window;
+#endif
+}
+
+void SetExactTitle(QWidget* window, const QString& title) {
+#ifdef TOM3_HAVE_XCB
+  xcb_connection_t* connection = Connection();
+  if (!connection || !window->internalWinId()) return;
+  const QByteArray utf8 = title.toUtf8();
+  const auto id = static_cast<xcb_window_t>(window->internalWinId());
+  const xcb_atom_t utf8String = Atom(connection, "UTF8_STRING");
+  const xcb_atom_t netName = Atom(connection, "_NET_WM_NAME");
+  if (netName != XCB_ATOM_NONE && utf8String != XCB_ATOM_NONE) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netName, utf8String, 8,
+                        static_cast<std::uint32_t>(utf8.size()), utf8.constData());
+  }
+  if (title.isEmpty()) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+  }
+  xcb_flush(connection);
+#else
+  (void)window;
+  (void)title;
 #endif
 }
 
