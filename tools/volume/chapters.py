@@ -12,6 +12,7 @@ on with word pairs and then word triples, which are just as real.
 """
 
 import re
+import sys
 from collections import Counter
 
 import corpus
@@ -307,11 +308,25 @@ def build(numeral, rows=None):
 
     if numeral in ("I", "II", "XI"):
         if numeral == "I":
-            base = corpus.load("sk")
             genres = []
-            for name, sources in SK_GENRES:
-                sset = set(sources)
-                genres.append((name, base.select(sset), base.select(predicate=lambda t, s=sset: t.source not in s)))
+            if corpus.available("sk"):
+                base = corpus.load("sk")
+                for name, sources in SK_GENRES:
+                    sset = set(sources)
+                    genres.append((name, base.select(sset),
+                                   base.select(predicate=lambda t, s=sset: t.source not in s)))
+            else:
+                # Without the Czech and Slovak collection the chapter still has a table:
+                # the Russian texts by their length, as sayings, aphorisms and sketches.
+                print("makevolume: fortunes-cs is not installed; chapter I is made of Russian texts",
+                      file=sys.stderr)
+                base = corpus.load("ru")
+                for name, test in (("príslovie", lambda n: n == 1), ("aforizmus", lambda n: n == 2),
+                                   ("úvaha", lambda n: n >= 3)):
+                    def inside(t, test=test):
+                        return test(len([line for line in t.lines if line.strip()]))
+                    genres.append((name, base.select(predicate=inside),
+                                   base.select(predicate=lambda t, inside=inside: not inside(t))))
             minCount = 2
         else:
             base = corpus.load("en")
