@@ -71,7 +71,7 @@ enum class TAlign : std::uint8_t {
   Left,     // \ql
   Center,   // \qc
   Right,    // \qr
-  Justify,  // \qj, drawn as left by RichEdit 1.0 and by us
+  Justify,  // \qj, drawn as left
 };
 
 enum class TTabKind : std::uint8_t {
