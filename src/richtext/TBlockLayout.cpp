@@ -21,11 +21,10 @@ constexpr qreal kMinCellInset = 2;
 constexpr qreal kCellPadding = 1;
 // A cell without a \cellx gets this width.
 constexpr std::int32_t kDefaultCellTwips = 1440;
-// Indents, spacing and edges past this are clamped: a huge \li must not make a
-// layout of width millions of pixels.
-constexpr std::int32_t kMaxTwips = 31680 * 4;
-
-std::int32_t ClampTwips(std::int32_t twips) { return std::clamp(twips, -kMaxTwips, kMaxTwips); }
+// A cell shows at most this many characters of one paragraph; the rest stays in
+// the text (search and copy see it) but a hostile cell cannot make one layout of
+// a whole file.
+constexpr std::uint32_t kMaxCellParagraphChars = 65536;
 
 const TCellFormat& DefaultCellFormat() {
   static const TCellFormat kFormat;
@@ -51,14 +50,14 @@ QTextOption::TabType QtTab(TTabKind kind) {
 
 }  // namespace
 
-TBlockLayout::TBlockLayout(const TRichDocument& document, std::size_t block, TFormatCache& formats, qreal width)
+TBlockLayout::TBlockLayout(const TRichDocument& document, const TBlock& b, const TBlock* above, TFormatCache& formats,
+                           qreal width)
     : FPixelsPerTwip(formats.Px(1)) {
-  const TBlock& b = document.Blocks()[block];
   FStart = b.Start;
   FEnd = b.Start + b.Length;
   const bool isRow = b.Row >= 0 && static_cast<std::size_t>(b.Row) < document.Rows().size();
   if (isRow) {
-    LayOutRow(document, b, formats, width);
+    LayOutRow(document, b, above, formats, width);
   } else {
     FHeight = LayOutParagraph(document, formats, b.Start, b.Length, b.ParaFormat, 0, 0, width, -1);
   }
@@ -131,7 +130,8 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   return y;
 }
 
-void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block, TFormatCache& formats, qreal width) {
+void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above,
+                             TFormatCache& formats, qreal width) {
   const TRow& row = document.Rows()[static_cast<std::size_t>(block.Row)];
   static const TRowFormat kDefaultRow;
   const TRowFormat& rowFormat =
@@ -145,11 +145,9 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
   }
 
   // The row above, if it has a bottom border, already drew this row's top edge.
-  const std::size_t index = static_cast<std::size_t>(&block - document.Blocks().data());
-  if (index > 0) {
-    const TBlock& above = document.Blocks()[index - 1];
-    if (above.Row >= 0 && static_cast<std::size_t>(above.Row) < document.Rows().size()) {
-      const std::uint32_t aboveFormat = document.Rows()[static_cast<std::size_t>(above.Row)].RowFormat;
+  if (above) {
+    if (above->Row >= 0 && static_cast<std::size_t>(above->Row) < document.Rows().size()) {
+      const std::uint32_t aboveFormat = document.Rows()[static_cast<std::size_t>(above->Row)].RowFormat;
       if (aboveFormat < document.RowFormats().size()) {
         const std::vector<TCellFormat>& aboveCells = document.RowFormats()[aboveFormat].Cells;
         FDrawTop = std::none_of(aboveCells.begin(), aboveCells.end(),
@@ -199,7 +197,7 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
       std::uint32_t to = from;
       while (to < cellEnd && !(text[to] == u'\r' && to + 1 < cellEnd && text[to + 1] == u'\n')) ++to;
       contentHeight[static_cast<std::size_t>(boxIndex)] +=
-          LayOutParagraph(document, formats, from, to - from, cell.ParaFormat, box.Rect.left() + inset,
+          LayOutParagraph(document, formats, from, std::min(to - from, kMaxCellParagraphChars), cell.ParaFormat, box.Rect.left() + inset,
                           kCellPadding + contentHeight[static_cast<std::size_t>(boxIndex)], textWidth, boxIndex);
       ++box.PieceCount;
       if (to >= cellEnd) break;

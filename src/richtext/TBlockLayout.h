@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,14 @@ struct TSelectionPaint {
 // or more paragraphs. Coordinates are relative to the block's top-left corner.
 class TBlockLayout {
 public:
-  TBlockLayout(const TRichDocument& document, std::size_t block, TFormatCache& formats, qreal width);
+  // above is the block shown just before this one, if any.
+  TBlockLayout(const TRichDocument& document, const TBlock& block, const TBlock* above, TFormatCache& formats,
+               qreal width);
+
+  // Indents, spacing and edges past this are clamped: a huge \li must not make a
+  // layout millions of pixels wide.
+  static constexpr std::int32_t kMaxTwips = 31680 * 4;
+  static std::int32_t ClampTwips(std::int32_t twips) { return std::clamp(twips, -kMaxTwips, kMaxTwips); }
 
   qreal Height() const { return FHeight; }
   std::uint32_t Start() const { return FStart; }
@@ -56,7 +64,8 @@ private:
 
   qreal LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start, std::uint32_t length,
                         std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box);
-  void LayOutRow(const TRichDocument& document, const TBlock& block, TFormatCache& formats, qreal width);
+  void LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above, TFormatCache& formats,
+                 qreal width);
   void DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box, bool left, bool top) const;
   const TPiece& PieceAt(std::uint32_t pos) const;
   std::uint32_t HitPiece(const TPiece& piece, QPointF point) const;

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Word's own ceiling; a larger \fs would make one glyph many screens tall.
+constexpr qreal kMaxFontPoints = 1638;
+
+}  // namespace
+
 void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont, qreal dpi, qreal zoom) {
   FDocument = document;
   FZoom = zoom;
@@ -34,7 +41,8 @@ const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
       default: break;
     }
   }
-  if (source.SizeHalfPoints > 0) font.setPointSizeF(std::max(1.0, source.SizeHalfPoints / 2.0 * FZoom));
+  if (source.SizeHalfPoints > 0)
+    font.setPointSizeF(std::max(1.0, std::min<qreal>(source.SizeHalfPoints / 2.0, kMaxFontPoints) * FZoom));
   font.setBold(source.Bold);
   font.setItalic(source.Italic);
   font.setStrikeOut(source.Strike);

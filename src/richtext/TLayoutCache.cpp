@@ -1,7 +1,8 @@
 #include "TLayoutCache.h"
 
-void TLayoutCache::Reset(const TRichDocument* document, TFormatCache* formats, qreal width) {
+void TLayoutCache::Reset(const TRichDocument* document, const TBlockIndex* blocks, TFormatCache* formats, qreal width) {
   FDocument = document;
+  FBlocks = blocks;
   FFormats = formats;
   FWidth = width;
   FEntries.clear();
@@ -21,7 +22,8 @@ const TBlockLayout& TLayoutCache::At(std::size_t block) {
   ++FLayoutCount;
   FAge.push_front(block);
   TEntry& entry = FEntries[block];
-  entry.Layout = std::make_unique<TBlockLayout>(*FDocument, block, *FFormats, FWidth);
+  entry.Layout = std::make_unique<TBlockLayout>(*FDocument, (*FBlocks)[block], block > 0 ? &(*FBlocks)[block - 1] : nullptr,
+                                                *FFormats, FWidth);
   entry.Age = FAge.begin();
   return *entry.Layout;
 }

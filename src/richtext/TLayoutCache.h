@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TBlockIndex.h"
 #include "TBlockLayout.h"
 
 #include <list>
@@ -13,7 +14,7 @@ public:
   // More blocks than any screen shows at once; bounds the memory a long scroll leaves behind.
   static constexpr std::size_t kMaxCachedBlocks = 512;
 
-  void Reset(const TRichDocument* document, TFormatCache* formats, qreal width);
+  void Reset(const TRichDocument* document, const TBlockIndex* blocks, TFormatCache* formats, qreal width);
   const TBlockLayout& At(std::size_t block);
   qreal Width() const { return FWidth; }
 
@@ -28,6 +29,7 @@ private:
   };
 
   const TRichDocument* FDocument = nullptr;
+  const TBlockIndex* FBlocks = nullptr;
   TFormatCache* FFormats = nullptr;
   qreal FWidth = 0;
   std::unordered_map<std::size_t, TEntry> FEntries;

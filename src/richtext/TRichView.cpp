@@ -52,7 +52,7 @@ void TRichView::SetDocument(TRichDocument document) {
     document = std::move(empty);
   }
   // Layouts point into the old text, so they go before it does.
-  FCache.Reset(nullptr, nullptr, FCache.Width());
+  FCache.Reset(nullptr, nullptr, nullptr, FCache.Width());
   FDocument = std::move(document);
   FAnchor = FCaret = 0;
   FTop = TScrollPos{};
@@ -67,15 +67,16 @@ void TRichView::SetDocument(TRichDocument document) {
 }
 
 void TRichView::Relayout() {
+  FBlocks.Reset(FDocument);
   FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
   const qreal width = std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - 2 * kMargin));
-  FCache.Reset(&FDocument, &FFormats, width);
+  FCache.Reset(&FDocument, &FBlocks, &FFormats, width);
   FEnd.reset();
   FContentWidth = 0;
   for (const TRowFormat& row : FDocument.RowFormats()) {
-    const qreal left = FFormats.Px(row.Left);
+    const qreal left = FFormats.Px(TBlockLayout::ClampTwips(row.Left));
     qreal right = 0;
-    for (const TCellFormat& cell : row.Cells) right = std::max(right, FFormats.Px(cell.RightEdge));
+    for (const TCellFormat& cell : row.Cells) right = std::max(right, FFormats.Px(TBlockLayout::ClampTwips(cell.RightEdge)));
     FContentWidth = std::max(FContentWidth, right - std::min(0.0, left));
   }
   FContentWidth = std::ceil(FContentWidth) + 2 * kMargin;
@@ -97,14 +98,14 @@ TRichView::TScrollPos TRichView::PosWithBottomAt(std::size_t block, qreal y) {
 
 TRichView::TScrollPos TRichView::EndPos() {
   if (!FEnd) {
-    const std::size_t last = FDocument.Blocks().size() - 1;
+    const std::size_t last = FBlocks.Size() - 1;
     FEnd = PosWithBottomAt(last, BlockHeight(last));
   }
   return *FEnd;
 }
 
 void TRichView::UpdateScrollBars() {
-  const std::size_t count = FDocument.Blocks().size();
+  const std::size_t count = FBlocks.Size();
   // Where the last page begins is found after the first frame: finding it costs a
   // page of layout, which would otherwise come before anything is shown.
   if (!FEnd && count <= kEagerEndBlocks) EndPos();
@@ -158,7 +159,7 @@ qreal TRichView::LineStep() { return QFontMetricsF(FFormats.WindowFont()).lineSp
 void TRichView::ScrollByPixels(qreal dy) {
   TScrollPos pos = FTop;
   pos.Offset += dy;
-  const std::size_t count = FDocument.Blocks().size();
+  const std::size_t count = FBlocks.Size();
   while (pos.Offset < 0 && pos.Block > 0) {
     --pos.Block;
     pos.Offset += BlockHeight(pos.Block);
@@ -173,7 +174,7 @@ void TRichView::ScrollByPixels(qreal dy) {
 }
 
 std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
-  const std::size_t block = FDocument.BlockAt(pos);
+  const std::size_t block = FBlocks.At(pos);
   if (block < FTop.Block) return std::nullopt;
   qreal y = -FTop.Offset;
   for (std::size_t b = FTop.Block; b < block; ++b) {
@@ -184,7 +185,7 @@ std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
 }
 
 std::uint32_t TRichView::PositionAt(QPointF point) {
-  const std::size_t count = FDocument.Blocks().size();
+  const std::size_t count = FBlocks.Size();
   qreal y = -FTop.Offset;
   for (std::size_t b = FTop.Block; b < count; ++b) {
     const TBlockLayout& layout = FCache.At(b);
@@ -196,7 +197,7 @@ std::uint32_t TRichView::PositionAt(QPointF point) {
 }
 
 void TRichView::ScrollToCaret() {
-  const std::size_t block = FDocument.BlockAt(FCaret);
+  const std::size_t block = FBlocks.At(FCaret);
   const QRectF caret = FCache.At(block).CaretRect(FCaret);
   if (block < FTop.Block || (block == FTop.Block && caret.top() < FTop.Offset)) {
     SetTop(TScrollPos{block, caret.top()});
@@ -275,7 +276,7 @@ void TRichView::paintEvent(QPaintEvent* event) {
   selection.Background = palette().color(QPalette::Active, QPalette::Highlight);
   selection.Foreground = palette().color(QPalette::Active, QPalette::HighlightedText);
   const QRectF clip = event->rect();
-  const std::size_t count = FDocument.Blocks().size();
+  const std::size_t count = FBlocks.Size();
   qreal y = -FTop.Offset;
   for (std::size_t b = FTop.Block; b < count && y < viewport()->height(); ++b) {
     const TBlockLayout& layout = FCache.At(b);
@@ -386,10 +387,10 @@ void TRichView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageUp: MoveVertically(-1, true, extend); return;
     case Qt::Key_PageDown: MoveVertically(1, true, extend); return;
     case Qt::Key_Home:
-      MoveCaret(control ? 0 : FCache.At(FDocument.BlockAt(FCaret)).LineBounds(FCaret).first, extend);
+      MoveCaret(control ? 0 : FCache.At(FBlocks.At(FCaret)).LineBounds(FCaret).first, extend);
       return;
     case Qt::Key_End:
-      MoveCaret(control ? static_cast<std::uint32_t>(Text().size()) : FCache.At(FDocument.BlockAt(FCaret)).LineBounds(FCaret).second,
+      MoveCaret(control ? static_cast<std::uint32_t>(Text().size()) : FCache.At(FBlocks.At(FCaret)).LineBounds(FCaret).second,
                 extend);
       return;
     default: QAbstractScrollArea::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TBlockIndex.h"
 #include "TFormatCache.h"
 #include "TLayoutCache.h"
 #include "TRichDocument.h"
@@ -95,6 +96,7 @@ private:
   bool SelectionShown() const;
 
   TRichDocument FDocument;
+  TBlockIndex FBlocks;
   TFormatCache FFormats;
   TLayoutCache FCache;
   TScrollPos FTop;

@@ -287,6 +287,73 @@ private slots:
     QVERIFY(view.LayoutCount() - atEnd < 100);
   }
 
+  void AParagraphWithoutBreaksIsLaidOutInPieces() {
+    TRichDocument doc;
+    QString words;
+    for (int i = 0; i < 200000; ++i) words += QStringLiteral("w%1 ").arg(i % 1000);
+    doc.AppendText(words, 0);
+    doc.Finish();
+    TRichView& view = Show(std::move(doc));
+    view.viewport()->grab();
+    QVERIFY(view.LayoutCount() < 50);
+    QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
+    view.viewport()->grab();
+    QVERIFY(view.LayoutCount() < 100);
+    // Scrolled by pieces of the paragraph, not inside one layout of all of it.
+    QVERIFY(view.TopBlock() > 100);
+    QCOMPARE(view.Text(), words);
+    const std::optional<QRectF> end = view.PositionRect(view.Caret());
+    QVERIFY(end && QRectF(view.viewport()->rect()).contains(*end));
+    QCOMPARE(view.PositionAt(end->center()), view.Caret());
+  }
+
+  void HostileFormatsStayWithinBounds_data() {
+    QTest::addColumn<int>("cellx");
+    QTest::addColumn<int>("rowLeft");
+    QTest::addColumn<int>("indent");
+    QTest::addColumn<int>("halfPoints");
+    QTest::newRow("a cell edge at the end of the range") << INT_MAX << 0 << 0 << 0;
+    QTest::newRow("a negative cell edge") << INT_MIN << 0 << 0 << 0;
+    QTest::newRow("a zero-width cell") << 0 << 0 << 0 << 0;
+    QTest::newRow("a row far to the left") << 1440 << INT_MIN << 0 << 0;
+    QTest::newRow("a huge indent") << 1440 << 0 << INT_MAX << 0;
+    QTest::newRow("a huge negative indent") << 1440 << 0 << INT_MIN << 0;
+    QTest::newRow("a huge font") << 1440 << 0 << 0 << 65535;
+  }
+  void HostileFormatsStayWithinBounds() {
+    QFETCH(int, cellx);
+    QFETCH(int, rowLeft);
+    QFETCH(int, indent);
+    QFETCH(int, halfPoints);
+    TRichDocument doc;
+    TCharFormat big;
+    big.SizeHalfPoints = static_cast<std::uint16_t>(halfPoints);
+    TParaFormat para;
+    para.LeftIndent = para.RightIndent = para.FirstIndent = para.SpaceBefore = indent;
+    const std::uint32_t format = doc.InternCharFormat(big), paraFormat = doc.InternParaFormat(para);
+    TRowFormat row = Fixtures::GridRow(3, 1440);
+    row.Left = rowLeft;
+    row.Cells[1].RightEdge = cellx;
+    const std::uint32_t rowFormat = doc.InternRowFormat(row);
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 4; ++c) {  // one cell more than the row has edges
+        doc.AppendText(QStringLiteral("cell %1 text that wraps").arg(c), format);
+        doc.EndCell(paraFormat);
+      }
+      doc.EndRow(rowFormat);
+      doc.AppendText(u"a paragraph between rows", format);
+      doc.EndParagraph(paraFormat);
+    }
+    doc.Finish();
+    TRichView& view = Show(std::move(doc));
+    view.viewport()->grab();
+    QVERIFY(view.horizontalScrollBar()->maximum() < 100000);
+    QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
+    view.viewport()->grab();
+    QVERIFY(view.PositionRect(view.Caret()).has_value());
+    QCOMPARE(view.PositionAt(QPointF(5, 5)) <= view.Text().size(), true);
+  }
+
   void SelectionIsHiddenWithoutFocusOnlyWhenAsked_data() {
     QTest::addColumn<bool>("hide");
     QTest::addColumn<bool>("focus");
