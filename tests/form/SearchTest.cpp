@@ -14,6 +14,8 @@ private Q_SLOTS:
   void cleanup();
   void FindsTheFirstLineBeginningWithTheQuery_data();
   void FindsTheFirstLineBeginningWithTheQuery();
+  void LongTextsAgreeWithAPlainScan_data();
+  void LongTextsAgreeWithAPlainScan();
   void ButtonSelectsTheQueryOrSaysNotFound_data();
   void ButtonSelectsTheQueryOrSaysNotFound();
   void MatchFarDownIsScrolledToAndStaysHighlighted();
@@ -132,6 +134,47 @@ void TSearchTest::FindsTheFirstLineBeginningWithTheQuery() {
   QFETCH(QString, query);
   QFETCH(int, start);
   QCOMPARE(int(FindLineStart(text, query)), start);
+}
+
+namespace {
+
+// The search as the key describes it, one position after another.
+qsizetype PlainScan(const QString& text, const QString& query) {
+  if (!query.isEmpty() && text.startsWith(query)) return 0;
+  const QString key = QChar(u'\n') + query;
+  for (qsizetype i = 0; i + key.size() <= text.size(); ++i) {
+    if (QStringView(text).mid(i, key.size()) == key) return i + 1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void TSearchTest::LongTextsAgreeWithAPlainScan_data() {
+  QTest::addColumn<QString>("query");
+  QTest::newRow("one character") << "w";
+  QTest::newRow("a word") << "word";
+  QTest::newRow("first and last alike, middle not") << "wXrd";
+  QTest::newRow("Cyrillic") << "слово";
+  QTest::newRow("longer than a vector") << "word word word word";
+  QTest::newRow("empty") << "";
+}
+
+void TSearchTest::LongTextsAgreeWithAPlainScan() {
+  // Long enough for vector compares, with the line at every offset against them and
+  // near misses (same first and last character) before it.
+  QFETCH(QString, query);
+  const QStringList fillers = {QStringLiteral("wOrd word"), QStringLiteral("wXXd"), QStringLiteral("word"),
+                               QStringLiteral("x word"), QStringLiteral("слово")};
+  for (int offset = 0; offset < 24; ++offset) {
+    for (int cut = 0; cut <= 3; ++cut) {
+      QString text = QString(offset, u'a');
+      for (int line = 0; line < 6; ++line) text += QStringLiteral("\r\n") + fillers[(line + offset) % fillers.size()];
+      text += QStringLiteral("\r\n") + query.left(qMax<qsizetype>(0, query.size() - cut)) + QStringLiteral(" tail");
+      text.chop(cut * 2);
+      QCOMPARE(FindLineStart(text, query), PlainScan(text, query));
+    }
+  }
 }
 
 void TSearchTest::OpenChapterWithText(const QString& text) {
