@@ -11,12 +11,22 @@ inline std::size_t Mix(std::size_t hash, std::size_t value) {
   return (hash ^ value) * 0x100000001B3ull + (hash >> 29);
 }
 
+// The table index takes the low bits, which a multiply alone leaves depending
+// on the low bits of the input only: spread every bit over them.
+inline std::size_t Final(std::size_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
+
 std::size_t HashOf(const TCharFormat& f) {
   std::size_t h = 0xCBF29CE484222325ull;
   h = Mix(h, f.Font | std::size_t(f.SizeHalfPoints) << 16 | std::size_t(f.Bold) << 32 | std::size_t(f.Italic) << 33 |
                  std::size_t(f.Strike) << 34 | std::size_t(f.Underline) << 40 | std::size_t(std::uint8_t(f.Script)) << 48);
   h = Mix(h, f.Color | std::size_t(f.Background) << 32);
-  return h;
+  return Final(h);
 }
 
 std::size_t HashOf(const TParaFormat& f) {
@@ -25,7 +35,7 @@ std::size_t HashOf(const TParaFormat& f) {
   h = Mix(h, std::uint32_t(f.RightIndent) | std::size_t(std::uint32_t(f.FirstIndent)) << 32);
   h = Mix(h, std::uint32_t(f.SpaceBefore) | std::size_t(std::uint32_t(f.SpaceAfter)) << 32);
   for (const TTabStop& t : f.Tabs) h = Mix(h, std::uint32_t(t.Position) | std::size_t(t.Kind) << 32);
-  return h;
+  return Final(h);
 }
 
 std::size_t HashOf(const TBorder& b) {
@@ -42,7 +52,7 @@ std::size_t HashOf(const TRowFormat& f) {
     h = Mix(h, HashOf(c.Bottom) ^ HashOf(c.Right) << 1);
     h = Mix(h, std::size_t(c.HorzMerge) | std::size_t(c.VertMerge) << 8 | std::size_t(c.VertAlign) << 16);
   }
-  return h;
+  return Final(h);
 }
 
 // Equal formats share one index. The hashIndex form an open-addressing table kept

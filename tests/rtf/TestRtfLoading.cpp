@@ -1,0 +1,244 @@
+// Opening files, plain text, the fall-back from rich text, code pages, and the
+// files real word processors wrote.
+
+#include "RtfTestUtil.h"
+#include "TCodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray ReadFixture(const QString& name) {
+  QFile file(QStringLiteral(TOM3_FIXTURES "/rtf/") + name);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+  return file.readAll();
+}
+
+}  // namespace
+
+class TestRtfLoading : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+
+  void OpenErrors_data();
+  void OpenErrors();
+  void FolderIsAnOpenError();
+  void UnreadableFileIsAnOpenError();
+  void LoadsRichTextFromFile();
+  void FileIsOpenedReadOnlyAndClosed();
+
+  void PlainText_data();
+  void PlainText();
+  void DeepNestingFallsBackToPlainText();
+  void DeepNestingInSkippedGroupIsNoError();
+
+  void SingleBytePagesMatchTheSystemConverter_data();
+  void SingleBytePagesMatchTheSystemConverter();
+  void DoubleBytePages_data();
+  void DoubleBytePages();
+
+  void Fixtures_data();
+  void Fixtures();
+
+private:
+  QTemporaryDir* FDir = nullptr;
+  QString FOldCwd;
+};
+
+void TestRtfLoading::init() {
+  FDir = new QTemporaryDir;
+  QVERIFY(FDir->isValid());
+  FOldCwd = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(FDir->path()));
+}
+
+void TestRtfLoading::cleanup() {
+  QDir::setCurrent(FOldCwd);
+  delete FDir;
+  FDir = nullptr;
+}
+
+void TestRtfLoading::OpenErrors_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("shownPath");
+  QTest::newRow("relative") << "CHAPTERS/da.rtf" << "CHAPTERS/da.rtf";
+  QTest::newRow("dot segments") << "./CHAPTERS/../CHAPTERS/tableI.rtf" << "CHAPTERS/tableI.rtf";
+  QTest::newRow("missing folder") << "nowhere/x.rtf" << "nowhere/x.rtf";
+}
+
+void TestRtfLoading::OpenErrors() {
+  QFETCH(QString, path);
+  QFETCH(QString, shownPath);
+  QDir().mkdir(QStringLiteral("CHAPTERS"));
+  try {
+    LoadRichTextFile(path);
+    QFAIL("no error");
+  } catch (const ELoadError& error) {
+    QCOMPARE(error.Kind, TLoadErrorKind::Open);
+    const QString expected = QStringLiteral("Cannot open file \"%1/%2\". No such file or directory")
+                                 .arg(QDir::currentPath(), shownPath);
+    QCOMPARE(error.Message, expected);
+  }
+}
+
+void TestRtfLoading::FolderIsAnOpenError() {
+  QDir().mkpath(QStringLiteral("CHAPTERS/da.rtf"));
+  try {
+    LoadRichTextFile(QStringLiteral("CHAPTERS/da.rtf"));
+    QFAIL("no error");
+  } catch (const ELoadError& error) {
+    QCOMPARE(error.Kind, TLoadErrorKind::Open);
+    QCOMPARE(error.Message, QStringLiteral("Cannot open file \"%1/CHAPTERS/da.rtf\". Is a directory").arg(QDir::currentPath()));
+  }
+}
+
+void TestRtfLoading::UnreadableFileIsAnOpenError() {
+  if (geteuid() == 0) QSKIP("root reads every file");
+  QFile file(QStringLiteral("locked.rtf"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("{\\rtf1 x}");
+  file.close();
+  QVERIFY(::chmod("locked.rtf", 0) == 0);
+  try {
+    LoadRichTextFile(QStringLiteral("locked.rtf"));
+    QFAIL("no error");
+  } catch (const ELoadError& error) {
+    QCOMPARE(error.Kind, TLoadErrorKind::Open);
+    QVERIFY(error.Message.endsWith(QStringLiteral("\". Permission denied")));
+  }
+}
+
+void TestRtfLoading::LoadsRichTextFromFile() {
+  QFile file(QStringLiteral("a.rtf"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\par \\'e2\\'e5\\'f2}");
+  file.close();
+  QCOMPARE(LoadRichTextFile(QStringLiteral("a.rtf")).Text(), QString::fromUtf8("При\r\nвет"));
+  QCOMPARE(LoadRichTextFile(QDir::currentPath() + QStringLiteral("/a.rtf")).Text(), QString::fromUtf8("При\r\nвет"));
+}
+
+void TestRtfLoading::FileIsOpenedReadOnlyAndClosed() {
+  QFile file(QStringLiteral("ro.rtf"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("{\\rtf1 x}");
+  file.close();
+  QVERIFY(::chmod("ro.rtf", 0444) == 0);
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  const qsizetype before = fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+  for (int i = 0; i < 20; ++i) QCOMPARE(LoadRichTextFile(QStringLiteral("ro.rtf")).Text(), QStringLiteral("x"));
+  QCOMPARE(fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), before);
+}
+
+void TestRtfLoading::PlainText_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("empty") << QByteArray() << "";
+  QTest::newRow("1251") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2") << QString::fromUtf8("Привет");
+  QTest::newRow("1251 specials") << QByteArray("\x88\xb9\x98") << QString::fromUtf16(u"\u20AC\u2116\u0098");
+  QTest::newRow("CR LF") << QByteArray("a\r\nb") << "a\r\nb";
+  QTest::newRow("LF") << QByteArray("a\nb") << "a\r\nb";
+  QTest::newRow("CR") << QByteArray("a\rb") << "a\r\nb";
+  QTest::newRow("mixed") << QByteArray("a\r\n\nb\r\rc") << "a\r\n\r\nb\r\n\r\nc";
+  QTest::newRow("final line break") << QByteArray("a\n") << "a\r\n";
+  QTest::newRow("tabs kept") << QByteArray("a\tb") << "a\tb";
+  QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\nx") << QString::fromUtf8("При\r\nx");
+  QTest::newRow("rtf not at start") << QByteArray("x{\\rtf1 a}") << "x{\\rtf1 a}";
+  QTest::newRow("rtf in capitals is not rtf") << QByteArray("{\\RTF1 a}") << "{\\RTF1 a}";
+  QTest::newRow("braces and backslashes kept") << QByteArray("{\\b a}") << "{\\b a}";
+}
+
+void TestRtfLoading::PlainText() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
+  QCOMPARE(TextOf(bytes), text);
+  // The builder's shape: one block per line.
+  const TRichDocument doc = ParseRichText(bytes);
+  QCOMPARE(doc.Blocks().size(), static_cast<std::size_t>(text.count(QStringLiteral("\r\n")) + 1));
+}
+
+void TestRtfLoading::DeepNestingFallsBackToPlainText() {
+  // Nesting no word processor writes is the one error of the rich-text
+  // reading: the same bytes are shown as plain text.
+  const QByteArray rtf = "{\\rtf1 a" + QByteArray(100000, '{') + "b" + QByteArray(100000, '}') + "}";
+  const QString text = TextOf(rtf);
+  QCOMPARE(text.size(), rtf.size());
+  QVERIFY(text.startsWith(QStringLiteral("{\\rtf1 a{{{")));
+}
+
+void TestRtfLoading::DeepNestingInSkippedGroupIsNoError() {
+  const QByteArray rtf = "{\\rtf1 a{\\*\\x" + QByteArray(100000, '{') + QByteArray(100000, '}') + "}b}";
+  QCOMPARE(TextOf(rtf), QStringLiteral("ab"));
+}
+
+void TestRtfLoading::SingleBytePagesMatchTheSystemConverter_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QByteArray>("name");
+  QTest::newRow("1251") << 1251 << QByteArray("windows-1251");
+  QTest::newRow("1252") << 1252 << QByteArray("windows-1252");
+  QTest::newRow("1250") << 1250 << QByteArray("windows-1250");
+  QTest::newRow("866") << 866 << QByteArray("ibm-866");
+  QTest::newRow("10007") << 10007 << QByteArray("x-mac-cyrillic");
+}
+
+void TestRtfLoading::SingleBytePagesMatchTheSystemConverter() {
+  QFETCH(int, page);
+  QFETCH(QByteArray, name);
+  QStringDecoder decoder(name.constData());
+  if (!decoder.isValid()) QSKIP("Qt has no converter for this page here");
+  const TCodePage& table = TCodePage::ForNumber(page);
+  // The lower half is ASCII in every page, as Windows reads it.
+  for (int b = 0x80; b < 0x100; ++b) {
+    const char byte = static_cast<char>(b);
+    const QString expected = decoder.decode(QByteArrayView(&byte, 1));
+    if (expected.size() != 1 || expected[0] == QChar(0xFFFD)) continue;  // undefined in this page
+    QCOMPARE(QChar(table.Byte(static_cast<unsigned char>(b))), expected[0]);
+  }
+}
+
+void TestRtfLoading::DoubleBytePages_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("932 hex pair") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}") << QString::fromUtf8("日本");
+  QTest::newRow("932 trail as text") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'96\\{}") << QString::fromUtf8("本");
+  QTest::newRow("932 half-width katakana") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'b1}") << QString::fromUtf8("ｱ");
+  QTest::newRow("932 by charset")
+      << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 M;}{\\f1 A;}}\\f0\\'93\\'fa\\f1 x}") << QString::fromUtf8("日x");
+  QTest::newRow("936") << QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}") << QString::fromUtf8("中文");
+  QTest::newRow("949") << QByteArray("{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}") << QString::fromUtf8("한");
+  QTest::newRow("950") << QByteArray("{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}") << QString::fromUtf8("中");
+  QTest::newRow("lone lead byte dropped at brace") << QByteArray("{\\rtf1\\ansi\\ansicpg932 a{\\'93}b}") << "ab";
+}
+
+void TestRtfLoading::DoubleBytePages() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QString, text);
+  if (!QStringDecoder("windows-31j").isValid()) QSKIP("Qt has no double-byte converters here");
+  QCOMPARE(TextOf(rtf), text);
+}
+
+void TestRtfLoading::Fixtures_data() {
+  QTest::addColumn<QString>("name");
+  const QDir dir(QStringLiteral(TOM3_FIXTURES "/rtf"));
+  const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+  QVERIFY(!files.isEmpty());
+  for (const QString& file : files) QTest::newRow(qPrintable(file)) << file.chopped(4);
+}
+
+void TestRtfLoading::Fixtures() {
+  QFETCH(QString, name);
+  const QString expected = QString::fromUtf8(ReadFixture(name + ".txt"));
+  QCOMPARE(LoadRichTextFile(QStringLiteral(TOM3_FIXTURES "/rtf/") + name + ".rtf").Text(), expected);
+}
+
+QTEST_APPLESS_MAIN(TestRtfLoading)
+#include "TestRtfLoading.moc"
