@@ -352,3 +352,11 @@ std::pair<std::uint32_t, std::uint32_t> TBlockLayout::LineBounds(std::uint32_t p
   if (end < piece.Start + piece.Length && end > piece.Start && text[end - piece.Start - 1].isSpace()) --end;
   return {piece.Start + static_cast<std::uint32_t>(line.textStart()), end};
 }
+
+std::vector<qreal> TBlockLayout::LineTops() const {
+  std::vector<qreal> tops{0};
+  if (!FBoxes.empty() || FPieces.empty()) return tops;
+  const QTextLayout& layout = *FPieces.front().Layout;
+  for (int i = 1; i < layout.lineCount(); ++i) tops.push_back(layout.position().y() + layout.lineAt(i).y());
+  return tops;
+}

@@ -43,6 +43,8 @@ public:
   std::uint32_t HitTest(QPointF point) const;
   // The caret's rectangle at a document position inside this block.
   QRectF CaretRect(std::uint32_t pos) const;
+  // The tops of the block's lines, for scrolling line by line; a table row is one line.
+  std::vector<qreal> LineTops() const;
   // The first and last positions of the visual line holding pos.
   std::pair<std::uint32_t, std::uint32_t> LineBounds(std::uint32_t pos) const;
 

@@ -154,6 +154,26 @@ void TRichView::scrollContentsBy(int, int) {
   viewport()->update();
 }
 
+void TRichView::ScrollByLines(int lines) {
+  TScrollPos pos = FTop;
+  const std::size_t count = FBlocks.Size();
+  for (; lines > 0; --lines) {
+    const std::vector<qreal> tops = FCache.At(pos.Block).LineTops();
+    auto next = std::upper_bound(tops.begin(), tops.end(), pos.Offset + 0.5);
+    if (next != tops.end()) pos.Offset = *next;
+    else if (pos.Block + 1 < count) pos = TScrollPos{pos.Block + 1, 0};
+    else break;
+  }
+  for (; lines < 0; ++lines) {
+    const std::vector<qreal> tops = FCache.At(pos.Block).LineTops();
+    auto above = std::lower_bound(tops.begin(), tops.end(), pos.Offset - 0.5);
+    if (above != tops.begin()) pos.Offset = *(above - 1);
+    else if (pos.Block > 0) pos = TScrollPos{pos.Block - 1, FCache.At(pos.Block - 1).LineTops().back()};
+    else break;
+  }
+  SetTop(pos);
+}
+
 qreal TRichView::LineStep() { return QFontMetricsF(FFormats.WindowFont()).lineSpacing(); }
 
 void TRichView::ScrollByPixels(qreal dy) {
@@ -479,7 +499,15 @@ void TRichView::wheelEvent(QWheelEvent* event) {
     event->accept();
     return;
   }
-  if (steps.y() != 0) ScrollByPixels(-steps.y() / 120.0 * kWheelLines * LineStep());
+  if (!event->pixelDelta().isNull()) {
+    ScrollByPixels(-event->pixelDelta().y());
+  } else if (steps.y() != 0) {
+    // Touchpads send fractions of a notch; whole lines are scrolled as they add up.
+    FWheelRemainder += steps.y() * kWheelLines;
+    const int lines = FWheelRemainder / 120;
+    FWheelRemainder -= lines * 120;
+    ScrollByLines(-lines);
+  }
   if (steps.x() != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - steps.x() / 120 * kWheelLines * static_cast<int>(LineStep()));
   event->accept();
 }

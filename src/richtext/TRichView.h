@@ -85,6 +85,7 @@ private:
   TScrollPos PosWithBottomAt(std::size_t block, qreal y);
   void SetTop(TScrollPos pos);
   void ScrollByPixels(qreal dy);
+  void ScrollByLines(int lines);
   qreal LineStep();
   void MoveCaret(std::uint32_t pos, bool extend);
   void MoveVertically(int direction, bool page, bool extend);
@@ -108,6 +109,7 @@ private:
   std::uint32_t FCaret = 0;
   bool FHideSelection = true;
   qreal FZoom = 1.0;
+  int FWheelRemainder = 0;  // wheel angle not yet scrolled, in eighths of a degree times lines
   bool FDragging = false;
   QPointF FDragPoint;
   QBasicTimer FDragTimer;  // keeps scrolling while a drag is held outside the view

@@ -244,6 +244,45 @@ private slots:
     QCOMPARE(view.horizontalScrollBar()->isVisible(), horizontal);
   }
 
+  void WheelAndKeysScroll_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("minTop");
+    QTest::addColumn<int>("maxTop");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("a wheel notch down scrolls three lines") << "wheel-down" << 3 << 3 << 1.0;
+    QTest::newRow("a wheel notch up at the top stays") << "wheel-up" << 0 << 0 << 1.0;
+    QTest::newRow("page down scrolls about a page") << "PgDown" << 10 << 40 << 1.0;
+    QTest::newRow("page down twice scrolls two pages") << "PgDown,PgDown" << 25 << 80 << 1.0;
+    QTest::newRow("ctrl+end then ctrl+home returns to the top") << "Ctrl+End,Ctrl+Home" << 0 << 0 << 1.0;
+    QTest::newRow("ctrl+wheel up zooms in") << "ctrl-wheel-up" << 0 << 0 << 1.1;
+    QTest::newRow("ctrl+wheel down zooms out") << "ctrl-wheel-down" << 0 << 0 << 1 / 1.1;
+  }
+  void WheelAndKeysScroll() {
+    QFETCH(QString, action);
+    QFETCH(int, minTop);
+    QFETCH(int, maxTop);
+    QFETCH(double, zoom);
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i) lines << QStringLiteral("line %1").arg(i);
+    TRichView& view = Show(Fixtures::Paragraphs(lines));
+    for (const QString& step : action.split(u',')) {
+      if (step.contains(QLatin1String("wheel"))) {
+        const int delta = step.endsWith(QLatin1String("up")) ? 120 : -120;
+        const auto modifiers = step.startsWith(QLatin1String("ctrl")) ? Qt::ControlModifier : Qt::NoModifier;
+        const QPointF at(50, 50);
+        QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+      } else {
+        QTest::keySequence(&view, QKeySequence(step));
+      }
+    }
+    QVERIFY2(view.TopBlock() >= static_cast<std::size_t>(minTop) && view.TopBlock() <= static_cast<std::size_t>(maxTop),
+             qPrintable(QString::number(view.TopBlock())));
+    QVERIFY(qAbs(view.Zoom() - zoom) < 1e-9);
+    QVERIFY(view.PositionRect(view.Caret()).has_value() || action.contains(QLatin1String("wheel")));
+  }
+
   void ScrollsAMatchFarDownIntoView_data() {
     QTest::addColumn<int>("line");
     QTest::newRow("far down") << 90000;
