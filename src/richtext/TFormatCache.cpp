@@ -31,7 +31,8 @@ const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
   QFont font = FWindowFont;
   if (source.Font != kNoFont && source.Font < FDocument->Fonts().size()) {
     const TFontInfo& info = FDocument->Fonts()[source.Font];
-    if (!info.Name.isEmpty()) font.setFamilies({info.Name, FWindowFont.family()});
+    // A missing face is replaced by one of its kind (serif for serif), not by the window font.
+    if (!info.Name.isEmpty()) font.setFamilies({info.Name});
     switch (info.Family) {
       case TFontFamily::Roman: font.setStyleHint(QFont::Serif); break;
       case TFontFamily::Swiss: font.setStyleHint(QFont::SansSerif); break;
