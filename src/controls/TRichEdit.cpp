@@ -55,7 +55,6 @@ int TRichEdit::SelStart() const { return static_cast<int>(FView->SelectionStart(
 void TRichEdit::SetSelStart(int start) {
   const auto pos = static_cast<std::uint32_t>(std::max(0, start));
   FView->Select(pos, pos);
-  FView->ScrollToCaret();
 }
 
 int TRichEdit::SelLength() const { return static_cast<int>(FView->SelectionEnd() - FView->SelectionStart()); }

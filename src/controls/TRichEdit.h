@@ -29,7 +29,7 @@ public:
   QString Text() const;
 
   int SelStart() const;
-  // Puts the caret at start, selecting nothing.
+  // Puts the caret at start, selecting nothing; scrolling waits for SetSelLength.
   void SetSelStart(int start);
   int SelLength() const;
   // Selects length characters from SelStart and scrolls the selection into view.

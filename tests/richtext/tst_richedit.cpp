@@ -5,6 +5,7 @@
 #include "TRichView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +147,8 @@ private slots:
     TRichEdit& edit = Edit();
     QVERIFY_THROWS_EXCEPTION(EFOpenError, edit.LoadFromFile(FDir.filePath("missing.rtf")));
     QCOMPARE(edit.TextLimit(), TRichEdit::kDefaultTextLimit);
+    // The wait cursor of the load is gone again, even though it failed.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
   }
 
   void TheViewTakesTheWindowFontAndColours() {

@@ -104,6 +104,46 @@ private slots:
     QCOMPARE(view.PositionAt(At(static_cast<std::uint32_t>(pos))), static_cast<std::uint32_t>(pos));
   }
 
+  void ParagraphFormatsPlaceText_data() {
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("leftIndent");
+    QTest::addColumn<int>("firstIndent");
+    QTest::addColumn<int>("rightTab");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<double>("minX");
+    QTest::addColumn<double>("maxX");
+    // Text "ab\tcd"; an inch is 96 pixels here, and the text starts 2 pixels in.
+    QTest::newRow("flush left") << int(TAlign::Left) << 0 << 0 << 0 << 0 << 1.0 << 3.0;
+    QTest::newRow("left indent of an inch") << int(TAlign::Left) << 1440 << 0 << 0 << 0 << 97.0 << 99.0;
+    QTest::newRow("first-line indent adds to it") << int(TAlign::Left) << 1440 << 720 << 0 << 0 << 145.0 << 147.0;
+    QTest::newRow("centred") << int(TAlign::Center) << 0 << 0 << 0 << 0 << 150.0 << 200.0;
+    QTest::newRow("right-aligned ends at the right edge") << int(TAlign::Right) << 0 << 0 << 0 << 5 << 395.0 << 400.0;
+    QTest::newRow("a right tab ends text at the stop") << int(TAlign::Left) << 0 << 0 << 2880 << 5 << 193.0 << 195.0;
+  }
+  void ParagraphFormatsPlaceText() {
+    QFETCH(int, align);
+    QFETCH(int, leftIndent);
+    QFETCH(int, firstIndent);
+    QFETCH(int, rightTab);
+    QFETCH(int, pos);
+    QFETCH(double, minX);
+    QFETCH(double, maxX);
+    TRichDocument doc;
+    TParaFormat para;
+    para.Align = static_cast<TAlign>(align);
+    para.LeftIndent = leftIndent;
+    para.FirstIndent = firstIndent;
+    if (rightTab > 0) para.Tabs.push_back(TTabStop{rightTab, TTabKind::Right});
+    doc.AppendText(u"ab\tcd", 0);
+    doc.EndParagraph(doc.InternParaFormat(para));
+    doc.Finish();
+    TRichView& view = Show(std::move(doc), QSize(402, 300));
+    QCOMPARE(view.viewport()->width(), 400);
+    QCOMPARE(view.logicalDpiX(), 96);
+    const qreal x = view.PositionRect(static_cast<std::uint32_t>(pos))->left();
+    QVERIFY2(x >= minX && x <= maxX, qPrintable(QString::number(x)));
+  }
+
   void MouseSelects_data() {
     QTest::addColumn<int>("press");
     QTest::addColumn<int>("dragTo");
