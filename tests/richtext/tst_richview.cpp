@@ -1,9 +1,11 @@
 #include "TDocumentFixtures.h"
 #include "TRichView.h"
+#include "TRtfReader.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QScrollBar>
 #include <QTest>
 
@@ -246,6 +248,24 @@ private slots:
     view.Select(1, 14);  // from inside "a1" to inside "b2"
     QTest::keySequence(&view, QKeySequence(keys));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\tb1\tc1\na2\tb"));
+  }
+
+  void EveryFixtureShowsAndCopiesWhole_data() {
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(TOM3_FIXTURES "/rtf"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.rtf")}))
+      QTest::newRow(qPrintable(name)) << dir.filePath(name);
+  }
+  void EveryFixtureShowsAndCopiesWhole() {
+    QFETCH(QString, path);
+    TRichView& view = Show(LoadRichTextFile(path));
+    view.viewport()->grab();
+    QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
+    view.viewport()->grab();
+    QVERIFY(view.PositionRect(view.Caret()).has_value());
+    QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+A")));
+    QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+C")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(view.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   }
 
   void NothingChangesTheText() {
