@@ -387,10 +387,15 @@ struct TRtfWordInfo {
 
 // The hash the tokenizer computes while it scans a word's letters, so the lookup
 // does not read the letters twice.
+// A rotate and an xor per letter: one cycle of latency, where a multiply per
+// letter would be several. The slot is taken from the well-mixed high bits.
 inline constexpr std::uint32_t RtfWordHashStep(std::uint32_t hash, unsigned char letter) {
-  return (hash ^ letter) * 16777619u;
+  return (hash << 5 | hash >> 27) ^ letter;
 }
-inline constexpr std::uint32_t kRtfWordHashSeed = 2166136261u;
+inline constexpr std::uint32_t kRtfWordHashSeed = 0;
+inline constexpr std::size_t RtfWordSlot(std::uint32_t hash, std::size_t slots) {
+  return static_cast<std::size_t>((hash * 0x9E3779B1u) >> 22) & (slots - 1);
+}
 
 // Looks a control word up by its letters and their hash; an unknown word gives
 // Id None and kind Unknown.

@@ -136,6 +136,7 @@ private:
 
   void EmitBytes(const unsigned char* p, const unsigned char* q);
   void EmitByte(unsigned char byte);
+  const unsigned char* EmitHexRun(unsigned char first, const unsigned char* p);
   void EmitChar(char16_t ch);
   void PrepareContent();
   void FlushPending();
@@ -304,7 +305,12 @@ const unsigned char* TRtfParser::HandleSymbol(unsigned char symbol, const unsign
     }
     if (byte < 0) return p;
     if (FState.Dest == TDest::Body) {
-      if (!FState.Hidden) EmitByte(static_cast<unsigned char>(byte));
+      if (FState.Hidden) return p;
+      if (FState.Page->IsDoubleByte() || FState.Caps) {
+        EmitByte(static_cast<unsigned char>(byte));
+        return p;
+      }
+      return EmitHexRun(static_cast<unsigned char>(byte), p);
     } else if (FState.Dest == TDest::FontTable && FFontName.size() < kMaxFontNameBytes) {
       FFontName.push_back(static_cast<char>(byte));
     }
@@ -796,6 +802,26 @@ void TRtfParser::EmitByte(unsigned char byte) {
     }
   }
   EmitChar(page.Byte(byte));
+}
+
+// Text in a code page other than ASCII is mostly runs of \'hh: decode the whole
+// run at once instead of one character at a time.
+const unsigned char* TRtfParser::EmitHexRun(unsigned char first, const unsigned char* p) {
+  const char16_t* table = FState.Page->ByteTable();
+  char16_t buffer[256];
+  std::size_t n = 0;
+  buffer[n++] = table[first];
+  while (n < std::size(buffer) && FEnd - p >= 4 && p[0] == '\\' && p[1] == '\'') {
+    const int high = HexValue(p[2]);
+    const int low = HexValue(p[3]);
+    if (high < 0 || low < 0) break;
+    buffer[n++] = table[high * 16 + low];
+    p += 4;
+  }
+  if (!RoomFor(n)) return p;
+  PrepareContent();
+  FDoc.AppendText(QStringView(buffer, static_cast<qsizetype>(n)), CharIndex());
+  return p;
 }
 
 void TRtfParser::EmitBytes(const unsigned char* p, const unsigned char* q) {
