@@ -57,6 +57,14 @@ protected:
     if (viewport()->rect().contains(event->position().toPoint())) FOnClick();
   }
 
+  // A click on the selected line starts editing it a moment later; by then the click
+  // may have opened something over the tree, and an editor beneath it would take
+  // the keyboard unseen. So no editor opens on a line that cannot be seen.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    if (trigger != NoEditTriggers && !Uncovered(index)) return false;
+    return QTreeWidget::edit(index, trigger, event);
+  }
+
   bool viewportEvent(QEvent* event) override {
     if (event->type() == QEvent::ToolTip) {
       ShowToolTipIfCut(static_cast<QHelpEvent*>(event));
@@ -66,6 +74,15 @@ protected:
   }
 
 private:
+  bool Uncovered(const QModelIndex& index) const {
+    if (!isVisible()) return false;
+    QWidget* top = window();
+    const QRect line = visualRect(index).intersected(viewport()->rect());
+    if (line.isEmpty()) return false;
+    QWidget* shown = top->childAt(viewport()->mapTo(top, QPoint(line.left() + 1, line.center().y())));
+    return shown && (shown == viewport() || viewport()->isAncestorOf(shown));
+  }
+
   // A line whose text runs past the visible part of the tree shows it whole.
   void ShowToolTipIfCut(QHelpEvent* event) {
     const QModelIndex index = indexAt(event->pos());

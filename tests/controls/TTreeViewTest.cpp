@@ -28,6 +28,8 @@ private Q_SLOTS:
   void SelectionIsHiddenWithoutFocus();
   void CutOffLineShowsItsTextAsToolTip();
   void LineTextCanBeEditedInPlace();
+  void ClickOnTheSelectedLineStartsEditing_data();
+  void ClickOnTheSelectedLineStartsEditing();
 
 private:
   QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(FTree->Widget()); }
@@ -226,6 +228,34 @@ void TTreeViewTest::LineTextCanBeEditedInPlace() {
   // The delegate commits on its next turn of the event loop.
   QTRY_COMPARE(FTree->SelectedText(), std::optional<QString>(QStringLiteral("Edited")));
   QCOMPARE(FClicks, 1);
+}
+
+void TTreeViewTest::ClickOnTheSelectedLineStartsEditing_data() {
+  QTest::addColumn<bool>("covered");
+  QTest::newRow("tree in view") << false;
+  QTest::newRow("covered by the click") << true;
+}
+
+void TTreeViewTest::ClickOnTheSelectedLineStartsEditing() {
+  QFETCH(bool, covered);
+  QWidget cover(FForm->Surface());
+  cover.setGeometry(FForm->Surface()->rect());
+  cover.hide();
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, LinePoint(0, 1));
+  // As a chapter view opened by the handler covers the tree.
+  if (covered) FTree->SetOnClick([&](TObject*) { cover.show(); });
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, LinePoint(0, 1));
+  const int wait = 3 * QApplication::doubleClickInterval();
+  auto editorOpen = [&] {
+    auto* editor = Tree()->findChild<QLineEdit*>();
+    return editor && editor->isVisible();
+  };
+  if (covered) {
+    QTest::qWait(wait);
+    QVERIFY(!editorOpen());
+  } else {
+    QTRY_VERIFY_WITH_TIMEOUT(editorOpen(), wait);
+  }
 }
 
 int main(int argc, char** argv) {
