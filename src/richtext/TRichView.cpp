@@ -53,6 +53,7 @@ void TRichView::SetDocument(TRichDocument document) {
   }
   // Layouts point into the old text, so they go before it does.
   FCache.Reset(nullptr, nullptr, nullptr, FCache.Width());
+  const QString oldText = QAccessible::isActive() ? FDocument.Text() : QString();
   FDocument = std::move(document);
   FAnchor = FCaret = 0;
   FTop = TScrollPos{};
@@ -61,7 +62,7 @@ void TRichView::SetDocument(TRichDocument document) {
   FDragTimer.stop();
   Relayout();
   if (QAccessible::isActive()) {
-    QAccessibleEvent event(this, QAccessible::TextUpdated);
+    QAccessibleTextUpdateEvent event(this, 0, oldText, FDocument.Text());
     QAccessible::updateAccessibility(&event);
   }
 }
