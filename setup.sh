@@ -46,13 +46,10 @@ case "$mode" in
       -DTOM3_SANITIZE=ON
     cmake --build "$here/build-test" -j "$jobs"
     status=0
-    (cd "$here/build-test" && ctest --output-on-failure -j "$jobs" --timeout 900) || status=$?
-    if [ -f "$here/tests/fuzz/run-fuzz.sh" ]; then
-      bash "$here/tests/fuzz/run-fuzz.sh" "$here/build-fuzz" || status=1
-    fi
-    if [ -x "$here/bench/run" ]; then
-      "$here/bench/run" --smoke "$here/build-test" || status=1
-    fi
+    bash "$here/tests/fuzz/run-fuzz.sh" "$here/build-fuzz" || status=1
+    "$here/bench/run" --smoke "$here/build-test" || status=1
+    # The test runner's summary comes last, where readers of the log look for it.
+    (cd "$here/build-test" && ctest --output-on-failure -j "$jobs" --timeout 900) || status=1
     exit $status
     ;;
   *)
