@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -55,10 +56,10 @@ struct TSeenBox {
 };
 
 // While it lives, every modal box that opens is noted and closed with its first
-// button, from the box's own event loop.
+// button, from the box's own event loop; onBox runs while the box is open.
 class TBoxWatcher {
 public:
-  TBoxWatcher() {
+  explicit TBoxWatcher(std::function<void()> onBox = {}) : FOnBox(std::move(onBox)) {
     FTimer.setInterval(5);
     QObject::connect(&FTimer, &QTimer::timeout, [this] { CloseActiveBox(); });
     FTimer.start();
@@ -76,9 +77,11 @@ private:
     for (QAbstractButton* button : box->buttons()) seen.Buttons << button->text();
     seen.Modal = box->isModal();
     FSeen << seen;
+    if (FOnBox) FOnBox();
     box->buttons().first()->click();
   }
 
+  std::function<void()> FOnBox;
   QTimer FTimer;
   QList<TSeenBox> FSeen;
 };

@@ -203,7 +203,8 @@ void TSearchTest::ButtonSelectsTheQueryOrSaysNotFound() {
   QFETCH(int, start);
   OpenChapterWithText(text);
   if (QTest::currentTestFailed()) return;
-  TBoxWatcher boxes;
+  bool editShownDuringBox = true;
+  TBoxWatcher boxes([&] { editShownDuringBox = Form1->Edit2->Visible(); });
   Search(query);
   if (start < 0) {
     QCOMPARE(boxes.Seen().size(), 1);
@@ -213,6 +214,8 @@ void TSearchTest::ButtonSelectsTheQueryOrSaysNotFound() {
     QCOMPARE(box.Icon, QMessageBox::NoIcon);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(box.Modal);
+    // The box holds the search key hidden while the message is up.
+    QVERIFY(!editShownDuringBox);
     QCOMPARE(Form1->RichEdit1->SelStart(), 0);
     QCOMPARE(Form1->RichEdit1->SelLength(), 0);
   } else {
