@@ -21,6 +21,17 @@ static TRichDocument Sample() {
   return doc;
 }
 
+// What the view told assistive technology.
+static QList<QPair<QAccessible::Event, int>> gAccessibleEvents;
+static void RecordAccessibleEvent(QAccessibleEvent* event) {
+  int position = -1;
+  if (event->type() == QAccessible::TextCaretMoved)
+    position = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+  if (event->type() == QAccessible::TextSelectionChanged)
+    position = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionStart();
+  gAccessibleEvents.append({event->type(), position});
+}
+
 class TestRichView : public QObject {
   Q_OBJECT
 
@@ -478,6 +489,22 @@ private slots:
       view.clearFocus();
     }
     QCOMPARE(HighlightPixels() > 20, shown);
+  }
+
+  void AccessibilityHearsOfCaretSelectionAndText() {
+    TRichView& view = Show(Sample());
+    // Only a platform with an accessibility bridge (a desktop with AT-SPI) passes events on.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        !QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
+      QSKIP("no accessibility bridge is listening on this platform");
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(RecordAccessibleEvent);
+    gAccessibleEvents.clear();
+    view.Select(15, 17);
+    view.SetDocument(Sample());
+    QAccessible::installUpdateHandler(previous);
+    QVERIFY(gAccessibleEvents.contains(qMakePair(QAccessible::TextCaretMoved, 17)));
+    QVERIFY(gAccessibleEvents.contains(qMakePair(QAccessible::TextSelectionChanged, 15)));
+    QVERIFY(gAccessibleEvents.contains(qMakePair(QAccessible::TextUpdated, -1)));
   }
 
   void AccessibilityExposesTextCaretAndSelection() {
