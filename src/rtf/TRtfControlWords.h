@@ -218,7 +218,8 @@ enum class TRtfWordKind : std::uint8_t {
   X(footerl, Skipped, Skip, 0)                              \
   X(footerr, Skipped, Skip, 0)                              \
   X(footerf, Skipped, Skip, 0)                              \
-  X(footnote, Skipped, Skip, 0)                             \
+  X(footnote, Footnote, Skip, 0)                            \
+  X(chftn, ChFtn, Flag, 0)                                  \
   X(annotation, Skipped, Skip, 0)                           \
   X(atnid, Skipped, Skip, 0)                                \
   X(atnauthor, Skipped, Skip, 0)                            \
@@ -377,6 +378,8 @@ enum class TRtfWordId : std::uint8_t {
   Char,  // one of the character symbols: the parameter is the character
   Skipped,  // a destination skipped unread
   NestTableProps,  // \nesttableprops: a nested row's definition, read only for its \nestrow
+  Footnote,  // \footnote: skipped, but counted for the reference marks
+  ChFtn,     // \chftn: the number of the footnote that follows
 };
 
 struct TRtfWordInfo {

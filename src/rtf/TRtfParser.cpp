@@ -101,7 +101,6 @@ struct TFontRef {
 enum class TPending : std::uint8_t {
   None,     // nothing waits
   Par,      // a paragraph end
-  NestRow,  // the end of a nested row, dropped if its cell ends next
   Row,      // a row end
 };
 
@@ -167,6 +166,7 @@ private:
   bool FFailed = false;
   bool FStar = false;              // \* came just before
   std::int64_t FSkipBytes = 0;     // \ucN fallback still to skip
+  std::int32_t FFootnotes = 0;     // footnotes met so far
   unsigned char FLeadByte = 0;     // first byte of a double-byte character
 
   const TCodePage* FDocPage;
@@ -183,7 +183,6 @@ private:
   TPending FPending = TPending::None;
   std::uint32_t FPendingPara = 0;
   std::uint32_t FPendingRow = 0;
-  bool FPendingInTable = false;  // the pending paragraph was a table paragraph
 
   TRowFormat FRowDef;
   TCellFormat FCellDef;
@@ -343,7 +342,8 @@ const unsigned char* TRtfParser::HandleSymbol(unsigned char symbol, const unsign
     case '_': EmitChar(0x2011); break;
     case '\r':
     case '\n': EndParagraph(); break;
-    default: break;  // \- is an optional hyphen, shown as nothing; \: and \| mark index entries
+    case '-': EmitChar(0x00AD); break;  // an optional hyphen: the view draws it only at a line break
+    default: break;  // \: and \| mark index entries
   }
   return p;
 }
@@ -361,6 +361,7 @@ const unsigned char* TRtfParser::HandleWord(const TRtfWordInfo& word, std::int32
   // A destination word outside any group of its own would swallow the whole
   // document; there it is ignored.
   const bool ownGroup = FStack.size() > 1;
+  if (word.Id == TRtfWordId::Footnote && FState.Dest == TDest::Body) ++FFootnotes;
   if (word.Kind == TRtfWordKind::Skip || (star && word.Kind != TRtfWordKind::Destination)) {
     return ownGroup ? SkipGroup(p) : p;
   }
@@ -430,6 +431,7 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::FldRslt:
     case TRtfWordId::Result:
     case TRtfWordId::Skipped:
+    case TRtfWordId::Footnote:
     case TRtfWordId::FontTbl:
     case TRtfWordId::ColorTbl:
     case TRtfWordId::NestTableProps:
@@ -481,6 +483,13 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
       break;
     case TRtfWordId::Char:
       if (!FState.Hidden) EmitChar(static_cast<char16_t>(param));
+      break;
+    case TRtfWordId::ChFtn:
+      // The footnote's text is not shown, but its automatic number in the
+      // body is, as word processors show the reference mark.
+      if (!FState.Hidden) {
+        for (const QChar digit : QString::number(FFootnotes + 1)) EmitChar(digit.unicode());
+      }
       break;
 
     case TRtfWordId::Plain:
@@ -566,10 +575,9 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
 
     case TRtfWordId::InTbl: FState.InTable = true; break;
     case TRtfWordId::Cell:
-      // A paragraph mark just before the cell mark would only add an empty
-      // last paragraph to the cell (pandoc writes text\par\cell): the cell
-      // mark ends that paragraph instead.
-      if (FPending == TPending::NestRow || (FPending == TPending::Par && FPendingInTable)) FPending = TPending::None;
+      // A paragraph mark just before the cell mark still ends a paragraph of
+      // its own (pandoc writes text\par\cell): the cell then ends with an
+      // empty paragraph, as word processors show it.
       FNestTab = false;
       FlushPending();
       if (!RoomFor(1)) return;
@@ -579,7 +587,6 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::Row:
       FNestTab = false;
       if (FPending == TPending::Row) break;  // that row has already ended
-      if (FPending == TPending::NestRow) FPending = TPending::None;
       FlushPending();
       if (!FDoc.InRow()) break;
       FPending = TPending::Row;
@@ -594,7 +601,7 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::NestRow:
       FNestTab = false;
       PrepareContent();
-      FPending = TPending::NestRow;
+      FPending = TPending::Par;
       FPendingPara = ParaIndex();
       break;
 
@@ -747,8 +754,7 @@ bool TRtfParser::RoomFor(std::size_t characters) {
 void TRtfParser::FlushPending() {
   switch (FPending) {
     case TPending::None: return;
-    case TPending::Par:
-    case TPending::NestRow: FDoc.EndParagraph(FPendingPara); break;
+    case TPending::Par: FDoc.EndParagraph(FPendingPara); break;
     case TPending::Row: FDoc.EndRow(FPendingRow); break;
   }
   FPending = TPending::None;
@@ -772,12 +778,9 @@ void TRtfParser::PrepareContent() {
 
 void TRtfParser::EndParagraph() {
   if (!RoomFor(0)) return;
-  // A paragraph mark right after a nested row ends the same line.
-  if (FPending == TPending::NestRow) FPending = TPending::None;
   PrepareContent();
   FPending = TPending::Par;
   FPendingPara = ParaIndex();
-  FPendingInTable = FState.InTable || FDoc.InRow();
 }
 
 void TRtfParser::EmitChar(char16_t ch) {

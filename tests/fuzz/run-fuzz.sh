@@ -20,16 +20,26 @@ if ! command -v "$cxx" >/dev/null; then
   exit 1
 fi
 
+# Qt Core's flags: from pkg-config where it is installed, else Debian's layout.
+if command -v pkg-config >/dev/null && pkg-config --exists Qt6Core; then
+  qt_cflags="$(pkg-config --cflags Qt6Core)"
+  qt_libs="$(pkg-config --libs Qt6Core)"
+else
+  qt_include="/usr/include/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/qt6"
+  qt_cflags="-I$qt_include -I$qt_include/QtCore -DQT_CORE_LIB"
+  qt_libs="-lQt6Core"
+fi
+
 sources=(
   "$here/FuzzRtfReader.cpp"
   "$root/src/richtext/TRichDocument.cpp"
   "$root"/src/rtf/*.cpp
 )
-# shellcheck disable=SC2046
+# shellcheck disable=SC2086
 "$cxx" -std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root/src/rtf" -I"$root/src/richtext" $(pkg-config --cflags Qt6Core) \
-  "${sources[@]}" -o "$out/fuzz_rtf_reader" $(pkg-config --libs Qt6Core)
+  -I"$root/src/rtf" -I"$root/src/richtext" $qt_cflags \
+  "${sources[@]}" -o "$out/fuzz_rtf_reader" $qt_libs
 
 # Qt's singletons outlive main; the reader itself is checked for leaks by the
 # per-input leak check that libFuzzer runs while fuzzing.

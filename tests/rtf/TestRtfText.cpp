@@ -37,7 +37,7 @@ void TestRtfText::Text_data() {
                                       << QString::fromUtf16(u"\u2003\u2002\u2005\u200D\u200C");
   QTest::newRow("tab word") << Rtf("A\\tab B") << "A\tB";
   QTest::newRow("nonbreaking space and hyphen") << Rtf("a\\~b\\_c") << QString::fromUtf16(u"a\u00A0b\u2011c");
-  QTest::newRow("optional hyphen shows nothing") << Rtf("ab\\-cd") << "abcd";
+  QTest::newRow("optional hyphen") << Rtf("ab\\-cd") << QString::fromUtf16(u"ab\u00ADcd");
   QTest::newRow("hex through 1251") << Rtf("\\'cf\\'f0\\'e8") << QString::fromUtf8("При");
   QTest::newRow("hex upper case digits") << Rtf("\\'CF\\'F0") << QString::fromUtf8("Пр");
   QTest::newRow("bad hex is skipped") << Rtf("a\\'zzb") << "azzb";
@@ -71,6 +71,7 @@ void TestRtfText::Text_data() {
   QTest::newRow("stylesheet") << Rtf("{\\stylesheet{\\s0 Normal;}}x") << "x";
   QTest::newRow("header footer") << Rtf("{\\header H\\par}{\\footerr F}x") << "x";
   QTest::newRow("footnote") << Rtf("a{\\footnote note}b") << "ab";
+  QTest::newRow("footnote numbers") << Rtf("a{\\super\\chftn}{\\footnote\\chftn x}b{\\chftn}{\\footnote y}") << "a1b2";
   QTest::newRow("picture") << Rtf("a{\\pict\\pngblip 89504e47}b") << "ab";
   QTest::newRow("picture with bin and braces") << Rtf("a{\\pict\\bin4 }{{\\}b") << "ab";
   QTest::newRow("bin in body") << Rtf("a\\bin3 xyzb") << "ab";
@@ -103,8 +104,9 @@ void TestRtfText::Text_data() {
   QTest::newRow("row reuses last definition") << Rtf("\\trowd\\cellx5\\intbl A\\cell\\row\\intbl B\\cell\\row")
                                               << "A\r\nB";
   QTest::newRow("paragraphs in a cell") << Rtf("\\intbl A\\par B\\cell C\\cell\\row") << "A\r\nB\tC";
+  // pandoc's shape: the paragraph mark and the cell mark each end a paragraph.
   QTest::newRow("par before cell mark") << Rtf("{\\pard\\intbl A\\par}\\cell{\\pard\\intbl B\\par}\\cell\\row")
-                                        << "A\tB";
+                                        << "A\r\n\tB\r\n";
   QTest::newRow("row definition after cells") << Rtf("\\intbl A\\cell B\\cell{\\trowd\\cellx1\\cellx2\\row}") << "A\tB";
   QTest::newRow("missing row end") << Rtf("\\intbl A\\cell B\\cell\\pard After\\par") << "A\tB\r\nAfter";
   QTest::newRow("cells without intbl") << Rtf("\\pard A\\cell B\\cell\\row") << "A\tB";
@@ -114,10 +116,10 @@ void TestRtfText::Text_data() {
   QTest::newRow("nested table flattened")
       << Rtf("\\intbl A\\cell\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}"
              "{\\nonesttables\\par}\\intbl\\itap1\\cell\\row")
-      << "A\tx\ty";
+      << "A\tx\ty\r\n";
   QTest::newRow("nested rows become lines")
       << Rtf("\\intbl x\\nestcell{\\*\\nesttableprops\\nestrow}y\\nestcell{\\*\\nesttableprops\\nestrow}\\cell\\row")
-      << "x\r\ny";
+      << "x\r\ny\r\n";
   QTest::newRow("table at end keeps last row") << Rtf("\\intbl A\\cell B") << "A\tB";
 
   // Damaged files: as much as can be understood.
