@@ -270,9 +270,10 @@ void TRichView::SetBackgroundColor(const QColor& color) {
 void TRichView::SetZoom(qreal zoom) {
   zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
   if (zoom == FZoom) return;
+  // The top block stays where it is; only its part above the view grows or shrinks.
+  FTop.Offset *= zoom / FZoom;
   FZoom = zoom;
   Relayout();
-  ScrollToCaret();
 }
 
 void TRichView::SelectionChanged() {
