@@ -173,11 +173,11 @@ int main(int argc, char** argv) {
     if (fileBytes > 0) Print("memory_per_file_byte", heap / static_cast<double>(fileBytes));
 
     if (qtextedit) {
-      const TRichDocument doc = read();
+      // Reading, filling and the first paint, as the view's figure counts them.
       QElapsedTimer timer;
       timer.start();
-      const TRichDocument again = read();
-      const double baseline = Ms(timer) + QTextEditFillAndPaint(again);
+      const TRichDocument doc = read();
+      const double baseline = Ms(timer) + QTextEditFillAndPaint(doc);
       Print("qtextedit_ms", baseline);
       Print("qtextedit_over_view", baseline / firstPaintMs);
     }
