@@ -21,9 +21,15 @@ public:
   QString Message;  // the whole message as shown, e.g. Cannot open file "/x/CHAPTERS/da.rtf". No such file or directory
 };
 
-// Opens the file read-only, reads it whole, closes it, then parses it as rich
-// text, or as plain text when it is not rich text.
+// Opens the file read-only, reads it whole with one read, closes it, then
+// parses it as rich text, or as plain text when it is not rich text. Throws
+// ELoadError: Open when the file cannot be opened or is a folder, Stream when
+// reading it fails.
 TRichDocument LoadRichTextFile(const QString& path);
 
-// Parses bytes already in memory the same way.
+// Parses bytes already in memory the same way. Bytes that begin with {\rtf
+// (after white space or a UTF-8 byte-order mark) are rich text; the rich-text
+// reading reports an error only for groups nested deeper than the reader's
+// limit, and then the same bytes are read as plain text. Plain text is code
+// page 1251, or UTF-8 after a byte-order mark. Never throws.
 TRichDocument ParseRichText(QByteArrayView bytes);
