@@ -117,6 +117,11 @@ class _Lines:
         self.words = words
 
 
+def _count(value, language):
+    """A count as the language writes it in prose: 243 494 (no-break space) or 243,494."""
+    return format(value, ",").replace(",", "\u00a0" if language != "en" else ",")
+
+
 def _fmt(value, language, digits=1):
     text = "%.*f" % (digits, value)
     return text.replace(".", ",") if language != "en" else text
@@ -292,8 +297,8 @@ def _keyword_text(what, sizeT, sizeR, count, significantOnly=True):
                  if significantOnly else "%d слов с наибольшим LL, по его убыванию" % count)
     return [
         "Лексические маркеры \u2014 слова, которые в подкорпусе (%s) встречаются %sчаще, "
-        "чем в корпусе сравнения. Объём подкорпуса \u2014 %d словоупотреблений, корпуса сравнения "
-        "\u2014 %d." % (what, "достоверно " if significantOnly else "", sizeT, sizeR),
+        "чем в корпусе сравнения. Объём подкорпуса \u2014 %s словоупотреблений, корпуса сравнения "
+        "\u2014 %s." % (what, "достоверно " if significantOnly else "", _count(sizeT, "ru"), _count(sizeR, "ru")),
         "Для каждого слова даны абсолютная частота и частота на миллион словоупотреблений (ipm) "
         "в обоих корпусах и мера логарифмического правдоподобия LL (G\u00b2); в таблицу вошли "
         "%s." % selection,
@@ -339,7 +344,7 @@ def build(numeral, rows=None):
                                            and t.source not in EN_EXCLUDED)))
             minCount = 3
         table, sizes = genre_markers("en" if numeral != "I" else "ru", genres, rows, minCount, GENRE_MARKERS_MAX)
-        sizesText = "; ".join("%s \u2014 %d" % s for s in sizes)
+        sizesText = "; ".join("%s \u2014 %s" % (n, _count(size, "en" if numeral == "XI" else "ru")) for n, size in sizes)
         if numeral == "XI":
             explanation = [
                 "Keywords of each genre against all the other genres of the collection "
@@ -373,8 +378,8 @@ def build(numeral, rows=None):
             table, sizeT, sizeR = _keyword_rows(target, reference, "ru", rows, 3, PAIR_MARKERS_MAX,
                                                 label=("подростки", "взрослые"), twoSided=True)
             explanation = [
-                "Сравнение частот слов в текстах для подростков (%d словоупотреблений) и в текстах "
-                "для взрослых (%d словоупотреблений)." % (sizeT, sizeR),
+                "Сравнение частот слов в текстах для подростков (%s словоупотреблений) и в текстах "
+                "для взрослых (%s словоупотреблений)." % (_count(sizeT, "ru"), _count(sizeR, "ru")),
                 "Для каждого слова указано, в какой группе текстов оно встречается чаще, его "
                 "частота и частота на миллион (ipm) в текстах для подростков и для взрослых и мера "
                 "LL (G\u00b2); слова с LL \u2265 3,84, по убыванию LL, всего %d строк." % len(table),
@@ -394,7 +399,11 @@ def build(numeral, rows=None):
     if numeral in ("VI", "VII", "VIII", "IX", "X"):
         target, reference = _period_texts(numeral)
         table, sizeT, sizeR = _keyword_rows(target, reference, "ru", rows, 2, PAIR_MARKERS_MAX)
-        what = title.split(" ", 1)[1].replace("Лексические маркеры ", "")
+        what = {"VI": "художественная литература 1950-1969 гг.",
+                "VII": "художественная литература 1970-1989 гг.",
+                "VIII": "художественная литература 1990-2007 гг.",
+                "IX": "проза середины XIX века",
+                "X": "художественная литература 1950-2007 гг."}[numeral]
         return Chapter(title, _keyword_text(what, sizeT, sizeR, len(table)),
                        KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
 
@@ -439,9 +448,9 @@ def build(numeral, rows=None):
         if english:
             meta["keywords"] = "corpus; frequency dictionary"
             explanation = [
-                "%s of the collected works: %d running words, %d different word forms." % (
+                "%s of the collected works: %s running words, %s different word forms." % (
                     "The thousand most frequent words" if limit else "Frequency dictionary",
-                    total, len(measures.ngram_counts(texts, 1))),
+                    _count(total, "en"), _count(len(measures.ngram_counts(texts, 1)), "en")),
                 "Columns: the word form (lower case), its rank, its frequency, its frequency per "
                 "million running words (ipm) and the share of the text covered by this word and all "
                 "more frequent ones, in per cent. %d rows." % len(table),
@@ -449,9 +458,9 @@ def build(numeral, rows=None):
             headers = ["Word", "Rank", "Frequency", "ipm", "Coverage, %"]
         else:
             explanation = [
-                "%s: %d словоупотреблений, %d словоформ." % (
+                "%s: %s словоупотреблений, %s словоформ." % (
                     "Тысяча самых частых слов" if limit else "Частотный словарь словоформ",
-                    total, len(measures.ngram_counts(texts, 1))),
+                    _count(total, "ru"), _count(len(measures.ngram_counts(texts, 1)), "ru")),
                 "Графы: словоформа (строчными буквами), ранг, частота, частота на миллион "
                 "словоупотреблений (ipm) и доля текста в процентах, которую покрывают эта словоформа "
                 "и все более частые. Всего %d строк." % len(table),

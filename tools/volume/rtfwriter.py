@@ -71,7 +71,7 @@ HEADER = (
     "{\\f3\\froman\\fcharset2\\fprq2 Symbol;}"
     "{\\f39\\froman\\fcharset0\\fprq2 Times New Roman Western;}}\r\n"
     "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green128\\blue0;"
-    "\\red128\\green0\\blue0;\\red192\\green192\\blue192;\\red255\\green255\\blue255;}\r\n"
+    "\\red128\\green0\\blue0;\\red192\\green192\\blue192;\\red255\\green255\\blue255;\\red230\\green230\\blue230;}\r\n"
     "{\\stylesheet{\\ql \\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
     "\\fs24\\lang1049\\langfe1049\\cgrid\\langnp1049\\langfenp1049 \\snext0 Normal;}\r\n"
     "{\\s1\\qc \\li0\\ri0\\sb240\\sa120\\keepn\\widctlpar\\aspalpha\\aspnum\\faauto\\outlinelevel0"
@@ -119,7 +119,7 @@ def _row_definition(widths, header):
         parts.append("\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 "
                      "\\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 ")
         if header:
-            parts.append("\\clcbpat5\\clshdng2000\\clvertalt\\cltxlrtb\\clftsWidth3\\clwWidth%d" % width)
+            parts.append("\\clcbpat7\\clvertalt\\cltxlrtb\\clftsWidth3\\clwWidth%d" % width)
         parts.append("\\cellx%d" % edge)
     return "".join(parts)
 
