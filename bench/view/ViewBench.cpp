@@ -106,25 +106,29 @@ int main(int argc, char** argv) {
   };
 
   try {
-    // Reading alone, best of a few: the file is then in the page cache for every figure below.
     double readMs = 1e300;
-    std::size_t fileBytes = rows > 0 ? 0 : static_cast<std::size_t>(QFileInfo(path).size());
-    for (int i = 0; i < repeat; ++i) {
-      QElapsedTimer timer;
-      timer.start();
-      const TRichDocument doc = read();
-      readMs = std::min(readMs, Ms(timer));
-    }
+    const std::size_t fileBytes = rows > 0 ? 0 : static_cast<std::size_t>(QFileInfo(path).size());
 
     TRichView view;
     view.resize(kViewSize);
     view.show();
     QApplication::processEvents();
+    // The process's first use of each font face loads it from disk; the reader's
+    // window has long done that when a chapter opens, so it is paid here, untimed.
+    view.SetDocument(read());
     view.viewport()->repaint();
 
     double firstPaintMs = 1e300, setDocumentMs = 0, paintMs = 0;
     std::size_t heapBefore = 0, heapAfter = 0;
+    // Reading alone and reading to the first frame take turns, best of each, so that
+    // both meet the same caches and the same load on the machine.
     for (int i = 0; i < repeat; ++i) {
+      {
+        QElapsedTimer timer;
+        timer.start();
+        const TRichDocument doc = read();
+        readMs = std::min(readMs, Ms(timer));
+      }
       view.SetDocument(TRichDocument());
       heapBefore = HeapInUse();
       QElapsedTimer timer;
