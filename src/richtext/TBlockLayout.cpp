@@ -25,6 +25,12 @@ constexpr std::int32_t kDefaultCellTwips = 1440;
 // the text (search and copy see it) but a hostile cell cannot make one layout of
 // a whole file.
 constexpr std::uint32_t kMaxCellParagraphChars = 65536;
+// Cells of a row past this many are not laid out (their text stays in the text):
+// real tables stop at 63 columns, while a hostile row of a million empty cells
+// would otherwise cost a layout each.
+constexpr std::size_t kMaxRowCells = 256;
+// Paragraphs of one cell past this many are not laid out either.
+constexpr int kMaxCellParagraphs = 256;
 
 const TCellFormat& DefaultCellFormat() {
   static const TCellFormat kFormat;
@@ -138,7 +144,7 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
       row.RowFormat < document.RowFormats().size() ? document.RowFormats()[row.RowFormat] : kDefaultRow;
   const std::vector<TCell>& cells = document.Cells();
   const std::size_t first = std::min<std::size_t>(row.FirstCell, cells.size());
-  const std::size_t count = std::min<std::size_t>(row.CellCount, cells.size() - first);
+  const std::size_t count = std::min({static_cast<std::size_t>(row.CellCount), cells.size() - first, kMaxRowCells});
   if (count == 0) {
     FHeight = LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, 0, 0, width, -1);
     return;
@@ -200,7 +206,7 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
           LayOutParagraph(document, formats, from, std::min(to - from, kMaxCellParagraphChars), cell.ParaFormat, box.Rect.left() + inset,
                           kCellPadding + contentHeight[static_cast<std::size_t>(boxIndex)], textWidth, boxIndex);
       ++box.PieceCount;
-      if (to >= cellEnd) break;
+      if (to >= cellEnd || box.PieceCount >= kMaxCellParagraphs) break;
       from = to + 2;
     }
   }

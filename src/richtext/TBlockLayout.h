@@ -35,6 +35,7 @@ public:
   static std::int32_t ClampTwips(std::int32_t twips) { return std::clamp(twips, -kMaxTwips, kMaxTwips); }
 
   qreal Height() const { return FHeight; }
+  std::size_t PieceCount() const { return FPieces.size(); }
   std::uint32_t Start() const { return FStart; }
   std::uint32_t End() const { return FEnd; }
 

@@ -7,6 +7,7 @@ void TLayoutCache::Reset(const TRichDocument* document, const TBlockIndex* block
   FWidth = width;
   FEntries.clear();
   FAge.clear();
+  FPieces = 0;
 }
 
 const TBlockLayout& TLayoutCache::At(std::size_t block) {
@@ -15,15 +16,20 @@ const TBlockLayout& TLayoutCache::At(std::size_t block) {
     FAge.splice(FAge.begin(), FAge, it->second.Age);
     return *it->second.Layout;
   }
-  if (FEntries.size() >= kMaxCachedBlocks) {
-    FEntries.erase(FAge.back());
+  auto layout = std::make_unique<TBlockLayout>(*FDocument, (*FBlocks)[block],
+                                               block > 0 ? &(*FBlocks)[block - 1] : nullptr, *FFormats, FWidth);
+  ++FLayoutCount;
+  while (!FAge.empty() &&
+         (FEntries.size() >= kMaxCachedBlocks || FPieces + layout->PieceCount() > kMaxCachedPieces)) {
+    auto oldest = FEntries.find(FAge.back());
+    FPieces -= oldest->second.Layout->PieceCount();
+    FEntries.erase(oldest);
     FAge.pop_back();
   }
-  ++FLayoutCount;
+  FPieces += layout->PieceCount();
   FAge.push_front(block);
   TEntry& entry = FEntries[block];
-  entry.Layout = std::make_unique<TBlockLayout>(*FDocument, (*FBlocks)[block], block > 0 ? &(*FBlocks)[block - 1] : nullptr,
-                                                *FFormats, FWidth);
+  entry.Layout = std::move(layout);
   entry.Age = FAge.begin();
   return *entry.Layout;
 }

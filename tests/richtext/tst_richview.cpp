@@ -417,6 +417,26 @@ private slots:
     QCOMPARE(view.PositionAt(end->center()), view.Caret());
   }
 
+  void ARowOfAHundredThousandCellsShowsItsFirstOnes() {
+    TRichDocument doc;
+    for (int c = 0; c < 100000; ++c) {
+      doc.AppendText(QString::number(c), 0);
+      doc.EndCell(0);
+    }
+    doc.EndRow(doc.InternRowFormat(Fixtures::GridRow(100000, 300)));
+    doc.AppendText(u"after", 0);
+    doc.Finish();
+    TRichView& view = Show(std::move(doc));
+    view.viewport()->grab();
+    QCOMPARE(view.PositionAt(QPointF(5, 5)), 0u);
+    // Edges past any real page are clamped: the row has a finite width.
+    QVERIFY(view.horizontalScrollBar()->maximum() < 100000);
+    QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
+    QCOMPARE(view.SelectedText(), QString());
+    QVERIFY(view.Text().endsWith(u"99999\r\nafter"));
+    QVERIFY(view.PositionRect(view.Caret()).has_value());
+  }
+
   void HostileFormatsStayWithinBounds_data() {
     QTest::addColumn<int>("cellx");
     QTest::addColumn<int>("rowLeft");
