@@ -349,6 +349,28 @@ std::uint32_t TRichView::StepRight(std::uint32_t pos) const {
   return pos;
 }
 
+std::uint32_t TRichView::WordRight(std::uint32_t pos) const {
+  const QString& text = Text();
+  const std::uint32_t size = static_cast<std::uint32_t>(text.size());
+  if (pos < size && !IsWordChar(text[pos])) return SkipSpaces(StepRight(pos));
+  while (pos < size && IsWordChar(text[pos])) ++pos;
+  return SkipSpaces(pos);
+}
+
+std::uint32_t TRichView::SkipSpaces(std::uint32_t pos) const {
+  const QString& text = Text();
+  while (pos < static_cast<std::uint32_t>(text.size()) && text[pos] == u' ') ++pos;
+  return pos;
+}
+
+std::uint32_t TRichView::WordLeft(std::uint32_t pos) const {
+  const QString& text = Text();
+  while (pos > 0 && text[pos - 1] == u' ') --pos;
+  if (pos > 0 && !IsWordChar(text[pos - 1])) return StepLeft(pos);
+  while (pos > 0 && IsWordChar(text[pos - 1])) --pos;
+  return pos;
+}
+
 void TRichView::MoveCaret(std::uint32_t pos, bool extend) {
   FCaret = std::min(pos, static_cast<std::uint32_t>(Text().size()));
   if (!extend) FAnchor = FCaret;
@@ -399,10 +421,12 @@ void TRichView::keyPressEvent(QKeyEvent* event) {
   const bool control = event->modifiers() & Qt::ControlModifier;
   switch (event->key()) {
     case Qt::Key_Left:
-      MoveCaret(!extend && FAnchor != FCaret ? SelectionStart() : StepLeft(FCaret), extend);
+      if (control) MoveCaret(WordLeft(FCaret), extend);
+      else MoveCaret(!extend && FAnchor != FCaret ? SelectionStart() : StepLeft(FCaret), extend);
       return;
     case Qt::Key_Right:
-      MoveCaret(!extend && FAnchor != FCaret ? SelectionEnd() : StepRight(FCaret), extend);
+      if (control) MoveCaret(WordRight(FCaret), extend);
+      else MoveCaret(!extend && FAnchor != FCaret ? SelectionEnd() : StepRight(FCaret), extend);
       return;
     case Qt::Key_Up: MoveVertically(-1, false, extend); return;
     case Qt::Key_Down: MoveVertically(1, false, extend); return;

@@ -91,6 +91,10 @@ private:
   void MoveVertically(int direction, bool page, bool extend);
   std::uint32_t StepLeft(std::uint32_t pos) const;
   std::uint32_t StepRight(std::uint32_t pos) const;
+  // The start of the next word, or of this one, as Ctrl+arrows move.
+  std::uint32_t WordRight(std::uint32_t pos) const;
+  std::uint32_t WordLeft(std::uint32_t pos) const;
+  std::uint32_t SkipSpaces(std::uint32_t pos) const;
   void SelectWordAt(std::uint32_t pos);
   void DragTo(QPointF point);
   void SelectionChanged();

@@ -231,6 +231,10 @@ private slots:
     QTest::newRow("down from the row reaches the last paragraph") << 13 << "Down" << 23 << 0;
     QTest::newRow("up from the last line reaches the row") << 23 << "Up" << 13 << 0;
     QTest::newRow("left collapses a selection to its start") << 3 << "Shift+Right,Shift+Right,Left" << 3 << 0;
+    QTest::newRow("ctrl+right goes to the next word") << 1 << "Ctrl+Right" << 6 << 0;
+    QTest::newRow("ctrl+right steps over a paragraph end") << 6 << "Ctrl+Right,Ctrl+Right" << 12 << 0;
+    QTest::newRow("ctrl+shift+left selects back to the word start") << 9 << "Ctrl+Shift+Left" << 6 << 3;
+    QTest::newRow("ctrl+left from a cell start goes back over the tab") << 15 << "Ctrl+Left,Ctrl+Left" << 12 << 0;
   }
   void KeyboardMovesAndSelects() {
     QFETCH(int, caret);
