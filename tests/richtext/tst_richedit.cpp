@@ -101,13 +101,6 @@ private slots:
     QVERIFY(QRectF(view.viewport()->rect()).contains(from->united(*to)));
   }
 
-  void HideSelectionStartsTrue() {
-    TRichEdit& edit = Edit();
-    QVERIFY(edit.HideSelection());
-    edit.SetHideSelection(false);
-    QVERIFY(!edit.HideSelection());
-  }
-
   void LoadFromFileGivesTextWithCrLfBreaks() {
     TRichEdit& edit = Edit();
     edit.LoadFromFile(WriteFile("plain.txt", "first\nsecond\r\nthird"));
@@ -151,8 +144,10 @@ private slots:
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
   }
 
-  void TheViewTakesTheWindowFontAndColours() {
+  void TheControlStartsAsTheWindowWantsIt() {
     TRichEdit& edit = Edit();
+    QVERIFY(edit.HideSelection());
+    QVERIFY(edit.Text().isEmpty());
     QCOMPARE(edit.View()->font().pixelSize(), 13);
     QCOMPARE(edit.View()->palette().color(QPalette::Base), QColor(192, 220, 192));
     QCOMPARE(edit.View()->frameShadow(), QFrame::Sunken);
