@@ -7,7 +7,7 @@ namespace {
 
 struct TEntry {
   const char* Name = nullptr;
-  std::uint32_t Hash = 0;
+  std::uint64_t Head = 0;
   std::uint8_t Length = 0;
   TRtfWordInfo Info;
 };
@@ -30,17 +30,22 @@ constexpr TWordSpec kWords[] = {
 constexpr std::size_t kSlots = 1024;
 static_assert(kSlots >= 4 * std::size(kWords), "keep the word table sparse");
 
+constexpr std::size_t SlotOf(std::string_view letters, std::uint64_t head) {
+  std::uint64_t key = head ^ static_cast<std::uint64_t>(letters.size()) << 58;
+  for (std::size_t i = 8; i < letters.size(); ++i) key = (key ^ static_cast<unsigned char>(letters[i])) * 0x100000001B3ull;
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
+}
+
 // Built by the compiler: no start-up work and no guard on each lookup.
 struct TWordTable {
   std::array<TEntry, kSlots> Slots{};
   constexpr TWordTable() {
     for (const TWordSpec& spec : kWords) {
-      std::uint32_t hash = kRtfWordHashSeed;
-      const std::size_t length = std::char_traits<char>::length(spec.Name);
-      for (std::size_t i = 0; i < length; ++i) hash = RtfWordHashStep(hash, static_cast<unsigned char>(spec.Name[i]));
-      std::size_t slot = RtfWordSlot(hash, kSlots);
+      const std::string_view name(spec.Name);
+      const std::uint64_t head = RtfWordHead(name);
+      std::size_t slot = SlotOf(name, head);
       while (Slots[slot].Name != nullptr) slot = (slot + 1) & (kSlots - 1);
-      Slots[slot] = TEntry{spec.Name, hash, static_cast<std::uint8_t>(length), TRtfWordInfo{spec.Id, spec.Kind, spec.Default}};
+      Slots[slot] = TEntry{spec.Name, head, static_cast<std::uint8_t>(name.size()), TRtfWordInfo{spec.Id, spec.Kind, spec.Default}};
     }
   }
 };
@@ -49,9 +54,9 @@ constexpr TWordTable kTable{};
 
 const TRtfWordInfo kUnknown{};
 
-// Words are a few letters long: a loop beats a call to memcmp.
-inline bool SameLetters(const char* name, std::string_view letters) {
-  for (std::size_t i = 0; i < letters.size(); ++i) {
+// Past the head: long words are few, and a loop beats a call to memcmp.
+inline bool SameTail(const char* name, std::string_view letters) {
+  for (std::size_t i = 8; i < letters.size(); ++i) {
     if (name[i] != letters[i]) return false;
   }
   return true;
@@ -59,10 +64,11 @@ inline bool SameLetters(const char* name, std::string_view letters) {
 
 }  // namespace
 
-const TRtfWordInfo& LookupRtfWord(std::string_view letters, std::uint32_t hash) {
-  for (std::size_t slot = RtfWordSlot(hash, kSlots);; slot = (slot + 1) & (kSlots - 1)) {
+const TRtfWordInfo& LookupRtfWord(std::string_view letters, std::uint64_t head) {
+  for (std::size_t slot = SlotOf(letters, head);; slot = (slot + 1) & (kSlots - 1)) {
     const TEntry& entry = kTable.Slots[slot];
     if (entry.Name == nullptr) return kUnknown;
-    if (entry.Hash == hash && entry.Length == letters.size() && SameLetters(entry.Name, letters)) return entry.Info;
+    if (entry.Head == head && entry.Length == letters.size() && (letters.size() <= 8 || SameTail(entry.Name, letters)))
+      return entry.Info;
   }
 }

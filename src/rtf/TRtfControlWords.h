@@ -388,18 +388,18 @@ struct TRtfWordInfo {
   std::int32_t Default = 0;  // the parameter when the word has none
 };
 
-// The hash the tokenizer computes while it scans a word's letters, so the lookup
-// does not read the letters twice.
-// A rotate and an xor per letter: one cycle of latency, where a multiply per
-// letter would be several. The slot is taken from the well-mixed high bits.
-inline constexpr std::uint32_t RtfWordHashStep(std::uint32_t hash, unsigned char letter) {
-  return (hash << 5 | hash >> 27) ^ letter;
-}
-inline constexpr std::uint32_t kRtfWordHashSeed = 0;
-inline constexpr std::size_t RtfWordSlot(std::uint32_t hash, std::size_t slots) {
-  return static_cast<std::size_t>((hash * 0x9E3779B1u) >> 22) & (slots - 1);
+// The first eight letters of a word as one number, the first letter in the
+// lowest byte, zero-padded. The tokenizer gathers it eight bytes at a time;
+// the lookup hashes it and compares it in one step, and looks at the letters
+// themselves only for longer words.
+inline constexpr std::uint64_t RtfWordHead(std::string_view letters) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < letters.size() && i < 8; ++i) {
+    head |= static_cast<std::uint64_t>(static_cast<unsigned char>(letters[i])) << (8 * i);
+  }
+  return head;
 }
 
-// Looks a control word up by its letters and their hash; an unknown word gives
+// Looks a control word up by its letters and their head; an unknown word gives
 // Id None and kind Unknown.
-const TRtfWordInfo& LookupRtfWord(std::string_view letters, std::uint32_t hash);
+const TRtfWordInfo& LookupRtfWord(std::string_view letters, std::uint64_t head);

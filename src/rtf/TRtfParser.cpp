@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -262,11 +264,31 @@ const unsigned char* TRtfParser::ReadControl(const unsigned char* p) {
   if (p >= FEnd) return p;
   if (!IsLetter(*p)) return HandleSymbol(*p, p + 1);
   const unsigned char* q = p;
-  std::uint32_t hash = kRtfWordHashSeed;
-  const unsigned char* hashEnd = p + std::min<std::ptrdiff_t>(FEnd - p, kMaxControlWordLength);
-  while (q < hashEnd && IsLetter(*q)) hash = RtfWordHashStep(hash, *q++);
-  const bool tooLong = q < FEnd && IsLetter(*q);
-  while (q < FEnd && IsLetter(*q)) ++q;
+  std::uint64_t head = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (FEnd - q >= 8) {
+      // Eight bytes at once: the letters among them, then the run of letters
+      // at the start. Words are rarely longer than eight letters.
+      std::uint64_t x;
+      std::memcpy(&x, q, 8);
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+      const std::uint64_t folded = (x | 0x20 * kOnes) & 0x7F * kOnes;  // lower case, high bit off
+      const std::uint64_t letter = (folded + 0x1F * kOnes) & ~(folded + 0x05 * kOnes) & ~x & 0x80 * kOnes;
+      const std::uint64_t other = ~letter & 0x80 * kOnes;
+      const int count = other == 0 ? 8 : std::countr_zero(other) >> 3;
+      head = count == 8 ? x : x & ((std::uint64_t(1) << (8 * count)) - 1);
+      q += count;
+      if (count == 8) {
+        while (q < FEnd && IsLetter(*q)) ++q;
+      }
+    }
+  }
+  if (q == p) {
+    for (int i = 0; q < FEnd && IsLetter(*q); ++q, ++i) {
+      if (i < 8) head |= static_cast<std::uint64_t>(*q) << (8 * i);
+    }
+  }
+  const bool tooLong = q - p > kMaxControlWordLength;
   const std::string_view letters(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
 
   bool hasParam = false;
@@ -287,7 +309,7 @@ const unsigned char* TRtfParser::ReadControl(const unsigned char* p) {
   if (q < FEnd && *q == ' ') ++q;
 
   static const TRtfWordInfo kUnknownWord{};
-  const TRtfWordInfo& word = tooLong ? kUnknownWord : LookupRtfWord(letters, hash);
+  const TRtfWordInfo& word = tooLong ? kUnknownWord : LookupRtfWord(letters, head);
   return HandleWord(word, hasParam ? static_cast<std::int32_t>(value) : word.Default, hasParam, q);
 }
 
@@ -615,7 +637,11 @@ void TRtfParser::HandleRowWord(TRtfWordId id, std::int32_t param) {
   TBorder* const target = FBorderTarget;
   switch (id) {
     case TRtfWordId::TRowD:
-      FRowDef = TRowFormat{};
+      // Word defines every row anew; keeping the cell list's capacity spares
+      // a few allocations per row.
+      FRowDef.Left = FRowDef.Gap = 0;
+      FRowDef.Align = TAlign::Left;
+      FRowDef.Cells.clear();
       FCellDef = TCellFormat{};
       FBorderTarget = nullptr;
       FCellPattern = FCellBackground = -1;

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,21 +48,57 @@ private:
   int FFd;
 };
 
-// Reads up to bytes.size() bytes, the size the file had when it was opened: a
-// file that grows meanwhile is read as it was. False on a read error.
-bool ReadSized(int fd, QByteArray& bytes) {
+// The bytes of a regular file. A large one goes into an anonymous mapping that
+// asks for huge pages: a chapter of a hundred megabytes would otherwise take
+// tens of thousands of page faults before the first byte is parsed.
+class TFileBuffer {
+public:
+  explicit TFileBuffer(std::size_t size) : FSize(size) {
+    if (size >= kHugePageBytes) {
+      void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (mapped != MAP_FAILED) {
+        ::madvise(mapped, size, MADV_HUGEPAGE);
+        FData = static_cast<char*>(mapped);
+        FMapped = true;
+        return;
+      }
+    }
+    FData = static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
+    if (FData == nullptr) throw std::bad_alloc();
+  }
+  ~TFileBuffer() {
+    if (FMapped) {
+      ::munmap(FData, FSize);
+    } else {
+      std::free(FData);
+    }
+  }
+  TFileBuffer(const TFileBuffer&) = delete;
+  TFileBuffer& operator=(const TFileBuffer&) = delete;
+  char* Data() const { return FData; }
+  std::size_t Size() const { return FSize; }
+
+private:
+  static constexpr std::size_t kHugePageBytes = 2u << 20;
+  char* FData = nullptr;
+  std::size_t FSize;
+  bool FMapped = false;
+};
+
+// Reads up to size bytes, the size the file had when it was opened: a file
+// that grows meanwhile is read as it was. The count read, or -1 on a read error.
+qsizetype ReadSized(int fd, char* data, qsizetype size) {
   qsizetype offset = 0;
-  while (offset < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + offset, static_cast<std::size_t>(bytes.size() - offset));
+  while (offset < size) {
+    const ssize_t n = ::read(fd, data + offset, static_cast<std::size_t>(size - offset));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return -1;
     }
     if (n == 0) break;
     offset += n;
   }
-  bytes.resize(offset);
-  return true;
+  return offset;
 }
 
 // Reads a file of no known size (a pipe, a device) to its end. False on a read
@@ -151,14 +190,16 @@ TRichDocument LoadRichTextFile(const QString& path) {
   struct stat info {};
   if (::fstat(file.Fd(), &info) != 0) throw OpenError(path, errno);
   if (S_ISDIR(info.st_mode)) throw OpenError(path, EISDIR);
-  QByteArray bytes;
   if (S_ISREG(info.st_mode)) {
     if (info.st_size > kMaxFileBytes) throw StreamError();
-    bytes.resize(static_cast<qsizetype>(info.st_size));
-    if (!ReadSized(file.Fd(), bytes)) throw StreamError();
-  } else if (!ReadUnsized(file.Fd(), bytes)) {
-    throw StreamError();
+    const TFileBuffer buffer(static_cast<std::size_t>(info.st_size));
+    const qsizetype length = ReadSized(file.Fd(), buffer.Data(), static_cast<qsizetype>(info.st_size));
+    if (length < 0) throw StreamError();
+    file.Close();
+    return ParseRichText(QByteArrayView(buffer.Data(), length));
   }
+  QByteArray bytes;
+  if (!ReadUnsized(file.Fd(), bytes)) throw StreamError();
   file.Close();
   return ParseRichText(bytes);
 }

@@ -1,6 +1,7 @@
 // The text a snippet of rich text gives: the table at the heart of the reader's tests.
 
 #include "RtfTestUtil.h"
+#include "TRtfControlWords.h"
 
 #include <QTest>
 
@@ -10,6 +11,7 @@ class TestRtfText : public QObject {
 private slots:
   void Text_data();
   void Text();
+  void EveryKnownWordIsFound();
 };
 
 void TestRtfText::Text_data() {
@@ -143,6 +145,23 @@ void TestRtfText::Text() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, text);
   QCOMPARE(TextOf(rtf), text);
+}
+
+void TestRtfText::EveryKnownWordIsFound() {
+  // The lookup's hash, head and probing against the whole table, and a few
+  // near misses that must stay unknown.
+#define TOM3_CHECK_WORD(word, id, kind, def)                                              \
+  {                                                                                       \
+    const std::string_view name(#word);                                                   \
+    const TRtfWordInfo& info = LookupRtfWord(name, RtfWordHead(name));                    \
+    QVERIFY2(info.Id == TRtfWordId::id && info.Kind == TRtfWordKind::kind, #word);        \
+    QCOMPARE(info.Default, def);                                                          \
+  }
+  TOM3_RTF_WORDS(TOM3_CHECK_WORD)
+#undef TOM3_CHECK_WORD
+  for (const std::string_view miss : {"pa", "parx", "cellxx", "listoverridetabl", "listoverridetablex", "B"}) {
+    QCOMPARE(LookupRtfWord(miss, RtfWordHead(miss)).Id, TRtfWordId::None);
+  }
 }
 
 QTEST_APPLESS_MAIN(TestRtfText)
