@@ -5,7 +5,9 @@
 //
 // Prints MB/s (best of N reads, one core), the peak resident memory the read
 // added per byte of the file (document included), and the time of each
-// installed converter and our speed-up over it.
+// installed converter and our speed-up over it. A converter is stopped after
+// --tool-timeout seconds, past 4 GB of memory, or once it is slower than the
+// fastest one before it.
 
 #include "TRtfReader.h"
 
@@ -41,6 +43,19 @@ long CurrentRssKb() {
   }
   return 0;
 }
+
+long ProcessRssKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
+// A converter is stopped past this much memory: pandoc on the largest
+// chapters would otherwise take a good part of the machine.
+constexpr long kToolMemoryLimitKb = 4L << 20;
 
 long PeakRssKb() {
   rusage usage{};
@@ -83,13 +98,14 @@ std::optional<double> TimeTool(const std::vector<std::string>& args, double time
   for (;;) {
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
-    if (std::chrono::duration<double>(TClock::now() - started).count() > timeout) {
+    if (std::chrono::duration<double>(TClock::now() - started).count() > timeout ||
+        ProcessRssKb(pid) > kToolMemoryLimitKb) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       timedOut = true;
       return std::chrono::duration<double>(TClock::now() - started).count();
     }
-    usleep(2000);
+    usleep(5000);
   }
   const double seconds = std::chrono::duration<double>(TClock::now() - started).count();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
@@ -160,14 +176,19 @@ int main(int argc, char** argv) {
       std::printf("%-15s not installed\n", tool.Name);
       continue;
     }
+    // A converter slower than the fastest so far cannot change the ratio
+    // against the fastest: it is stopped once it is, which also bounds the
+    // memory pandoc takes on the largest chapters.
+    const double limit = fastest > 0 && !fastestIsBound ? std::min(toolTimeout, fastest * 1.05 + 1) : toolTimeout;
     bool timedOut = false;
-    const std::optional<double> seconds = TimeTool(tool.Args, toolTimeout, timedOut);
+    const std::optional<double> seconds = TimeTool(tool.Args, limit, timedOut);
     if (!seconds) {
       std::printf("%-15s failed\n", tool.Name);
       continue;
     }
     std::printf("%-15s %.3f s%s  reader is %s%.0fx faster\n", tool.Name, *seconds, timedOut ? " (stopped)" : "",
                 timedOut ? ">= " : "", *seconds / best);
+    if (timedOut && fastest > 0) continue;
     if (fastest == 0 || *seconds < fastest) {
       fastest = *seconds;
       fastestIsBound = timedOut;

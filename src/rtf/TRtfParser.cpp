@@ -304,7 +304,7 @@ const unsigned char* TRtfParser::ReadControl(const unsigned char* p) {
       if (value <= kMaxParameter) value = value * 10 + (*q - '0');
     }
     value = std::min(value, kMaxParameter);
-    if (negative) value = -value;
+    if (negative) value = std::max(-value, kMinParameter);
   }
   if (q < FEnd && *q == ' ') ++q;
 
