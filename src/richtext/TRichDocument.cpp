@@ -234,25 +234,26 @@ void TRichDocument::Finish(std::uint32_t paraFormat, std::uint32_t rowFormat) {
 
 void TRichDocument::Truncate(std::uint32_t maxCharacters) {
   if (static_cast<std::uint32_t>(FText.size()) <= maxCharacters) return;
-  FText.truncate(maxCharacters);
-  const std::uint32_t end = maxCharacters;
+  std::uint32_t end = maxCharacters;
   while (FBlocks.size() > 1 && FBlocks.back().Start > end) FBlocks.pop_back();
   if (!FBlocks.empty()) {
     TBlock& b = FBlocks.back();
-    b.Length = std::min(b.Length, end - std::min(end, b.Start));
+    // A cut inside the CR LF after the block would leave half a separator.
+    if (b.Start + b.Length < end) end = b.Start + b.Length;
+    b.Length = end - std::min(end, b.Start);
   }
+  FText.truncate(end);
   while (FRuns.size() > 1 && FRuns.back().Start >= end) FRuns.pop_back();
   while (!FCells.empty() && FCells.back().Start > end) FCells.pop_back();
   if (!FCells.empty()) {
     TCell& c = FCells.back();
     c.Length = std::min(c.Length, end - std::min(end, c.Start));
   }
-  while (!FRows.empty() && FRows.back().FirstCell >= FCells.size() && FRows.back().CellCount > 0) FRows.pop_back();
-  for (TRow& row : FRows) {
-    if (row.FirstCell + row.CellCount > FCells.size())
-      row.CellCount = static_cast<std::uint32_t>(FCells.size()) - std::min<std::uint32_t>(row.FirstCell, static_cast<std::uint32_t>(FCells.size()));
-  }
+  const auto cellCount = static_cast<std::uint32_t>(FCells.size());
+  while (!FRows.empty() && FRows.back().FirstCell >= cellCount && FRows.back().CellCount > 0) FRows.pop_back();
+  for (TRow& row : FRows) row.CellCount = std::min(row.CellCount, cellCount - std::min(row.FirstCell, cellCount));
   for (TBlock& b : FBlocks) {
     if (b.Row >= static_cast<std::int32_t>(FRows.size())) b.Row = -1;
   }
+  FBlockOpen = FRowOpen = FCellOpen = false;
 }
