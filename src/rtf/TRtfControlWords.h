@@ -52,6 +52,7 @@ enum class TRtfWordKind : std::uint8_t {
   X(sect, Sect, Flag, 0)                                    \
   X(page, Page, Flag, 0)                                    \
   X(line, Line, Flag, 0)                                    \
+  X(column, Column, Flag, 0)                                \
   X(softline, SoftLine, Flag, 0)                            \
   /* character format */                                    \
   X(plain, Plain, Flag, 0)                                  \
@@ -286,6 +287,7 @@ enum class TRtfWordId : std::uint8_t {
   Sect,  // \sect
   Page,  // \page
   Line,  // \line
+  Column,  // \column
   SoftLine,  // \softline
   Plain,  // \plain
   B,  // \b

@@ -500,6 +500,7 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::Sect:
     case TRtfWordId::Page:
     case TRtfWordId::Line:
+    case TRtfWordId::Column:
     case TRtfWordId::SoftLine:
       EndParagraph();
       break;

@@ -24,7 +24,7 @@ void TestRtfText::Text_data() {
   QTest::newRow("two paragraphs") << Rtf("A\\par B\\par") << "A\r\nB";
   QTest::newRow("empty last paragraph") << Rtf("A\\par\\par") << "A\r\n";
   QTest::newRow("empty document") << QByteArray("{\\rtf1}") << "";
-  QTest::newRow("sect and page end paragraphs") << Rtf("A\\sect B\\page C") << "A\r\nB\r\nC";
+  QTest::newRow("sect page column end paragraphs") << Rtf("A\\sect B\\page C\\column D") << "A\r\nB\r\nC\r\nD";
   QTest::newRow("line ends a paragraph") << Rtf("A\\line B") << "A\r\nB";
   QTest::newRow("backslash newline is par") << Rtf("A\\\nB") << "A\r\nB";
   QTest::newRow("raw CR LF are not text") << Rtf("A\r\nB\rC\nD") << "ABCD";
