@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%-15s %.3f s%s  reader is %s%.0fx faster\n", tool.Name, *seconds, timedOut ? " (stopped)" : "",
                 timedOut ? ">= " : "", *seconds / best);
-    if (timedOut && fastest > 0) continue;
+    // A stopped converter's time is a lower bound: the fastest is then known
+    // only to be at least the smallest of the times.
     if (fastest == 0 || *seconds < fastest) {
       fastest = *seconds;
       fastestIsBound = timedOut;
