@@ -190,7 +190,8 @@ enum class TRtfWordKind : std::uint8_t {
   X(rtlmark, Char, Symbol, 0x200F)                          \
   /* destinations that show nothing */                      \
   X(info, Skipped, Skip, 0)                                 \
-  X(stylesheet, Skipped, Skip, 0)                           \
+  X(stylesheet, StyleSheet, Destination, 0)                 \
+  X(s, S, Value, 0)                                         \
   X(listtable, Skipped, Skip, 0)                            \
   X(listoverridetable, Skipped, Skip, 0)                    \
   X(revtbl, Skipped, Skip, 0)                               \
@@ -381,6 +382,8 @@ enum class TRtfWordId : std::uint8_t {
   Skipped,  // a destination skipped unread
   NestTableProps,  // \nesttableprops: a nested row's definition, read only for its \nestrow
   Footnote,  // \footnote: skipped, but counted for the reference marks
+  StyleSheet,  // \stylesheet: read for the formats of the paragraph styles
+  S,         // \s: a paragraph style, defined in the style sheet or applied in the text
   ChFtn,     // \chftn: the number of the footnote that follows
 };
 

@@ -33,6 +33,10 @@ inline constexpr std::uint32_t kMaxFonts = 0xFFFE;
 // colour list without bound. Later entries read as automatic.
 inline constexpr std::uint32_t kMaxColors = 0x10000;
 
+// Paragraph styles kept from a style sheet; each holds a format, so a sheet of
+// millions of entries would grow without bound. Later styles apply nothing.
+inline constexpr std::uint32_t kMaxStyles = 4096;
+
 // Tab stops kept per paragraph format; each distinct format is stored, so an
 // endless run of \tx would make every paragraph format huge.
 inline constexpr std::uint32_t kMaxTabStops = 64;

@@ -77,6 +77,7 @@ enum class TDest : std::uint8_t {
   FontTable,   // font names
   ColorTable,  // colour entries, separated by ';'
   NestProps,   // a nested row's definition: only its \nestrow counts
+  StyleSheet,  // paragraph styles: their formats are kept, their names not
 };
 
 // The properties a group saves and its closing brace restores.
@@ -151,6 +152,8 @@ private:
   void CharChanged() { FState.CharIndex = kDirty; }
 
   void SetDocumentPage(std::int32_t number);
+  void CommitStyle();
+  void ApplyStyle(std::int32_t number);
   void SelectFont(std::int32_t rtfFont);
   void CommitFont();
   void CommitColor();
@@ -201,6 +204,16 @@ private:
   std::int32_t FFontCpg = 0;
   TFontFamily FFontFamily = TFontFamily::Nil;
   std::string FFontName;
+
+  struct TStyle {
+    TCharFormat Char;
+    const TCodePage* Page = nullptr;
+    std::uint32_t Para = 0;
+  };
+  std::unordered_map<std::int32_t, TStyle> FStyles;
+  std::size_t FStyleSheetDepth = 0;
+  std::int32_t FStyleNumber = 0;
+  bool FStyleOpen = false;  // a style entry has begun and is not yet kept
 
   std::vector<TColorRef> FColors;
   std::int32_t FRed = -1, FGreen = -1, FBlue = -1;
@@ -255,6 +268,11 @@ const unsigned char* TRtfParser::ReadText(const unsigned char* p) {
       }
       break;
     case TDest::NestProps:
+      break;
+    case TDest::StyleSheet:
+      for (; p < q; ++p) {
+        if (*p == ';') CommitStyle();
+      }
       break;
   }
   return q;
@@ -395,6 +413,18 @@ const unsigned char* TRtfParser::HandleWord(const TRtfWordInfo& word, std::int32
     if (word.Id == TRtfWordId::NestRow) HandleBodyWord(word, param);
     return p;
   }
+  if (FState.Dest == TDest::StyleSheet) {
+    // Only the formats of a style count; \s names the style being defined.
+    if (word.Id == TRtfWordId::S) {
+      FStyleNumber = param;
+      FStyleOpen = true;
+    } else if ((word.Id >= TRtfWordId::Plain && word.Id <= TRtfWordId::SCaps) ||
+               (word.Id >= TRtfWordId::Pard && word.Id <= TRtfWordId::TqDec)) {
+      HandleBodyWord(word, param);
+      FStyleOpen = true;
+    }
+    return p;
+  }
   if (FState.Dest == TDest::ColorTable) {
     if (word.Id == TRtfWordId::Red) FRed = std::clamp(param, 0, 255);
     if (word.Id == TRtfWordId::Green) FGreen = std::clamp(param, 0, 255);
@@ -411,6 +441,9 @@ const unsigned char* TRtfParser::HandleWord(const TRtfWordInfo& word, std::int32
       FRed = FGreen = FBlue = -1;
     } else if (word.Id == TRtfWordId::NestTableProps) {
       FState.Dest = TDest::NestProps;
+    } else if (word.Id == TRtfWordId::StyleSheet) {
+      FState.Dest = TDest::StyleSheet;
+      FStyleSheetDepth = FStack.size();
     }
     return p;
   }
@@ -457,6 +490,7 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::FontTbl:
     case TRtfWordId::ColorTbl:
     case TRtfWordId::NestTableProps:
+    case TRtfWordId::StyleSheet:
     case TRtfWordId::FCharset:
     case TRtfWordId::Cpg:
     case TRtfWordId::FNil:
@@ -596,6 +630,7 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordId::Tqr: FTabKind = TTabKind::Right; break;
     case TRtfWordId::TqDec: FTabKind = TTabKind::Decimal; break;
 
+    case TRtfWordId::S: ApplyStyle(param); break;
     case TRtfWordId::InTbl: FState.InTable = true; break;
     case TRtfWordId::Cell:
       // A paragraph mark just before the cell mark still ends a paragraph of
@@ -744,6 +779,15 @@ void TRtfParser::OpenGroup() {
   }
   FState.ParaIndex = ParaIndex();
   FStack.push_back(FState);
+  if (FState.Dest == TDest::StyleSheet && FStack.size() == FStyleSheetDepth + 1) {
+    // An entry of the style sheet starts from the document's defaults.
+    FState.Char = FPlainChar;
+    FState.CharIndex = kDirty;
+    FPara = TParaFormat{};
+    ParaChanged();
+    FStyleNumber = 0;
+    FStyleOpen = false;
+  }
 }
 
 void TRtfParser::CloseGroup() {
@@ -756,6 +800,7 @@ void TRtfParser::CloseGroup() {
   const TDest closing = FState.Dest;
   if (closing == TDest::FontTable && FFontOpen) CommitFont();
   if (closing == TDest::ColorTable && (FRed >= 0 || FGreen >= 0 || FBlue >= 0)) CommitColor();
+  if (closing == TDest::StyleSheet && FStyleOpen) CommitStyle();
   PopGroup();
   if (closing == TDest::FontTable && FState.Dest != TDest::FontTable) ResolveDefaultFont();
 }
@@ -888,6 +933,27 @@ std::uint32_t TRtfParser::ParaIndex() {
 std::uint32_t TRtfParser::RowIndex() {
   if (FRowIndex == kDirty) FRowIndex = FDoc.InternRowFormat(FRowDef);
   return FRowIndex;
+}
+
+void TRtfParser::CommitStyle() {
+  FStyleOpen = false;
+  if (FStyles.size() >= kMaxStyles && FStyles.find(FStyleNumber) == FStyles.end()) return;
+  FStyles.insert_or_assign(FStyleNumber, TStyle{FState.Char, FState.Page, ParaIndex()});
+}
+
+// Word writes a style's formats out after \s as well; applying the style
+// first gives the same result, and gives a file that relies on its style
+// sheet the formats it means.
+void TRtfParser::ApplyStyle(std::int32_t number) {
+  const auto found = FStyles.find(number);
+  if (found == FStyles.end()) return;
+  FState.Char = found->second.Char;
+  FState.Page = found->second.Page;
+  CharChanged();
+  if (FParaIndex != found->second.Para) {
+    FPara = FDoc.ParaFormats()[found->second.Para];
+    FParaIndex = found->second.Para;
+  }
 }
 
 void TRtfParser::SetDocumentPage(std::int32_t number) {

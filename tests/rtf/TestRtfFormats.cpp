@@ -66,6 +66,12 @@ QString Describe(const TRowFormat& r) {
   return s;
 }
 
+// Paragraph styles as Word writes them, with a character style that must be skipped.
+const QByteArray kStyles = "{\\stylesheet{\\ql \\fs24 \\snext0 Normal;}"
+                           "{\\s1\\qc\\sb240\\b\\f1\\fs28 \\sbasedon0 heading 1;}"
+                           "{\\s2\\li720\\tx1000 Body;}{\\s3\\intbl Table Text;}"
+                           "{\\*\\cs10 \\additive\\i Default Paragraph Font;}}";
+
 }  // namespace
 
 class TestRtfFormats : public QObject {
@@ -119,6 +125,11 @@ void TestRtfFormats::CharFormat_data() {
   QTest::newRow("font") << Rtf("\\f1 X") << "font=Times";
   QTest::newRow("unknown font") << Rtf("\\f9 X") << "font=-";
   QTest::newRow("plain resets") << Rtf("\\f1\\b\\i\\fs40\\cf1\\plain X") << "font=Arial";
+  QTest::newRow("paragraph style") << Rtf(kStyles + "\\pard\\plain\\s1 X") << "font=Times fs=28 b";
+  QTest::newRow("style then own format") << Rtf(kStyles + "\\pard\\plain\\s1\\b0\\i X") << "font=Times fs=28 i";
+  QTest::newRow("unknown style") << Rtf(kStyles + "\\pard\\plain\\s9 X") << "font=Arial";
+  QTest::newRow("entry without semicolon") << Rtf("{\\stylesheet{\\s3\\ul Unclosed}}\\s3 X") << "font=Arial ul";
+  QTest::newRow("style sheet shows nothing") << Rtf(kStyles + "X") << "font=Arial";
   QTest::newRow("everything") << Rtf("\\f1\\fs20\\b\\i\\strike\\uldb\\super\\cf2\\highlight1 X")
                               << "font=Times fs=20 b i strike uldb super cf=ff bg=ff0000";
 }
@@ -154,6 +165,10 @@ void TestRtfFormats::ParaFormat_data() {
   QTest::newRow("format at the paragraph mark") << Rtf("X\\qr\\par") << "right";
   QTest::newRow("group restores paragraph format") << Rtf("{\\qc a\\par}X\\par") << "left";
   QTest::newRow("plain keeps paragraph format") << Rtf("\\qc\\plain X\\par") << "center";
+  QTest::newRow("paragraph style") << Rtf(kStyles + "\\pard\\plain\\s1 X\\par") << "center sb=240";
+  QTest::newRow("style then own format") << Rtf(kStyles + "\\pard\\s2\\qr X\\par") << "right li=720 tab=1000";
+  QTest::newRow("style does not put text in a table") << Rtf(kStyles + "\\pard\\s3 X\\par") << "left";
+  QTest::newRow("style sheet does not change the text") << Rtf("\\qr " + kStyles + "X\\par") << "right";
 }
 
 void TestRtfFormats::ParaFormat() {
