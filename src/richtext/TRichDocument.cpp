@@ -75,6 +75,7 @@ std::uint32_t Intern(std::vector<T>& table, std::vector<std::uint32_t>& hashInde
     if (table[hashIndex[s]] == value) return hashIndex[s];
     s = (s + 1) & mask;
   }
+  if (table.size() >= TRichDocument::kMaxFormats) return 0;
   table.push_back(value);
   hashIndex[s] = static_cast<std::uint32_t>(table.size() - 1);
   return hashIndex[s];

@@ -191,6 +191,11 @@ public:
   // Index of the block holding character position pos; a CR LF belongs to the block before it.
   std::size_t BlockAt(std::uint32_t pos) const;
 
+  // Each format table holds at most this many entries; a format past that is
+  // given index 0, the default. A hostile file of endless distinct formats
+  // would otherwise cost a table entry per character.
+  static constexpr std::size_t kMaxFormats = 1u << 16;
+
   // Building, append only. Formats are interned: equal formats share one index.
   std::uint16_t AddFont(const TFontInfo& font);
   std::uint32_t InternCharFormat(const TCharFormat& format);

@@ -994,8 +994,8 @@ void TRtfParser::CommitFont() {
     }
   }
   FFontName.clear();
-  TFontRef ref{kNoFont, &page};
-  if (FDoc.Fonts().size() < kMaxFonts) ref.Index = FDoc.AddFont(TFontInfo{name.trimmed(), FFontFamily});
+  if (FDoc.Fonts().size() >= kMaxFonts) return;  // later fonts read as the window font
+  const TFontRef ref{FDoc.AddFont(TFontInfo{name.trimmed(), FFontFamily}), &page};
   FFonts.insert_or_assign(FFontNumber, ref);
 }
 

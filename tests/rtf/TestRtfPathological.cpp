@@ -33,6 +33,7 @@ private slots:
   void ManyDistinctFormatsStayLinear_data();
   void ManyDistinctFormatsStayLinear();
   void TablesAreCapped();
+  void FormatTablesAreCapped();
   void TruncatedFileShowsItsContent();
   void EveryPrefixOfAFileReads();
 };
@@ -90,8 +91,19 @@ void TestRtfPathological::ManyDistinctFormatsStayLinear() {
   QFETCH(std::size_t, formats);
   const TRichDocument doc = ParseRichText(rtf);
   const std::size_t stored = std::max({doc.CharFormats().size(), doc.ParaFormats().size(), doc.RowFormats().size()});
-  QVERIFY(stored >= formats);
-  QVERIFY(stored <= formats + 2);
+  QVERIFY(stored >= std::min(formats, TRichDocument::kMaxFormats));
+  QVERIFY(stored <= std::min(formats + 2, TRichDocument::kMaxFormats));
+}
+
+void TestRtfPathological::FormatTablesAreCapped() {
+  // More distinct formats than a table holds: the rest read as the default.
+  QByteArray body;
+  for (int i = 0; i < 70000; ++i) body += "{\\li" + QByteArray::number(i) + " a\\par}";
+  const TRichDocument doc = ParseRichText(Rtf(body));
+  QCOMPARE(doc.ParaFormats().size(), TRichDocument::kMaxFormats);
+  QCOMPARE(doc.Blocks().size(), std::size_t(70000));
+  QCOMPARE(doc.Blocks().back().ParaFormat, 0u);
+  QCOMPARE(doc.ParaFormats()[doc.Blocks()[1000].ParaFormat].LeftIndent, 1000);
 }
 
 void TestRtfPathological::TablesAreCapped() {
