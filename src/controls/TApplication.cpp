@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "ShowMessage.h"
 #include "TForm.h"
 
 #include <QApplication>
@@ -57,10 +58,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const Exception& error) {
-  QMessageBox box(QMessageBox::Critical, FTitle, ErrorDisplayText(error.Message), QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  ShowMessageBox(QMessageBox::Critical, FTitle, ErrorDisplayText(error.Message));
 }
 
 void TApplication::ShowCurrentException() noexcept {

@@ -21,6 +21,7 @@ namespace {
 enum : std::uint32_t {
   kMwmHintsFunctions = 1u << 0,    // the functions field is valid
   kMwmHintsDecorations = 1u << 1,  // the decorations field is valid
+  kMwmFuncMove = 1u << 2,          // may be moved
   kMwmFuncMinimize = 1u << 3,      // may be minimized
   kMwmFuncClose = 1u << 5,         // may be closed
   kMwmDecorBorder = 1u << 1,       // a thin border
@@ -46,22 +47,35 @@ xcb_connection_t* Connection() {
 }  // namespace
 #endif
 
-void RequestFixedFrame(QWidget* window) {
 #ifdef TOM3_HAVE_XCB
+namespace {
+
+void RequestFrame(QWidget* window, std::uint32_t functions, std::uint32_t decorations) {
   xcb_connection_t* connection = Connection();
-  if (!connection) return;
+  if (!connection || !window->internalWinId()) return;
   const xcb_atom_t hintsAtom = Atom(connection, "_MOTIF_WM_HINTS");
   if (hintsAtom == XCB_ATOM_NONE) return;
-  const std::uint32_t hints[5] = {
-      kMwmHintsFunctions | kMwmHintsDecorations,
-      kMwmFuncMinimize | kMwmFuncClose,
-      kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu | kMwmDecorMinimize,
-      0,
-      0,
-  };
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), hintsAtom,
+  const std::uint32_t hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()), hintsAtom,
                       hintsAtom, 32, 5, hints);
   xcb_flush(connection);
+}
+
+}  // namespace
+#endif
+
+void RequestFixedFrame(QWidget* window) {
+#ifdef TOM3_HAVE_XCB
+  RequestFrame(window, kMwmFuncMinimize | kMwmFuncClose,
+               kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu | kMwmDecorMinimize);
+#else
+  (void)window;
+#endif
+}
+
+void RequestDialogFrame(QWidget* window) {
+#ifdef TOM3_HAVE_XCB
+  RequestFrame(window, kMwmFuncMove | kMwmFuncClose, kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu);
 #else
   (void)window;
 #endif

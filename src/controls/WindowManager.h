@@ -13,6 +13,9 @@ class QWidget;
 // maximize it, so the form fits itself to the work area. Does nothing off X11.
 void RequestFixedFrame(QWidget* window);
 
+// Asks for the frame of a message box: it can be moved and closed, nothing else.
+void RequestDialogFrame(QWidget* window);
+
 // Writes the title the window manager shows exactly as given. Qt itself replaces
 // an empty title with the application's name. Does nothing off X11.
 void SetExactTitle(QWidget* window, const QString& title);

@@ -75,7 +75,7 @@ class Display:
     # Windows ---------------------------------------------------------------
 
     def windows(self, name_regex=None, pid=None):
-        args = ["xdotool", "search", "--onlyvisible"]
+        args = ["xdotool", "search", "--all", "--onlyvisible"]
         if pid is not None:
             args += ["--pid", str(pid)]
         args += ["--name", name_regex if name_regex is not None else ""]
