@@ -44,6 +44,18 @@ inline void AppendTable(TRichDocument& doc, const QList<QStringList>& rows, int 
   }
 }
 
+// "alpha beta" CR LF, a row "ab" | "cd" | "ef" of 1440-twip cells, CR LF, "omega".
+//  0         10 12 14 15 17 18 20 22   27
+inline TRichDocument Sample() {
+  TRichDocument doc;
+  doc.AppendText(u"alpha beta", 0);
+  doc.EndParagraph(0);
+  AppendTable(doc, {{"ab", "cd", "ef"}});
+  doc.AppendText(u"omega", 0);
+  doc.Finish();
+  return doc;
+}
+
 // n rows of three cells: "word<i>", "<i>", "text of row <i>".
 inline TRichDocument BigTable(int n) {
   TRichDocument doc;

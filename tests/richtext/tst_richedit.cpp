@@ -10,18 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// "alpha beta" CR LF, a row "ab" | "cd" | "ef", CR LF, "omega".
-//  0         10 12 14 15 17 18 20 22   27
-static TRichDocument Sample() {
-  TRichDocument doc;
-  doc.AppendText(u"alpha beta", 0);
-  doc.EndParagraph(0);
-  Fixtures::AppendTable(doc, {{"ab", "cd", "ef"}});
-  doc.AppendText(u"omega", 0);
-  doc.Finish();
-  return doc;
-}
-
 class TestRichEdit : public QObject {
   Q_OBJECT
 
@@ -74,7 +62,7 @@ private slots:
     QFETCH(int, selStart);
     QFETCH(QString, selected);
     TRichEdit& edit = Edit();
-    edit.View()->SetDocument(Sample());
+    edit.View()->SetDocument(Fixtures::Sample());
     edit.SetSelStart(start);
     QCOMPARE(edit.SelLength(), 0);
     edit.SetSelLength(length);

@@ -9,18 +9,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-// "alpha beta" CR LF, a row "ab" | "cd" | "ef" of 1440-twip cells, CR LF, "omega".
-//  0         10 12 14 15 17 18 20 22   27
-static TRichDocument Sample() {
-  TRichDocument doc;
-  doc.AppendText(u"alpha beta", 0);
-  doc.EndParagraph(0);
-  Fixtures::AppendTable(doc, {{"ab", "cd", "ef"}});
-  doc.AppendText(u"omega", 0);
-  doc.Finish();
-  return doc;
-}
-
 // What the view told assistive technology.
 static QList<QPair<QAccessible::Event, int>> gAccessibleEvents;
 static void RecordAccessibleEvent(QAccessibleEvent* event) {
@@ -89,7 +77,7 @@ private slots:
   void HitTestFindsTheNearestPosition() {
     QFETCH(QString, where);
     QFETCH(int, expected);
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     const qreal line0 = At(0).y(), row = At(12).y();
     const qreal cellWidth = 1440 * view.logicalDpiX() / 1440.0;  // an inch
     const qreal margin = 2;
@@ -113,7 +101,7 @@ private slots:
   }
   void PositionRectAndHitTestAgree() {
     QFETCH(int, pos);
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     QCOMPARE(view.PositionAt(At(static_cast<std::uint32_t>(pos))), static_cast<std::uint32_t>(pos));
   }
 
@@ -175,7 +163,7 @@ private slots:
     QFETCH(bool, shiftClick);
     QFETCH(int, start);
     QFETCH(int, length);
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     const QPointF from = At(static_cast<std::uint32_t>(press)), to = At(static_cast<std::uint32_t>(dragTo));
     SendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     if (shiftClick) {
@@ -202,7 +190,7 @@ private slots:
   void DoubleClickSelectsAWord() {
     QFETCH(int, pos);
     QFETCH(QString, word);
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     const QRectF rect = *view.PositionRect(static_cast<std::uint32_t>(pos));
     // Just right of the caret position, on the character itself.
     const QPointF point = rect.center() + QPointF(2, 0);
@@ -241,7 +229,7 @@ private slots:
     QFETCH(QString, keys);
     QFETCH(int, start);
     QFETCH(int, length);
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     view.Select(static_cast<std::uint32_t>(caret), static_cast<std::uint32_t>(caret));
     for (const QString& key : keys.split(u',')) QTest::keySequence(&view, QKeySequence(key));
     QCOMPARE(view.SelectionStart(), static_cast<std::uint32_t>(start));
@@ -284,7 +272,7 @@ private slots:
   }
 
   void NothingChangesTheText() {
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     const QString before = view.Text();
     view.Select(3, 8);
     for (const char* key : {"X", "Backspace", "Del", "Return", "Ctrl+V", "Ctrl+X", "Ctrl+Z", "Tab"})
@@ -500,7 +488,7 @@ private slots:
     QFETCH(bool, hide);
     QFETCH(bool, focus);
     QFETCH(bool, shown);
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     QVERIFY(view.HideSelection());
     view.SetHideSelection(hide);
     view.Select(0, 10);
@@ -516,7 +504,7 @@ private slots:
   }
 
   void AccessibilityHearsOfCaretSelectionAndText() {
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     // Only a platform with an accessibility bridge (a desktop with AT-SPI) passes events on.
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
         !QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
@@ -524,7 +512,7 @@ private slots:
     const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(RecordAccessibleEvent);
     gAccessibleEvents.clear();
     view.Select(15, 17);
-    view.SetDocument(Sample());
+    view.SetDocument(Fixtures::Sample());
     QAccessible::installUpdateHandler(previous);
     QVERIFY(gAccessibleEvents.contains(qMakePair(QAccessible::TextCaretMoved, 17)));
     QVERIFY(gAccessibleEvents.contains(qMakePair(QAccessible::TextSelectionChanged, 15)));
@@ -532,7 +520,7 @@ private slots:
   }
 
   void AccessibilityExposesTextCaretAndSelection() {
-    TRichView& view = Show(Sample());
+    TRichView& view = Show(Fixtures::Sample());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
     QVERIFY(accessible);
     QVERIFY(accessible->state().readOnly);
