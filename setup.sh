@@ -10,7 +10,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 mode="${1:-run}"
 
-run_packages="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-wine python3
+run_packages="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-wine fonts-dejavu-core python3
 fortunes fortunes-ru fortunes-cs"
 test_packages="$run_packages xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils
 binutils-mingw-w64-x86-64 clang libclang-rt-14-dev time unrtf"
