@@ -11,6 +11,7 @@ of rows to reach, for benchmarks. Past what single words give, a table goes
 on with word pairs and then word triples, which are just as real.
 """
 
+import itertools
 import re
 import sys
 from collections import Counter
@@ -127,19 +128,6 @@ def _fmt(value, language, digits=1):
     return text.replace(".", ",") if language != "en" else text
 
 
-def _units(texts, level):
-    return measures.ngram_counts(texts, level)
-
-
-def _take(generator, rows):
-    out = []
-    for row in generator:
-        out.append(row)
-        if rows is not None and len(out) >= rows:
-            break
-    return out
-
-
 def _fill(rows, wanted):
     """Cycles the rows when a benchmark asks for more than the text holds."""
     if wanted is None or not rows:
@@ -153,7 +141,9 @@ def _fill(rows, wanted):
 # ---- frequency dictionaries -------------------------------------------------
 
 def frequency(language, texts, rows, limit):
+    """The table, the running words and the distinct word forms of the texts."""
     total = measures.token_total(texts)
+    words = measures.ngram_counts(texts, 1)
 
     def generate():
         rank = 0
@@ -161,14 +151,15 @@ def frequency(language, texts, rows, limit):
         for level in UNIT_LEVELS:
             if level > 1 and rows is None:
                 return
-            for word, count in measures.ranked(_units(texts, level)):
+            counts = words if level == 1 else measures.ngram_counts(texts, level)
+            for word, count in measures.ranked(counts):
                 rank += 1
                 covered += count if level == 1 else 0
                 yield (word, rank, count, _fmt(measures.per_million(count, total), language),
                        _fmt(100.0 * covered / total, language, 2))
 
     wanted = rows if rows is not None else limit
-    return _take(generate(), wanted), total
+    return list(itertools.islice(generate(), wanted)), total, len(words)
 
 
 # ---- keyword tables ---------------------------------------------------------
@@ -181,8 +172,8 @@ def _keyword_rows(target, reference, language, rows, minCount, cap, label=None, 
     for level in UNIT_LEVELS:
         if level > 1 and rows is None:
             break
-        countsT = _units(target, level)
-        countsR = _units(reference, level)
+        countsT = measures.ngram_counts(target, level)
+        countsR = measures.ngram_counts(reference, level)
         found = measures.keywords(countsT, countsR, sizeT, sizeR, minCount if level == 1 else 1)
         marks = [(w, a, b, g, label[0] if label else None) for w, a, b, g in found]
         if twoSided:
@@ -219,7 +210,7 @@ def genre_markers(language, genres, rows, minCount, cap):
 
 # ---- rhymes and links -------------------------------------------------------
 
-def rhyme_rows(texts, rows):
+def rhyme_rows(texts):
     pairs = measures.rhyme_pairs(texts)
     table = []
     for (a, b), count in pairs.items():
@@ -229,7 +220,7 @@ def rhyme_rows(texts, rows):
     return table, len(pairs)
 
 
-def link_rows(texts, language, window, rows):
+def link_rows(texts, window, rows):
     counts = measures.ngram_counts(texts, 1)
     stop = {w for w, _ in measures.ranked(counts)[:LINK_STOPWORDS]}
     near = measures.links(texts, window)
@@ -408,7 +399,7 @@ def build(numeral, rows=None):
                        KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
 
     if numeral in ("XII", "XIII", "XIV", "XV"):
-        ru, sources = _ru_sources()
+        ru = corpus.load("ru")
         if numeral in ("XII", "XIII"):
             texts = ru.select(RU_MERVANSKY)
         else:
@@ -444,13 +435,13 @@ def build(numeral, rows=None):
         base = corpus.load(language)
         texts = base.select(predicate=lambda t: t.source not in EN_EXCLUDED)
         limit = 1000 if numeral in ("XVIII", "XXI") else None
-        table, total = frequency(language, texts, rows, limit)
+        table, total, distinct = frequency(language, texts, rows, limit)
         if english:
             meta["keywords"] = "corpus; frequency dictionary"
             explanation = [
                 "%s of the collected works: %s running words, %s different word forms." % (
                     "The thousand most frequent words" if limit else "Frequency dictionary",
-                    _count(total, "en"), _count(len(measures.ngram_counts(texts, 1)), "en")),
+                    _count(total, "en"), _count(distinct, "en")),
                 "Columns: the word form (lower case), its rank, its frequency, its frequency per "
                 "million running words (ipm) and the share of the text covered by this word and all "
                 "more frequent ones, in per cent. %d rows." % len(table),
@@ -460,7 +451,7 @@ def build(numeral, rows=None):
             explanation = [
                 "%s: %s словоупотреблений, %s словоформ." % (
                     "Тысяча самых частых слов" if limit else "Частотный словарь словоформ",
-                    _count(total, "ru"), _count(len(measures.ngram_counts(texts, 1)), "ru")),
+                    _count(total, "ru"), _count(distinct, "ru")),
                 "Графы: словоформа (строчными буквами), ранг, частота, частота на миллион "
                 "словоупотреблений (ipm) и доля текста в процентах, которую покрывают эта словоформа "
                 "и все более частые. Всего %d строк." % len(table),
@@ -472,7 +463,7 @@ def build(numeral, rows=None):
         english = numeral == "XIX"
         base = corpus.load("en" if english else "ru")
         verse = base.select(predicate=lambda t: t.is_verse() and t.source not in EN_EXCLUDED)
-        table, pairCount = rhyme_rows(verse, rows)
+        table, pairCount = rhyme_rows(verse)
         table = _fill(table, rows)
         if english:
             explanation = [
@@ -498,7 +489,7 @@ def build(numeral, rows=None):
         base = corpus.load(language)
         verse = base.select(predicate=lambda t: t.is_verse() and t.source not in EN_EXCLUDED)
         window = 3 if numeral == "XXIII" else None
-        table = link_rows(verse, language, window, rows)
+        table = link_rows(verse, window, rows)
         table = _fill(table, rows)
         if english:
             explanation = [

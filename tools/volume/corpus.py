@@ -120,6 +120,10 @@ class Corpus:
         return sorted({t.source for t in self.texts})
 
 
+# The folder of each language's collections; the Slovak collection is small and
+# ships inside the Czech and Slovak one.
+FOLDERS = {"en": "", "ru": "ru", "sk": "cs"}
+
 _cache = {}
 
 
@@ -127,15 +131,7 @@ def load(language):
     """The corpus of a language: 'en', 'ru' or 'sk' (Slovak with the Czech texts it ships with)."""
     if language in _cache:
         return _cache[language]
-    if language == "en":
-        files = collection_files("")
-    elif language == "ru":
-        files = collection_files("ru")
-    elif language == "sk":
-        # The Slovak collection is small; it ships inside the Czech and Slovak one.
-        files = collection_files("cs")
-    else:
-        raise ValueError(language)
+    files = collection_files(FOLDERS[language])
     if not files:
         raise SystemExit("makevolume: no fortune collections for '%s' under %s "
                          "(install the Debian packages fortunes, fortunes-ru, fortunes-cs)"
@@ -146,5 +142,4 @@ def load(language):
 
 
 def available(language):
-    folder = {"en": "", "ru": "ru", "sk": "cs"}[language]
-    return bool(collection_files(folder))
+    return bool(collection_files(FOLDERS[language]))
