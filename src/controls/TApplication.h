@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Exception.h"
+#include "TControl.h"
 
 #include <QString>
 
@@ -41,6 +42,10 @@ public:
   // event loop goes on; the handler's remaining steps are skipped.
   template <class THandler>
   void Guard(THandler&& handler) noexcept;
+  // Runs a control's event handler, if it has one, through Guard.
+  void Dispatch(const TNotifyEvent& handler, TObject* sender) noexcept {
+    if (handler) Guard([&] { handler(sender); });
+  }
 
   TForm* MainForm() const { return FMainForm; }
 

@@ -36,7 +36,4 @@ QString TButton::Caption() const { return static_cast<QPushButton*>(Widget())->t
 
 void TButton::SetCaption(const QString& caption) { static_cast<QPushButton*>(Widget())->setText(caption); }
 
-void TButton::Click() {
-  if (!FOnClick) return;
-  Application->Guard([this] { FOnClick(this); });
-}
+void TButton::Click() { Application->Dispatch(FOnClick, this); }

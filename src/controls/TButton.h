@@ -2,11 +2,7 @@
 
 #include "TControl.h"
 
-#include <functional>
-
 class TForm;
-
-using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // A push button. Enter and Space click it while it has the focus; it is never a
 // default or cancel button, so Enter elsewhere and Esc click nothing.

@@ -4,12 +4,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 inline constexpr const char* kAlignClientProperty = "tom3AlignClient";
 
 class TObject {
 public:
   virtual ~TObject() = default;
 };
+
+// An event handler of the window: it is told which control sent the event.
+using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // A control placed at absolute pixel positions on its form. It owns nothing but
 // its widget, which the form's widget tree owns in turn.

@@ -22,6 +22,12 @@ public:
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
   }
 
+  // The window manager adds its frame after the window is shown, and tells of it
+  // only through the frame's property.
+  void WatchFrame() {
+    if (!FWatch) FWatch = std::make_unique<TFrameWatch>(this, [this] { RefitIfShown(); });
+  }
+
   bool FitToWorkArea = false;
 
 protected:
@@ -31,12 +37,12 @@ protected:
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget && widget->property(kAlignClientProperty).toBool()) widget->setGeometry(rect());
     }
-    if (FitToWorkArea && isVisible() && !isMinimized()) Refit();
+    RefitIfShown();
   }
 
   void moveEvent(QMoveEvent* event) override {
     QWidget::moveEvent(event);
-    if (FitToWorkArea && isVisible() && !isMinimized()) Refit();
+    RefitIfShown();
   }
 
   void showEvent(QShowEvent* event) override {
@@ -46,13 +52,14 @@ protected:
 
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
-    // The window manager adds its frame after the window is shown, and tells of it
-    // by no event of its own; activation comes after that.
-    const bool relayout = event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange;
-    if (relayout && FitToWorkArea && isVisible() && !isMinimized()) Refit();
+    if (event->type() == QEvent::WindowStateChange) RefitIfShown();
   }
 
 private:
+  void RefitIfShown() {
+    if (FitToWorkArea && isVisible() && !isMinimized()) Refit();
+  }
+
   // Frame and all, the window covers exactly the work area.
   void Refit() {
     const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -69,14 +76,6 @@ private:
     if (geometry() != wanted) setGeometry(wanted);
   }
 
-public:
-  void WatchFrame() {
-    if (!FWatch) FWatch = std::make_unique<TFrameWatch>(this, [this] {
-      if (FitToWorkArea && isVisible() && !isMinimized()) Refit();
-    });
-  }
-
-private:
   std::unique_ptr<TFrameWatch> FWatch;
 };
 

@@ -172,7 +172,4 @@ std::optional<QString> TTreeView::SelectedText() const {
   return selection.first()->text(0);
 }
 
-void TTreeView::Click() {
-  if (!FOnClick) return;
-  Application->Guard([this] { FOnClick(this); });
-}
+void TTreeView::Click() { Application->Dispatch(FOnClick, this); }

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class TForm;
@@ -15,8 +14,6 @@ class TTreeWidget;
 // connecting lines, one selected line at a time.
 class TTreeView : public TControl {
 public:
-  using TClickEvent = std::function<void(TObject* sender)>;
-
   explicit TTreeView(TForm* owner);
 
   // Adds a line after the last child of parent, or after the last root line when
@@ -34,11 +31,11 @@ public:
 
   // Runs once per left-button click pressed and released inside the tree, after the
   // press has changed the selection; not for keyboard moves.
-  void SetOnClick(TClickEvent handler) { FOnClick = std::move(handler); }
+  void SetOnClick(TNotifyEvent handler) { FOnClick = std::move(handler); }
 
 private:
   void Click();
 
   TTreeWidget* FTree;
-  TClickEvent FOnClick;
+  TNotifyEvent FOnClick;
 };

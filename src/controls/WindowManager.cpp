@@ -44,16 +44,25 @@ xcb_connection_t* Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-}  // namespace
-#endif
+struct TAtoms {
+  xcb_atom_t MotifHints;
+  xcb_atom_t FrameExtents;
+  xcb_atom_t NetWmName;
+  xcb_atom_t Utf8String;
+};
 
-#ifdef TOM3_HAVE_XCB
-namespace {
+// Interned once: each lookup is a round trip to the X server, and the frame is
+// read on every move and resize of the window. Call only with a connection.
+const TAtoms& Atoms(xcb_connection_t* connection) {
+  static const TAtoms atoms{Atom(connection, "_MOTIF_WM_HINTS"), Atom(connection, "_NET_FRAME_EXTENTS"),
+                            Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING")};
+  return atoms;
+}
 
 void RequestFrame(QWidget* window, std::uint32_t functions, std::uint32_t decorations) {
   xcb_connection_t* connection = Connection();
   if (!connection || !window->internalWinId()) return;
-  const xcb_atom_t hintsAtom = Atom(connection, "_MOTIF_WM_HINTS");
+  const xcb_atom_t hintsAtom = Atoms(connection).MotifHints;
   if (hintsAtom == XCB_ATOM_NONE) return;
   const std::uint32_t hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()), hintsAtom,
@@ -87,8 +96,8 @@ void SetExactTitle(QWidget* window, const QString& title) {
   if (!connection || !window->internalWinId()) return;
   const QByteArray utf8 = title.toUtf8();
   const auto id = static_cast<xcb_window_t>(window->internalWinId());
-  const xcb_atom_t utf8String = Atom(connection, "UTF8_STRING");
-  const xcb_atom_t netName = Atom(connection, "_NET_WM_NAME");
+  const xcb_atom_t utf8String = Atoms(connection).Utf8String;
+  const xcb_atom_t netName = Atoms(connection).NetWmName;
   if (netName != XCB_ATOM_NONE && utf8String != XCB_ATOM_NONE) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netName, utf8String, 8,
                         static_cast<std::uint32_t>(utf8.size()), utf8.constData());
@@ -107,7 +116,7 @@ bool FrameExtents(QWidget* window, QMargins* extents) {
 #ifdef TOM3_HAVE_XCB
   xcb_connection_t* connection = Connection();
   if (!connection || !window->internalWinId()) return false;
-  const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
+  const xcb_atom_t atom = Atoms(connection).FrameExtents;
   if (atom == XCB_ATOM_NONE) return false;
   xcb_get_property_cookie_t cookie =
       xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->internalWinId()), atom, XCB_ATOM_CARDINAL, 0, 4);
@@ -140,10 +149,8 @@ public:
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
     if (!FWindow->internalWinId() || notify->window != static_cast<xcb_window_t>(FWindow->internalWinId())) return false;
-    if (FExtentsAtom == XCB_ATOM_NONE) {
-      if (xcb_connection_t* connection = Connection()) FExtentsAtom = Atom(connection, "_NET_FRAME_EXTENTS");
-    }
-    if (notify->atom == FExtentsAtom) FChanged();
+    xcb_connection_t* connection = Connection();
+    if (connection && notify->atom == Atoms(connection).FrameExtents) FChanged();
 #else
     (void)eventType;
     (void)message;
@@ -154,9 +161,6 @@ public:
 private:
   QWidget* FWindow;
   std::function<void()> FChanged;
-#ifdef TOM3_HAVE_XCB
-  xcb_atom_t FExtentsAtom = XCB_ATOM_NONE;
-#endif
 };
 
 TFrameWatch::TFrameWatch(QWidget* window, std::function<void()> changed)
