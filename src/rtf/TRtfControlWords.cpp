@@ -12,17 +12,17 @@ struct TEntry {
   TRtfWordInfo Info;
 };
 
-struct TWordSpec {
+struct TWordDef {
   const char* Name;
   TRtfWordId Id;
   TRtfWordKind Kind;
   std::int32_t Default;
 };
 
-constexpr TWordSpec kWords[] = {
-#define TOM3_RTF_SPEC(word, id, kind, def) {#word, TRtfWordId::id, TRtfWordKind::kind, def},
-    TOM3_RTF_WORDS(TOM3_RTF_SPEC)
-#undef TOM3_RTF_SPEC
+constexpr TWordDef kWords[] = {
+#define TOM3_RTF_DEF(word, id, kind, def) {#word, TRtfWordId::id, TRtfWordKind::kind, def},
+    TOM3_RTF_WORDS(TOM3_RTF_DEF)
+#undef TOM3_RTF_DEF
 };
 
 // Open addressing with a table about four times the word count keeps a miss,
@@ -40,12 +40,12 @@ constexpr std::size_t SlotOf(std::string_view letters, std::uint64_t head) {
 struct TWordTable {
   std::array<TEntry, kSlots> Slots{};
   constexpr TWordTable() {
-    for (const TWordSpec& spec : kWords) {
-      const std::string_view name(spec.Name);
+    for (const TWordDef& word : kWords) {
+      const std::string_view name(word.Name);
       const std::uint64_t head = RtfWordHead(name);
       std::size_t slot = SlotOf(name, head);
       while (Slots[slot].Name != nullptr) slot = (slot + 1) & (kSlots - 1);
-      Slots[slot] = TEntry{spec.Name, head, static_cast<std::uint8_t>(name.size()), TRtfWordInfo{spec.Id, spec.Kind, spec.Default}};
+      Slots[slot] = TEntry{word.Name, head, static_cast<std::uint8_t>(name.size()), TRtfWordInfo{word.Id, word.Kind, word.Default}};
     }
   }
 };
