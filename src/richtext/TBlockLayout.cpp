@@ -261,23 +261,25 @@ void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox
   // Lines lie inside the cell on its right and bottom edges; the left and top ones are
   // left to the neighbour that already drew that edge, so shared edges stay one line.
   const QRectF r = box.Rect.translated(origin);
+  // An automatic border takes the text colour the painter came with, even after a
+  // dotted side of another colour has changed the pen.
+  const QPen saved = painter.pen();
   auto side = [&](const TBorder& border, QPointF from, QPointF to) {
     if (border.Style == TBorderStyle::None) return;
     qreal w = std::max(1.0, std::round(border.Width * FPixelsPerTwip));
     if (border.Style == TBorderStyle::Thick) w = std::max(2.0, w * 2);
-    QPen pen(TFormatCache::IsAuto(border.Color) ? painter.pen().color() : TFormatCache::Color(border.Color));
-    pen.setWidthF(w);
-    pen.setCapStyle(Qt::FlatCap);
-    if (border.Style == TBorderStyle::Dotted) pen.setStyle(Qt::DotLine);
-    if (border.Style == TBorderStyle::Dashed) pen.setStyle(Qt::DashLine);
-    const bool vertical = from.x() == to.x();
+    const QColor color = TFormatCache::IsAuto(border.Color) ? saved.color() : TFormatCache::Color(border.Color);
     if (border.Style == TBorderStyle::Dotted || border.Style == TBorderStyle::Dashed) {
+      QPen pen(color);
+      pen.setWidthF(w);
+      pen.setCapStyle(Qt::FlatCap);
+      pen.setStyle(border.Style == TBorderStyle::Dotted ? Qt::DotLine : Qt::DashLine);
       painter.setPen(pen);
       painter.drawLine(from, to);
       return;
     }
     // Solid lines are filled rectangles: far cheaper than stroking a pen.
-    const QColor color = pen.color();
+    const bool vertical = from.x() == to.x();
     const qreal along = vertical ? to.y() - from.y() : to.x() - from.x();
     auto fill = [&](QPointF at) {
       painter.fillRect(vertical ? QRectF(at.x() - std::floor((w - 1) / 2), at.y(), w, along)
@@ -287,7 +289,6 @@ void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox
     fill(from);
     if (border.Style == TBorderStyle::Double) fill(from - (vertical ? QPointF(w + 1, 0) : QPointF(0, w + 1)));
   };
-  const QPen saved = painter.pen();
   const qreal x0 = r.left(), x1 = r.right() - 1, y0 = r.top(), y1 = r.bottom() - 1;
   const TCellFormat& f = *box.Format;
   if (top && f.VertMerge != TMerge::Continue) side(f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0));

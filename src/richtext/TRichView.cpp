@@ -32,6 +32,12 @@ constexpr std::size_t kEagerEndBlocks = 200;
 
 bool IsWordChar(QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch.isMark(); }
 
+// Whether pos falls inside a CR LF or a surrogate pair, where the caret never stops.
+bool SplitsPair(const QString& text, std::uint32_t pos) {
+  if (pos == 0 || pos >= static_cast<std::uint32_t>(text.size())) return false;
+  return (text[pos] == u'\n' && text[pos - 1] == u'\r') || (text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate());
+}
+
 }  // namespace
 
 TRichView::TRichView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -57,7 +63,6 @@ void TRichView::SetDocument(TRichDocument document) {
   FDocument = std::move(document);
   FAnchor = FCaret = 0;
   FTop = TScrollPos{};
-  FLeft = 0;
   FDragging = false;
   FDragTimer.stop();
   Relayout();
@@ -70,8 +75,7 @@ void TRichView::SetDocument(TRichDocument document) {
 void TRichView::Relayout() {
   FBlocks.Reset(FDocument);
   FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
-  const qreal width = std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - 2 * kMargin));
-  FCache.Reset(&FDocument, &FBlocks, &FFormats, width);
+  FCache.Reset(&FDocument, &FBlocks, &FFormats, LayoutWidth());
   FEnd.reset();
   FContentWidth = 0;
   for (const TRowFormat& row : FDocument.RowFormats()) {
@@ -84,6 +88,12 @@ void TRichView::Relayout() {
   UpdateScrollBars();
   viewport()->update();
 }
+
+qreal TRichView::LayoutWidth() const {
+  return std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - 2 * kMargin));
+}
+
+int TRichView::ScrollLeft() const { return horizontalScrollBar()->value(); }
 
 TRichView::TScrollPos TRichView::PosWithBottomAt(std::size_t block, qreal y) {
   const qreal height = viewport()->height();
@@ -111,17 +121,18 @@ void TRichView::UpdateScrollBars() {
   // page of layout, which would otherwise come before anything is shown.
   if (!FEnd && count <= kEagerEndBlocks) EndPos();
   if (!FEnd && !FEndTimer.isActive()) FEndTimer.start(0, this);
+  const int lineStep = std::max(1, static_cast<int>(LineStep()));
   FSyncing = true;
   QScrollBar* v = verticalScrollBar();
   // The bar counts blocks; a last top block shown only in part takes one more step.
   const std::size_t maximum = FEnd ? FEnd->Block + (FEnd->Offset > 0 ? 1 : 0) : count - 1;
   v->setRange(0, static_cast<int>(std::min<std::size_t>(maximum, INT_MAX)));
   v->setSingleStep(1);
-  v->setPageStep(std::max(1, viewport()->height() / std::max(1, static_cast<int>(LineStep()))));
+  v->setPageStep(std::max(1, viewport()->height() / lineStep));
   QScrollBar* h = horizontalScrollBar();
   h->setRange(0, std::max(0, static_cast<int>(FContentWidth) - viewport()->width()));
   h->setPageStep(std::max(1, viewport()->width()));
-  h->setSingleStep(std::max(1, static_cast<int>(LineStep())));
+  h->setSingleStep(lineStep);
   FSyncing = false;
   SetTop(FTop);
 }
@@ -139,7 +150,6 @@ void TRichView::SetTop(TScrollPos pos) {
   FTop = pos;
   FSyncing = true;
   verticalScrollBar()->setValue(static_cast<int>(std::min<std::size_t>(FTop.Block + (atEnd ? 1 : 0), INT_MAX)));
-  FLeft = horizontalScrollBar()->value();
   FSyncing = false;
   viewport()->update();
 }
@@ -150,7 +160,6 @@ void TRichView::scrollContentsBy(int, int) {
     const TScrollPos end = EndPos();
     if (value > end.Block) SetTop(end);
     else if (value != FTop.Block) SetTop(TScrollPos{value, 0});
-    FLeft = horizontalScrollBar()->value();
   }
   viewport()->update();
 }
@@ -202,7 +211,7 @@ std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
     y += BlockHeight(b);
     if (y > viewport()->height()) return std::nullopt;
   }
-  return FCache.At(block).CaretRect(pos).translated(kMargin - FLeft, y);
+  return FCache.At(block).CaretRect(pos).translated(kMargin - ScrollLeft(), y);
 }
 
 std::uint32_t TRichView::PositionAt(QPointF point) {
@@ -211,7 +220,7 @@ std::uint32_t TRichView::PositionAt(QPointF point) {
   for (std::size_t b = FTop.Block; b < count; ++b) {
     const TBlockLayout& layout = FCache.At(b);
     if (point.y() < y + layout.Height() || b + 1 == count)
-      return layout.HitTest(QPointF(point.x() - kMargin + FLeft, point.y() - y));
+      return layout.HitTest(QPointF(point.x() - kMargin + ScrollLeft(), point.y() - y));
     y += layout.Height();
   }
   return static_cast<std::uint32_t>(Text().size());
@@ -230,7 +239,6 @@ void TRichView::ScrollToCaret() {
   QScrollBar* h = horizontalScrollBar();
   if (x < h->value()) h->setValue(static_cast<int>(x) - kMargin);
   else if (x + kMargin > h->value() + viewport()->width()) h->setValue(static_cast<int>(x) + kMargin - viewport()->width());
-  FLeft = h->value();
   viewport()->update();
 }
 
@@ -247,11 +255,13 @@ QString TRichView::SelectedText() const {
   return Text().mid(SelectionStart(), SelectionEnd() - SelectionStart());
 }
 
+QString TRichView::ClipboardText() const {
+  return SelectedText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 void TRichView::Copy() const {
   if (SelectionStart() == SelectionEnd()) return;
-  QString text = SelectedText();
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QGuiApplication::clipboard()->setText(text);
+  QGuiApplication::clipboard()->setText(ClipboardText());
 }
 
 void TRichView::SetHideSelection(bool hide) {
@@ -289,7 +299,7 @@ void TRichView::SelectionChanged() {
 
 void TRichView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.setPen(palette().color(QPalette::Text));
+  const QColor textColor = palette().color(QPalette::Text);
   TSelectionPaint selection;
   if (SelectionShown()) {
     selection.Start = SelectionStart();
@@ -303,21 +313,20 @@ void TRichView::paintEvent(QPaintEvent* event) {
   for (std::size_t b = FTop.Block; b < count && y < viewport()->height(); ++b) {
     const TBlockLayout& layout = FCache.At(b);
     if (y + layout.Height() > clip.top() && y < clip.bottom()) {
-      painter.setPen(palette().color(QPalette::Text));
-      layout.Draw(painter, QPointF(kMargin - FLeft, y), selection, clip);
+      painter.setPen(textColor);
+      layout.Draw(painter, QPointF(kMargin - ScrollLeft(), y), selection, clip);
     }
     y += layout.Height();
   }
   if (hasFocus() && FAnchor == FCaret) {
     if (const std::optional<QRectF> caret = PositionRect(FCaret))
-      painter.fillRect(QRectF(std::floor(caret->left()), caret->top(), 1, caret->height()), palette().color(QPalette::Text));
+      painter.fillRect(QRectF(std::floor(caret->left()), caret->top(), 1, caret->height()), textColor);
   }
 }
 
 void TRichView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  const qreal width = std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - 2 * kMargin));
-  if (width != FCache.Width()) {
+  if (LayoutWidth() != FCache.Width()) {
     Relayout();
   } else {
     FEnd.reset();
@@ -334,8 +343,7 @@ std::uint32_t TRichView::StepLeft(std::uint32_t pos) const {
   const QString& text = Text();
   if (pos == 0) return 0;
   --pos;
-  if (pos > 0 && ((text[pos] == u'\n' && text[pos - 1] == u'\r') || (text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate())))
-    --pos;
+  if (SplitsPair(text, pos)) --pos;
   return pos;
 }
 
@@ -344,8 +352,7 @@ std::uint32_t TRichView::StepRight(std::uint32_t pos) const {
   const std::uint32_t size = static_cast<std::uint32_t>(text.size());
   if (pos >= size) return size;
   ++pos;
-  if (pos < size && ((text[pos] == u'\n' && text[pos - 1] == u'\r') || (text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate())))
-    ++pos;
+  if (SplitsPair(text, pos)) ++pos;
   return pos;
 }
 
@@ -385,7 +392,8 @@ void TRichView::MoveVertically(int direction, bool page, bool extend) {
   const qreal height = viewport()->height();
   if (page) {
     const TScrollPos before = FTop;
-    ScrollByPixels(direction * std::max(LineStep(), height - LineStep()));
+    const qreal lineStep = LineStep();
+    ScrollByPixels(direction * std::max(lineStep, height - lineStep));
     if (FTop.Block == before.Block && FTop.Offset == before.Offset) {
       MoveCaret(direction < 0 ? 0 : static_cast<std::uint32_t>(Text().size()), extend);
       return;
@@ -473,11 +481,8 @@ void TRichView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   FDragging = false;
   FDragTimer.stop();
-  if (QGuiApplication::clipboard()->supportsSelection() && FAnchor != FCaret) {
-    QString text = SelectedText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
-  }
+  if (QGuiApplication::clipboard()->supportsSelection() && FAnchor != FCaret)
+    QGuiApplication::clipboard()->setText(ClipboardText(), QClipboard::Selection);
 }
 
 void TRichView::timerEvent(QTimerEvent* event) {

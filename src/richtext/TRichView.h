@@ -77,6 +77,10 @@ private:
   };
 
   void Relayout();
+  // The width blocks are laid out to: the viewport's less the margins.
+  qreal LayoutWidth() const;
+  // The horizontal scroll in pixels.
+  int ScrollLeft() const;
   void UpdateScrollBars();
   qreal BlockHeight(std::size_t block) { return FCache.At(block).Height(); }
   // The top position at which the last block's bottom meets the viewport's bottom.
@@ -99,6 +103,8 @@ private:
   void DragTo(QPointF point);
   void SelectionChanged();
   bool SelectionShown() const;
+  // The selected text with line feeds for CR LF, as the clipboard takes it.
+  QString ClipboardText() const;
 
   TRichDocument FDocument;
   TBlockIndex FBlocks;
@@ -107,7 +113,6 @@ private:
   TScrollPos FTop;
   std::optional<TScrollPos> FEnd;  // known until the layout or the viewport height changes
   qreal FContentWidth = 0;         // the widest table row, for the horizontal scroll bar
-  int FLeft = 0;                   // horizontal scroll in pixels
   bool FSyncing = false;           // the scroll bars are being set from FTop
   std::uint32_t FAnchor = 0;
   std::uint32_t FCaret = 0;

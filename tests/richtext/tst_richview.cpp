@@ -476,6 +476,22 @@ private slots:
     QCOMPARE(view.PositionAt(QPointF(5, 5)) <= view.Text().size(), true);
   }
 
+  void AnAutomaticBorderTakesTheTextColour() {
+    // A red dotted top must not lend its colour to the automatic sides drawn after it.
+    TRichDocument doc;
+    TRowFormat row = Fixtures::GridRow(1, 1440);
+    row.Cells[0].Top = TBorder{TBorderStyle::Dotted, 15, 0xC00000};
+    doc.AppendText(u"cell", 0);
+    doc.EndCell(0);
+    doc.EndRow(doc.InternRowFormat(row));
+    doc.Finish();
+    TRichView& view = Show(std::move(doc));
+    const QImage image = view.viewport()->grab().toImage();
+    const int right = 2 + 96 - 1;  // the margin, an inch of cell, the line inside it
+    const QColor edge = image.pixelColor(right, 10);
+    QCOMPARE(edge, view.palette().color(QPalette::Text));
+  }
+
   void SelectionIsHiddenWithoutFocusOnlyWhenAsked_data() {
     QTest::addColumn<bool>("hide");
     QTest::addColumn<bool>("focus");
