@@ -65,6 +65,7 @@ void TRichView::SetDocument(TRichDocument document) {
   FTop = TScrollPos{};
   FDragging = false;
   FDragTimer.stop();
+  horizontalScrollBar()->setValue(0);
   Relayout();
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent event(this, 0, oldText, FDocument.Text());

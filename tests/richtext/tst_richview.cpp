@@ -307,6 +307,21 @@ private slots:
     QCOMPARE(view.horizontalScrollBar()->isVisible(), horizontal);
   }
 
+  // A new text starts at its top left: nothing of the previous one's scrolling stays.
+  void ANewDocumentStartsAtTheLeft() {
+    TRichDocument wide;
+    Fixtures::AppendTable(wide, {{"a", "b", "c", "d", "e"}}, 3000);
+    wide.Finish();
+    TRichView& view = Show(std::move(wide), QSize(500, 300));
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    QVERIFY(view.horizontalScrollBar()->value() > 0);
+    TRichDocument again;
+    Fixtures::AppendTable(again, {{"a", "b", "c", "d", "e"}}, 3000);
+    again.Finish();
+    view.SetDocument(std::move(again));
+    QCOMPARE(view.horizontalScrollBar()->value(), 0);
+  }
+
   void WheelAndKeysScroll_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("minTop");
