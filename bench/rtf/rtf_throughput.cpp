@@ -35,15 +35,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-long CurrentRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return 0;
-}
-
 long ProcessRssKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -137,7 +128,7 @@ int main(int argc, char** argv) {
 
   // The first read measures memory: the peak it adds over what the process
   // held before, per byte of the file.
-  const long rssBefore = CurrentRssKb();
+  const long rssBefore = ProcessRssKb(getpid());
   std::size_t characters = 0;
   try {
     const TRichDocument doc = LoadRichTextFile(QString::fromStdString(file));

@@ -211,13 +211,12 @@ void TRichDocument::EndRow(std::uint32_t rowFormat) {
 
 void TRichDocument::Finish() {
   if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});
-  const std::uint32_t para = FBlockOpen ? FBlocks.back().ParaFormat : FBlocks.empty() ? 0 : FBlocks.back().ParaFormat;
-  Finish(para, static_cast<std::uint32_t>(FRowFormats.size() - 1));
+  Finish(FBlocks.empty() ? 0 : FBlocks.back().ParaFormat, static_cast<std::uint32_t>(FRowFormats.size() - 1));
 }
 
 void TRichDocument::Finish(std::uint32_t paraFormat, std::uint32_t rowFormat) {
+  if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});
   if (FRowOpen) {
-    if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});
     EndRow(std::min<std::uint32_t>(rowFormat, static_cast<std::uint32_t>(FRowFormats.size() - 1)));
     // EndRow left a CR LF for a following block; the last block has none.
     FText.chop(2);
@@ -230,7 +229,6 @@ void TRichDocument::Finish(std::uint32_t paraFormat, std::uint32_t rowFormat) {
     FBlocks.push_back(TBlock{static_cast<std::uint32_t>(FText.size()), 0, paraFormat, -1});
   }
   if (FRuns.empty()) FRuns.push_back(TRun{0, 0});
-  if (FRowFormats.empty()) FRowFormats.push_back(TRowFormat{});
 }
 
 void TRichDocument::Truncate(std::uint32_t maxCharacters) {

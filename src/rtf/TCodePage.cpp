@@ -67,8 +67,7 @@ char16_t DecodeOne(QStringDecoder& decoder, const char* bytes, qsizetype length)
 }  // namespace
 
 TCodePage::TCodePage(std::int32_t number) : FNumber(number) {
-  for (unsigned b = 0; b < 0x80; ++b) FBytes[b] = static_cast<char16_t>(b);
-  for (unsigned b = 0x80; b < 0x100; ++b) FBytes[b] = static_cast<char16_t>(b);
+  for (unsigned b = 0; b < 0x100; ++b) FBytes[b] = static_cast<char16_t>(b);
   if (number == 1251) {
     for (unsigned b = 0x80; b < 0x100; ++b) FBytes[b] = k1251High[b - 0x80];
     return;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,6 +67,31 @@ constexpr int HexValue(unsigned char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+// Reads the optional numeric parameter after a control word's letters, and the
+// space that ends the word; hasParam and value are left alone when there is no
+// number. The digits saturate rather than overflow, and the magnitude is capped
+// at limit.
+inline const unsigned char* ReadParameter(const unsigned char* p, const unsigned char* end, std::int64_t limit,
+                                          bool& hasParam, std::int64_t& value) {
+  bool negative = false;
+  if (p < end && *p == '-' && p + 1 < end && IsDigit(p[1])) {
+    negative = true;
+    ++p;
+  }
+  if (p < end && IsDigit(*p)) {
+    std::int64_t number = 0;
+    for (; p < end && IsDigit(*p); ++p) {
+      if (number <= kMaxParameter) number = number * 10 + (*p - '0');
+    }
+    number = std::min(number, limit);
+    hasParam = true;
+    value = negative ? -number : number;
+  }
+  if (p < end && *p == ' ') ++p;
+  return p;
+}
+static_assert(kMinParameter == -kMaxParameter, "a parameter's range is symmetric: ReadParameter caps its magnitude");
 
 constexpr std::uint32_t kDirty = 0xFFFFFFFFu;  // a format index not yet interned
 constexpr TColorRef kWhite = 0x00FFFFFFu;
@@ -131,6 +157,7 @@ private:
   void HandleBodyWord(const TRtfWordInfo& word, std::int32_t param);
   void HandleFontTableWord(const TRtfWordInfo& word, std::int32_t param);
   void HandleRowWord(TRtfWordId id, std::int32_t param);
+  void ResetCellDef();
 
   void OpenGroup();
   void CloseGroup();
@@ -149,6 +176,7 @@ private:
   std::uint32_t ParaIndex();
   std::uint32_t RowIndex();
   void ParaChanged() { FParaIndex = kDirty; }
+  void RestorePara(std::uint32_t index);
   void CharChanged() { FState.CharIndex = kDirty; }
 
   void SetDocumentPage(std::int32_t number);
@@ -221,9 +249,6 @@ private:
 
 bool TRtfParser::Run() {
   const unsigned char* p = FBegin;
-  // The loader accepts white space and a UTF-8 byte-order mark before {\rtf.
-  if (FEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;
-  while (p < FEnd && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
   while (p < FEnd && !FStop) {
     switch (kByteClass[*p]) {
       case TByteClass::Text: p = ReadText(p); break;
@@ -311,20 +336,7 @@ const unsigned char* TRtfParser::ReadControl(const unsigned char* p) {
 
   bool hasParam = false;
   std::int64_t value = 0;
-  bool negative = false;
-  if (q < FEnd && *q == '-' && q + 1 < FEnd && IsDigit(q[1])) {
-    negative = true;
-    ++q;
-  }
-  if (q < FEnd && IsDigit(*q)) {
-    hasParam = true;
-    for (; q < FEnd && IsDigit(*q); ++q) {
-      if (value <= kMaxParameter) value = value * 10 + (*q - '0');
-    }
-    value = std::min(value, kMaxParameter);
-    if (negative) value = std::max(-value, kMinParameter);
-  }
-  if (q < FEnd && *q == ' ') ++q;
+  q = ReadParameter(q, FEnd, kMaxParameter, hasParam, value);
 
   static const TRtfWordInfo kUnknownWord{};
   const TRtfWordInfo& word = tooLong ? kUnknownWord : LookupRtfWord(letters, head);
@@ -359,15 +371,17 @@ const unsigned char* TRtfParser::HandleSymbol(unsigned char symbol, const unsign
     --FSkipBytes;
     return p;
   }
-  FLeadByte = symbol == '\\' || symbol == '{' || symbol == '}' ? FLeadByte : 0;
+  // An escaped brace or backslash is a text byte, so it may be the trail byte of
+  // a double-byte character; any other symbol ends one.
+  const bool escaped = symbol == '\\' || symbol == '{' || symbol == '}';
+  if (!escaped) FLeadByte = 0;
   if (symbol == '*') {
     FStar = true;
     return p;
   }
   FStar = false;
   if (FState.Dest != TDest::Body) {
-    if (FState.Dest == TDest::FontTable && (symbol == '\\' || symbol == '{' || symbol == '}') &&
-        FFontName.size() < kMaxFontNameBytes) {
+    if (FState.Dest == TDest::FontTable && escaped && FFontName.size() < kMaxFontNameBytes) {
       FFontName.push_back(static_cast<char>(symbol));
     }
     return p;
@@ -480,33 +494,6 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
   TCharFormat& ch = FState.Char;
   const bool on = param != 0;
   switch (word.Id) {
-    case TRtfWordId::None:
-    case TRtfWordId::Rtf:
-    case TRtfWordId::Bin:
-    case TRtfWordId::FldRslt:
-    case TRtfWordId::Result:
-    case TRtfWordId::Skipped:
-    case TRtfWordId::Footnote:
-    case TRtfWordId::FontTbl:
-    case TRtfWordId::ColorTbl:
-    case TRtfWordId::NestTableProps:
-    case TRtfWordId::StyleSheet:
-    case TRtfWordId::FCharset:
-    case TRtfWordId::Cpg:
-    case TRtfWordId::FNil:
-    case TRtfWordId::FRoman:
-    case TRtfWordId::FSwiss:
-    case TRtfWordId::FModern:
-    case TRtfWordId::FScript:
-    case TRtfWordId::FDecor:
-    case TRtfWordId::FTech:
-    case TRtfWordId::FBidi:
-    case TRtfWordId::Red:
-    case TRtfWordId::Green:
-    case TRtfWordId::Blue:
-    case TRtfWordId::Itap:
-      break;
-
     case TRtfWordId::Ansi: SetDocumentPage(1252); break;
     case TRtfWordId::Mac: SetDocumentPage(10000); break;
     case TRtfWordId::Pc: SetDocumentPage(437); break;
@@ -664,6 +651,7 @@ void TRtfParser::HandleBodyWord(const TRtfWordInfo& word, std::int32_t param) {
       break;
 
     default:
+      // Row and cell definitions; any other word does nothing in the body.
       HandleRowWord(word.Id, param);
       break;
   }
@@ -678,10 +666,7 @@ void TRtfParser::HandleRowWord(TRtfWordId id, std::int32_t param) {
       FRowDef.Left = FRowDef.Gap = 0;
       FRowDef.Align = TAlign::Left;
       FRowDef.Cells.clear();
-      FCellDef = TCellFormat{};
-      FBorderTarget = nullptr;
-      FCellPattern = FCellBackground = -1;
-      FCellShading = 0;
+      ResetCellDef();
       break;
     case TRtfWordId::TrGaph: FRowDef.Gap = param; break;
     case TRtfWordId::TrLeft: FRowDef.Left = param; break;
@@ -692,10 +677,7 @@ void TRtfParser::HandleRowWord(TRtfWordId id, std::int32_t param) {
       FCellDef.RightEdge = param;
       FCellDef.Shading = CellShading();
       if (FRowDef.Cells.size() < kMaxRowCells) FRowDef.Cells.push_back(FCellDef);
-      FCellDef = TCellFormat{};
-      FBorderTarget = nullptr;
-      FCellPattern = FCellBackground = -1;
-      FCellShading = 0;
+      ResetCellDef();
       break;
     case TRtfWordId::ClBrdrT: FBorderTarget = &FCellDef.Top; break;
     case TRtfWordId::ClBrdrL: FBorderTarget = &FCellDef.Left; break;
@@ -725,6 +707,13 @@ void TRtfParser::HandleRowWord(TRtfWordId id, std::int32_t param) {
   FRowIndex = kDirty;
 }
 
+void TRtfParser::ResetCellDef() {
+  FCellDef = TCellFormat{};
+  FBorderTarget = nullptr;
+  FCellPattern = FCellBackground = -1;
+  FCellShading = 0;
+}
+
 const unsigned char* TRtfParser::SkipBinary(std::int32_t count, const unsigned char* p) const {
   return p + std::min<std::ptrdiff_t>(std::max(count, 0), FEnd - p);
 }
@@ -749,18 +738,11 @@ const unsigned char* TRtfParser::SkipGroup(const unsigned char* p) {
       if (*p == '\\' || *p == '{' || *p == '}') {
         ++p;
       } else if (FEnd - p > 3 && p[0] == 'b' && p[1] == 'i' && p[2] == 'n' && !IsLetter(p[3])) {
-        p += 3;
+        bool hasCount = false;
         std::int64_t count = 0;
-        bool negative = false;
-        if (p < FEnd && *p == '-') {
-          negative = true;
-          ++p;
-        }
-        for (; p < FEnd && IsDigit(*p); ++p) {
-          if (count <= kMaxParameter) count = count * 10 + (*p - '0');
-        }
-        if (p < FEnd && *p == ' ') ++p;
-        if (!negative) p += std::min<std::int64_t>(count, FEnd - p);
+        // Not capped at kMaxParameter: binary data of over 2 GB is still skipped whole.
+        p = ReadParameter(p + 3, FEnd, std::numeric_limits<std::int64_t>::max(), hasCount, count);
+        if (count > 0) p += std::min<std::int64_t>(count, FEnd - p);
       }
     }
   }
@@ -807,13 +789,15 @@ void TRtfParser::CloseGroup() {
 
 void TRtfParser::PopGroup() {
   if (FStack.empty()) return;
-  const std::uint32_t para = FStack.back().ParaIndex;
   FState = FStack.back();
   FStack.pop_back();
-  if (para != FParaIndex) {
-    FPara = FDoc.ParaFormats()[para];
-    FParaIndex = para;
-  }
+  RestorePara(FState.ParaIndex);
+}
+
+void TRtfParser::RestorePara(std::uint32_t index) {
+  if (index == FParaIndex) return;
+  FPara = FDoc.ParaFormats()[index];
+  FParaIndex = index;
 }
 
 bool TRtfParser::RoomFor(std::size_t characters) {
@@ -950,10 +934,7 @@ void TRtfParser::ApplyStyle(std::int32_t number) {
   FState.Char = found->second.Char;
   FState.Page = found->second.Page;
   CharChanged();
-  if (FParaIndex != found->second.Para) {
-    FPara = FDoc.ParaFormats()[found->second.Para];
-    FParaIndex = found->second.Para;
-  }
+  RestorePara(found->second.Para);
 }
 
 void TRtfParser::SetDocumentPage(std::int32_t number) {

@@ -129,12 +129,12 @@ bool StartsWith(QByteArrayView bytes, QByteArrayView prefix) {
 }
 
 // Rich text is recognised by {\rtf after optional white space; a UTF-8
-// byte-order mark before it, as some converters write, is allowed too.
-bool IsRichText(QByteArrayView bytes) {
-  if (StartsWith(bytes, kUtf8Bom)) bytes = bytes.sliced(3);
-  qsizetype i = 0;
+// byte-order mark before it, as some converters write, is allowed too. Where
+// the {\rtf begins, or -1 when the bytes are not rich text.
+qsizetype RichTextStart(QByteArrayView bytes) {
+  qsizetype i = StartsWith(bytes, kUtf8Bom) ? 3 : 0;
   while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
-  return StartsWith(bytes.sliced(i), "{\\rtf");
+  return StartsWith(bytes.sliced(i), "{\\rtf") ? i : -1;
 }
 
 // Plain text: code page 1251, or UTF-8 after a byte-order mark. CR LF, LF and
@@ -205,9 +205,9 @@ TRichDocument LoadRichTextFile(const QString& path) {
 }
 
 TRichDocument ParseRichText(QByteArrayView bytes) {
-  if (IsRichText(bytes)) {
+  if (const qsizetype start = RichTextStart(bytes); start >= 0) {
     TRichDocument doc;
-    if (ParseRtf(bytes, doc)) return doc;
+    if (ParseRtf(bytes.sliced(start), doc)) return doc;
   }
   return ReadPlainText(bytes);
 }
