@@ -8,12 +8,12 @@
 // TOM3_BENCH_QUERY and TOM3_BENCH_MISSING (set by bench/run) name a query found near
 // the end and one found nowhere. Prints one "name: value unit" line per figure.
 
-#include "ChapterCatalogue.h"
-#include "LineSearch.h"
-#include "TApplication.h"
-#include "TRichView.h"
-#include "TRtfReader.h"
-#include "Unit1.h"
+#include "content/ChapterCatalogue.h"
+#include "form/LineSearch.h"
+#include "controls/TApplication.h"
+#include "richtext/TRichView.h"
+#include "rtf/TRtfReader.h"
+#include "form/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

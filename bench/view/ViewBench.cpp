@@ -8,8 +8,8 @@
 // Prints one "name value" line per figure.
 
 #include "TDocumentFixtures.h"
-#include "TRichView.h"
-#include "TRtfReader.h"
+#include "richtext/TRichView.h"
+#include "rtf/TRtfReader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

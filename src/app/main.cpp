@@ -1,5 +1,5 @@
-#include "TApplication.h"
-#include "Unit1.h"
+#include "controls/TApplication.h"
+#include "form/Unit1.h"
 
 int main(int argc, char** argv) {
   // Qt wants argc and argv for its own platform options; the program takes none.

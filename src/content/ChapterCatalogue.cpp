@@ -1,4 +1,4 @@
-#include "ChapterCatalogue.h"
+#include "content/ChapterCatalogue.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ContentsTree.h"
+#include "content/ContentsTree.h"
 
-#include "ChapterCatalogue.h"
+#include "content/ChapterCatalogue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "HostPath.h"
+#include "controls/HostPath.h"
 
 #include <QDir>
 #include <QFileInfo>

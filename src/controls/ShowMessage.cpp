@@ -1,7 +1,7 @@
-#include "ShowMessage.h"
+#include "controls/ShowMessage.h"
 
-#include "TApplication.h"
-#include "WindowManager.h"
+#include "controls/TApplication.h"
+#include "controls/WindowManager.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "TApplication.h"
+#include "controls/TApplication.h"
 
-#include "ShowMessage.h"
-#include "TForm.h"
+#include "controls/ShowMessage.h"
+#include "controls/TForm.h"
 
 #include <QApplication>
 #include <QDir>

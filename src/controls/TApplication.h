@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "TControl.h"
+#include "controls/Exception.h"
+#include "controls/TControl.h"
 
 #include <QString>
 

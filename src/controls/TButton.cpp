@@ -1,7 +1,7 @@
-#include "TButton.h"
+#include "controls/TButton.h"
 
-#include "TApplication.h"
-#include "TForm.h"
+#include "controls/TApplication.h"
+#include "controls/TForm.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "TControl.h"
+#include "controls/TControl.h"
 
 #include <QPalette>
 

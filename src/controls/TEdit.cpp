@@ -1,6 +1,6 @@
-#include "TEdit.h"
+#include "controls/TEdit.h"
 
-#include "TForm.h"
+#include "controls/TForm.h"
 
 #include <QLineEdit>
 

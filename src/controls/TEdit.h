@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TControl.h"
+#include "controls/TControl.h"
 
 class TForm;
 

@@ -1,6 +1,6 @@
-#include "TForm.h"
+#include "controls/TForm.h"
 
-#include "WindowManager.h"
+#include "controls/WindowManager.h"
 
 #include <QEvent>
 #include <QGuiApplication>

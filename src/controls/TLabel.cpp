@@ -1,6 +1,6 @@
-#include "TLabel.h"
+#include "controls/TLabel.h"
 
-#include "TForm.h"
+#include "controls/TForm.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "TRichEdit.h"
+#include "controls/TRichEdit.h"
 
-#include "Exception.h"
-#include "TForm.h"
-#include "TRichView.h"
-#include "TRtfReader.h"
+#include "controls/Exception.h"
+#include "controls/TForm.h"
+#include "richtext/TRichView.h"
+#include "rtf/TRtfReader.h"
 
 #include <QGuiApplication>
 

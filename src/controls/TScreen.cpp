@@ -1,4 +1,4 @@
-#include "TScreen.h"
+#include "controls/TScreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

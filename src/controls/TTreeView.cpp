@@ -1,7 +1,7 @@
-#include "TTreeView.h"
+#include "controls/TTreeView.h"
 
-#include "TApplication.h"
-#include "TForm.h"
+#include "controls/TApplication.h"
+#include "controls/TForm.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "WindowManager.h"
+#include "controls/WindowManager.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

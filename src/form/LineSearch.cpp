@@ -1,4 +1,4 @@
-#include "LineSearch.h"
+#include "form/LineSearch.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "form/Unit1.h"
 
-#include "ChapterCatalogue.h"
-#include "ContentsTree.h"
-#include "HostPath.h"
-#include "LineSearch.h"
-#include "ShowMessage.h"
-#include "TScreen.h"
-#include "WideScreenLayout.h"
+#include "content/ChapterCatalogue.h"
+#include "content/ContentsTree.h"
+#include "controls/HostPath.h"
+#include "form/LineSearch.h"
+#include "controls/ShowMessage.h"
+#include "controls/TScreen.h"
+#include "form/WideScreenLayout.h"
 
 TForm1* Form1 = nullptr;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "TRichEdit.h"
-#include "TTreeView.h"
+#include "controls/TButton.h"
+#include "controls/TEdit.h"
+#include "controls/TForm.h"
+#include "controls/TLabel.h"
+#include "controls/TRichEdit.h"
+#include "controls/TTreeView.h"
 
 #include <memory>
 #include <vector>

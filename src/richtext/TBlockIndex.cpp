@@ -1,4 +1,4 @@
-#include "TBlockIndex.h"
+#include "richtext/TBlockIndex.h"
 
 #include <algorithm>
 

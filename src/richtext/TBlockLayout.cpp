@@ -1,4 +1,4 @@
-#include "TBlockLayout.h"
+#include "richtext/TBlockLayout.h"
 
 #include <QPainter>
 #include <QTextOption>

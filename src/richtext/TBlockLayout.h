@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFormatCache.h"
-#include "TRichDocument.h"
+#include "richtext/TFormatCache.h"
+#include "document/TRichDocument.h"
 
 #include <QPalette>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "TFormatCache.h"
+#include "richtext/TFormatCache.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TLayoutCache.h"
+#include "richtext/TLayoutCache.h"
 
 void TLayoutCache::Reset(const TRichDocument* document, const TBlockIndex* blocks, TFormatCache* formats, qreal width) {
   FDocument = document;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TBlockIndex.h"
-#include "TBlockLayout.h"
+#include "richtext/TBlockIndex.h"
+#include "richtext/TBlockLayout.h"
 
 #include <list>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "TRichView.h"
+#include "richtext/TRichView.h"
 
-#include "TRichViewAccessible.h"
+#include "richtext/TRichViewAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TBlockIndex.h"
-#include "TFormatCache.h"
-#include "TLayoutCache.h"
-#include "TRichDocument.h"
+#include "richtext/TBlockIndex.h"
+#include "richtext/TFormatCache.h"
+#include "richtext/TLayoutCache.h"
+#include "document/TRichDocument.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

@@ -1,6 +1,6 @@
-#include "TRichViewAccessible.h"
+#include "richtext/TRichViewAccessible.h"
 
-#include "TRichView.h"
+#include "richtext/TRichView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TCodePage.h"
+#include "rtf/TCodePage.h"
 
 #include <QByteArray>
 #include <QString>

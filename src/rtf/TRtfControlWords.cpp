@@ -1,4 +1,4 @@
-#include "TRtfControlWords.h"
+#include "rtf/TRtfControlWords.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
-#include "TRtfParser.h"
+#include "rtf/TRtfParser.h"
 
-#include "TCodePage.h"
-#include "TRtfControlWords.h"
-#include "TRtfLimits.h"
+#include "rtf/TCodePage.h"
+#include "rtf/TRtfControlWords.h"
+#include "rtf/TRtfLimits.h"
 
 #include <QChar>
 

@@ -1,8 +1,8 @@
-#include "TRtfReader.h"
+#include "rtf/TRtfReader.h"
 
-#include "TCodePage.h"
-#include "TRtfLimits.h"
-#include "TRtfParser.h"
+#include "rtf/TCodePage.h"
+#include "rtf/TRtfLimits.h"
+#include "rtf/TRtfParser.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ChapterCatalogue.h"
-#include "ContentsTree.h"
+#include "content/ChapterCatalogue.h"
+#include "content/ContentsTree.h"
 
 #include <QByteArray>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "TApplication.h"
-#include "TButton.h"
-#include "TForm.h"
+#include "controls/TApplication.h"
+#include "controls/TButton.h"
+#include "controls/TForm.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "TApplication.h"
-#include "TButton.h"
-#include "TForm.h"
-#include "TTreeView.h"
+#include "controls/TApplication.h"
+#include "controls/TButton.h"
+#include "controls/TForm.h"
+#include "controls/TTreeView.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 
-#include "TRichView.h"
+#include "richtext/TRichView.h"
 
 #include <QScrollBar>
 

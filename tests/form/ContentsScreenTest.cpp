@@ -1,4 +1,4 @@
-#include "ContentsTree.h"
+#include "content/ContentsTree.h"
 #include "FormFixture.h"
 
 #include <QScrollBar>

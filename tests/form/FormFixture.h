@@ -4,9 +4,9 @@
 // boxes answered as a person would, a chapter volume in a temporary working
 // directory, and real mouse clicks on the contents lines.
 
-#include "ChapterCatalogue.h"
-#include "TApplication.h"
-#include "Unit1.h"
+#include "content/ChapterCatalogue.h"
+#include "controls/TApplication.h"
+#include "form/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

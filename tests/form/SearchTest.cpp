@@ -1,6 +1,6 @@
 #include "FormFixture.h"
-#include "LineSearch.h"
-#include "TRichView.h"
+#include "form/LineSearch.h"
+#include "richtext/TRichView.h"
 
 #include <QLineEdit>
 

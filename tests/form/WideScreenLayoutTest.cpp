@@ -1,4 +1,4 @@
-#include "WideScreenLayout.h"
+#include "form/WideScreenLayout.h"
 
 #include <QtTest>
 

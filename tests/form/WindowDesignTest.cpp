@@ -1,6 +1,6 @@
-#include "TApplication.h"
-#include "TScreen.h"
-#include "Unit1.h"
+#include "controls/TApplication.h"
+#include "controls/TScreen.h"
+#include "form/Unit1.h"
 
 #include <QApplication>
 #include <QFontInfo>

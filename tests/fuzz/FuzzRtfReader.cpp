@@ -1,7 +1,7 @@
 // libFuzzer target for the RTF reader: any bytes must give a document whose
 // tables describe its text consistently, without a crash, hang or leak.
 
-#include "TRtfReader.h"
+#include "rtf/TRtfReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -32,13 +32,13 @@ fi
 
 sources=(
   "$here/FuzzRtfReader.cpp"
-  "$root/src/richtext/TRichDocument.cpp"
+  "$root/src/document/TRichDocument.cpp"
   "$root"/src/rtf/*.cpp
 )
 # shellcheck disable=SC2086
 "$cxx" -std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root/src/rtf" -I"$root/src/richtext" $qt_cflags \
+  -I"$root/src" $qt_cflags \
   "${sources[@]}" -o "$out/fuzz_rtf_reader" $qt_libs
 
 # Qt's singletons outlive main; the reader itself is checked for leaks by the

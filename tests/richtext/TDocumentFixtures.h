@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TRichDocument.h"
+#include "document/TRichDocument.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "Exception.h"
+#include "controls/Exception.h"
 #include "TDocumentFixtures.h"
-#include "TForm.h"
-#include "TRichEdit.h"
-#include "TRichView.h"
+#include "controls/TForm.h"
+#include "controls/TRichEdit.h"
+#include "richtext/TRichView.h"
 
 #include <QApplication>
 #include <QCursor>

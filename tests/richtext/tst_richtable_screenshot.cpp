@@ -2,7 +2,7 @@
 // shading, borders, colours and the background. Run it under a real X server to
 // look at the picture; it writes richtable.png into the working folder.
 
-#include "TRichView.h"
+#include "richtext/TRichView.h"
 
 #include <QApplication>
 #include <QScreen>

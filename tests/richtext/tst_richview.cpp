@@ -1,6 +1,6 @@
 #include "TDocumentFixtures.h"
-#include "TRichView.h"
-#include "TRtfReader.h"
+#include "richtext/TRichView.h"
+#include "rtf/TRtfReader.h"
 
 #include <QAccessible>
 #include <QApplication>

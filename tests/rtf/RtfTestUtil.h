@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TRtfReader.h"
+#include "rtf/TRtfReader.h"
 
 #include <QByteArray>
 #include <QString>

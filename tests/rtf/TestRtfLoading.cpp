@@ -2,7 +2,7 @@
 // files real word processors wrote.
 
 #include "RtfTestUtil.h"
-#include "TCodePage.h"
+#include "rtf/TCodePage.h"
 
 #include <QDir>
 #include <QFile>

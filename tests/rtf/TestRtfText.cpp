@@ -1,7 +1,7 @@
 // The text a snippet of rich text gives: the table at the heart of the reader's tests.
 
 #include "RtfTestUtil.h"
-#include "TRtfControlWords.h"
+#include "rtf/TRtfControlWords.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Prints a chapter file's text exactly as the view holds it: UTF-8, paragraphs
 // separated by CR LF, cells by a tab. On an error prints its message and exits 1.
 
-#include "TRtfReader.h"
+#include "rtf/TRtfReader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TRichDocument.h"
+#include "document/TRichDocument.h"
 
 #include <algorithm>
 #include <bit>
