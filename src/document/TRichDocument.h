@@ -29,9 +29,17 @@ enum class TFontFamily : std::uint8_t {
   Bidi,    // right-to-left scripts
 };
 
+enum class TFontPitch : std::uint8_t {
+  Default,   // \fprq0 or none
+  Fixed,     // \fprq1: every glyph one width
+  Variable,  // \fprq2
+};
+
 struct TFontInfo {
   QString Name;
   TFontFamily Family = TFontFamily::Nil;
+  QString AltName;                         // \falt: the face to try when Name is not installed
+  TFontPitch Pitch = TFontPitch::Default;  // \fprq
   bool operator==(const TFontInfo&) const = default;
 };
 
