@@ -976,7 +976,7 @@ void TRtfParser::CommitFont() {
   }
   FFontName.clear();
   if (FDoc.Fonts().size() >= kMaxFonts) return;  // later fonts read as the window font
-  const TFontRef ref{FDoc.AddFont(TFontInfo{name.trimmed(), FFontFamily}), &page};
+  const TFontRef ref{FDoc.AddFont(TFontInfo{name.trimmed(), FFontFamily, {}, TFontPitch::Default}), &page};
   FFonts.insert_or_assign(FFontNumber, ref);
 }
 
