@@ -148,6 +148,7 @@ struct TRowFormat {
   std::int32_t Left = 0;  // twips, \trleft
   std::int32_t Gap = 0;   // twips, \trgaph: half the space between cells
   TAlign Align = TAlign::Left;  // \trql, \trqc, \trqr
+  bool Header = false;          // \trhdr: repeated above the rest of its table
   std::vector<TCellFormat> Cells;
   bool operator==(const TRowFormat&) const = default;
 };
