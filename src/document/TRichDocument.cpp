@@ -7,6 +7,10 @@ namespace {
 
 constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
 
+// A CR or LF in the text is always half of a paragraph break the tables know of.
+// One that comes as a character (\'0d, \u10 in a file) is shown as a space instead.
+inline bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
 inline std::size_t Mix(std::size_t hash, std::size_t value) {
   return (hash ^ value) * 0x100000001B3ull + (hash >> 29);
 }
@@ -149,12 +153,20 @@ void TRichDocument::PushSeparator(QStringView sep, std::uint32_t charFormat) {
 void TRichDocument::AppendText(QStringView text, std::uint32_t charFormat) {
   if (text.isEmpty()) return;
   OpenBlockIfNeeded(charFormat);
+  const qsizetype from = FText.size();
   FText.append(text);
+  // No early exit, so the scan vectorises: a break is rare, the text is not.
+  bool anyBreak = false;
+  for (const QChar c : text) anyBreak |= IsBreak(c.unicode());
+  if (!anyBreak) return;
+  for (qsizetype i = from; i < FText.size(); ++i) {
+    if (IsBreak(FText[i].unicode())) FText[i] = QChar(u' ');
+  }
 }
 
 void TRichDocument::AppendChar(char16_t ch, std::uint32_t charFormat) {
   OpenBlockIfNeeded(charFormat);
-  FText.append(QChar(ch));
+  FText.append(QChar(IsBreak(ch) ? u' ' : ch));
 }
 
 void TRichDocument::EnterRow() {
@@ -234,25 +246,33 @@ void TRichDocument::Finish(std::uint32_t paraFormat, std::uint32_t rowFormat) {
 void TRichDocument::Truncate(std::uint32_t maxCharacters) {
   if (static_cast<std::uint32_t>(FText.size()) <= maxCharacters) return;
   std::uint32_t end = maxCharacters;
-  while (FBlocks.size() > 1 && FBlocks.back().Start > end) FBlocks.pop_back();
-  if (!FBlocks.empty()) {
-    TBlock& b = FBlocks.back();
-    // A cut inside the CR LF after the block would leave half a separator.
-    if (b.Start + b.Length < end) end = b.Start + b.Length;
-    b.Length = end - std::min(end, b.Start);
-  }
+  // A CR stands only before its LF, so a cut just after one falls inside a break,
+  // between blocks or between a cell's paragraphs alike: neither half is kept.
+  if (end > 0 && FText[end - 1] == u'\r') --end;
   FText.truncate(end);
+  while (FBlocks.size() > 1 && FBlocks.back().Start > end) FBlocks.pop_back();
+  if (!FBlocks.empty()) FBlocks.back().Length = end - std::min(end, FBlocks.back().Start);
   while (FRuns.size() > 1 && FRuns.back().Start >= end) FRuns.pop_back();
-  while (!FCells.empty() && FCells.back().Start > end) FCells.pop_back();
-  if (!FCells.empty()) {
-    TCell& c = FCells.back();
-    c.Length = std::min(c.Length, end - std::min(end, c.Start));
+
+  // Rows and cells go with their blocks; the row cut through keeps the cells it still reaches.
+  std::size_t rowCount = 0;
+  for (auto b = FBlocks.rbegin(); b != FBlocks.rend(); ++b) {
+    if (b->Row >= 0) {
+      rowCount = static_cast<std::size_t>(b->Row) + 1;
+      break;
+    }
   }
-  const auto cellCount = static_cast<std::uint32_t>(FCells.size());
-  while (!FRows.empty() && FRows.back().FirstCell >= cellCount && FRows.back().CellCount > 0) FRows.pop_back();
-  for (TRow& row : FRows) row.CellCount = std::min(row.CellCount, cellCount - std::min(row.FirstCell, cellCount));
-  for (TBlock& b : FBlocks) {
-    if (b.Row >= static_cast<std::int32_t>(FRows.size())) b.Row = -1;
+  FRows.resize(std::min(rowCount, FRows.size()));
+  if (FRows.empty()) {
+    FCells.clear();
+  } else {
+    TRow& row = FRows.back();
+    while (row.CellCount > 0 && FCells[row.FirstCell + row.CellCount - 1].Start > end) --row.CellCount;
+    FCells.resize(row.FirstCell + row.CellCount);
+    if (row.CellCount > 0) {
+      TCell& cell = FCells.back();
+      cell.Length = std::min(cell.Length, end - cell.Start);
+    }
   }
   FBlockOpen = FRowOpen = FCellOpen = false;
 }

@@ -212,8 +212,8 @@ public:
   std::uint32_t InternRowFormat(const TRowFormat& format);
 
   void Reserve(std::size_t characters);
-  // Appends text to the open paragraph or cell. Line breaks must not be passed in:
-  // paragraphs end through EndParagraph.
+  // Appends text to the open paragraph or cell. Paragraphs end through EndParagraph:
+  // a CR or LF passed in is kept as a space, so every CR LF in the text is a break.
   void AppendText(QStringView text, std::uint32_t charFormat);
   void AppendChar(char16_t ch, std::uint32_t charFormat);
   // Makes the open block a table row (a plain paragraph already begun becomes its

@@ -1,0 +1,115 @@
+#pragma once
+
+// The rules a TRichDocument keeps, whoever built or cut it, and which the view
+// relies on. One statement of them for the tests and the fuzzer alike; Qt Core
+// only, so the fuzzer can include it.
+
+#include "document/TRichDocument.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace DocumentInvariants {
+
+inline bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// Empty when text[from, to) holds CR and LF only as whole CR LF pairs, and none
+// at all unless pairsAllowed (a plain paragraph has none: its end is its break).
+inline QString BreaksIn(const QString& text, std::uint32_t from, std::uint32_t to, bool pairsAllowed) {
+  for (std::uint32_t i = from; i < to; ++i) {
+    if (!IsBreak(text[i])) continue;
+    if (!pairsAllowed) return QStringLiteral("a line break at %1 inside a paragraph").arg(i);
+    if (text[i] != u'\r' || i + 1 >= to || text[i + 1] != u'\n') return QStringLiteral("half a CR LF at %1").arg(i);
+    ++i;
+  }
+  return QString();
+}
+
+// The cells of a row tile its block: one tab between cells, and a cell's own
+// paragraphs apart by whole CR LF pairs.
+inline QString CellsOf(const TRichDocument& doc, const TBlock& block) {
+  const QString& text = doc.Text();
+  const TRow& row = doc.Rows()[static_cast<std::size_t>(block.Row)];
+  const auto& cells = doc.Cells();
+  if (row.FirstCell > cells.size() || row.CellCount > cells.size() - row.FirstCell)
+    return QStringLiteral("row %1 cells past the table").arg(block.Row);
+  std::uint32_t at = block.Start;
+  for (std::uint32_t c = row.FirstCell; c < row.FirstCell + row.CellCount; ++c) {
+    const TCell& cell = cells[c];
+    if (c > row.FirstCell) {
+      if (text[at] != u'\t') return QStringLiteral("no tab before cell %1").arg(c);
+      ++at;
+    }
+    if (cell.Start != at) return QStringLiteral("cell %1 starts at %2, not %3").arg(c).arg(cell.Start).arg(at);
+    if (cell.Length > block.Start + block.Length - at) return QStringLiteral("cell %1 past its row").arg(c);
+    if (cell.ParaFormat >= doc.ParaFormats().size()) return QStringLiteral("cell %1 paragraph format").arg(c);
+    const QString broken = BreaksIn(text, cell.Start, cell.Start + cell.Length, true);
+    if (!broken.isEmpty()) return QStringLiteral("cell %1: %2").arg(c).arg(broken);
+    at = cell.Start + cell.Length;
+  }
+  if (at != block.Start + block.Length) return QStringLiteral("row %1 ends at %2, its cells at %3").arg(block.Row).arg(block.Start + block.Length).arg(at);
+  return QString();
+}
+
+// Empty when the document keeps every rule, else the first one it breaks.
+inline QString Broken(const TRichDocument& doc) {
+  const QString& text = doc.Text();
+  const auto size = static_cast<std::uint32_t>(text.size());
+  if (doc.CharFormats().empty() || doc.ParaFormats().empty()) return QStringLiteral("no default formats");
+
+  // Blocks tile the text with one CR LF between them and none after the last.
+  const auto& blocks = doc.Blocks();
+  if (blocks.empty() || blocks.front().Start != 0) return QStringLiteral("first block");
+  std::int32_t nextRow = 0;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const TBlock& b = blocks[i];
+    if (b.Start > size || b.Length > size - b.Start) return QStringLiteral("block %1 past the text").arg(i);
+    const std::uint32_t end = b.Start + b.Length;
+    if (i + 1 < blocks.size()) {
+      if (blocks[i + 1].Start != end + 2 || end + 2 > size || text[end] != u'\r' || text[end + 1] != u'\n')
+        return QStringLiteral("no CR LF after block %1").arg(i);
+    } else if (end != size) {
+      return QStringLiteral("last block ends at %1 of %2").arg(end).arg(size);
+    }
+    if (b.ParaFormat >= doc.ParaFormats().size()) return QStringLiteral("block %1 paragraph format").arg(i);
+    if (b.Row < 0) {
+      if (b.Row != -1) return QStringLiteral("block %1 row %2").arg(i).arg(b.Row);
+      const QString broken = BreaksIn(text, b.Start, end, false);
+      if (!broken.isEmpty()) return QStringLiteral("block %1: %2").arg(i).arg(broken);
+      continue;
+    }
+    // Each row is the block of exactly one row block, in order.
+    if (b.Row != nextRow || b.Row >= static_cast<std::int32_t>(doc.Rows().size()))
+      return QStringLiteral("block %1 is row %2, expected %3").arg(i).arg(b.Row).arg(nextRow);
+    ++nextRow;
+    const QString broken = CellsOf(doc, b);
+    if (!broken.isEmpty()) return QStringLiteral("block %1: %2").arg(i).arg(broken);
+  }
+  if (nextRow != static_cast<std::int32_t>(doc.Rows().size())) return QStringLiteral("rows without a block");
+
+  // Every cell belongs to its row, rows take their cells in order.
+  std::uint32_t nextCell = 0;
+  for (const TRow& row : doc.Rows()) {
+    if (row.RowFormat >= doc.RowFormats().size()) return QStringLiteral("row format");
+    if (row.FirstCell != nextCell) return QStringLiteral("row cells out of order");
+    nextCell += row.CellCount;
+  }
+  if (nextCell != doc.Cells().size()) return QStringLiteral("cells without a row");
+
+  // Runs start at 0 and ascend; every character has a format.
+  const auto& runs = doc.Runs();
+  if (runs.empty() || runs.front().Start != 0) return QStringLiteral("first run");
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].Format >= doc.CharFormats().size()) return QStringLiteral("run %1 format").arg(i);
+    if (i > 0 && runs[i].Start <= runs[i - 1].Start) return QStringLiteral("run %1 out of order").arg(i);
+    if (i > 0 && runs[i].Start >= size) return QStringLiteral("run %1 past the text").arg(i);
+  }
+  for (const TCharFormat& format : doc.CharFormats()) {
+    if (format.Font != kNoFont && format.Font >= doc.Fonts().size()) return QStringLiteral("character format font");
+  }
+  return QString();
+}
+
+}  // namespace DocumentInvariants
