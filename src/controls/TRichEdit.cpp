@@ -63,7 +63,7 @@ void TRichEdit::SetSelLength(int length) {
   const std::int64_t start = FView->SelectionStart();
   const std::int64_t end = std::clamp<std::int64_t>(start + length, 0, FView->Text().size());
   FView->Select(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end));
-  FView->ScrollToCaret();
+  FView->ScrollToSelection();
 }
 
 bool TRichEdit::HideSelection() const { return FView->HideSelection(); }

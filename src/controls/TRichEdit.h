@@ -32,7 +32,8 @@ public:
   // Puts the caret at start, selecting nothing; scrolling waits for SetSelLength.
   void SetSelStart(int start);
   int SelLength() const;
-  // Selects length characters from SelStart and scrolls the selection into view.
+  // Selects length characters from SelStart and, if it is not wholly shown, scrolls it to
+  // the upper part of the view with some lines of context above it.
   void SetSelLength(int length);
 
   bool HideSelection() const;

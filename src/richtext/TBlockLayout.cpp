@@ -234,18 +234,35 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
     if (!TFormatCache::IsAuto(box.Format->Shading))
       painter.fillRect(box.Rect.translated(origin), TFormatCache::Color(box.Format->Shading));
   }
+  // A selection across cells shows each cell it touches whole, as a band across the row.
+  std::vector<bool> wholeBox;
+  if (selection.WholeCells && selection.Start < selection.End) {
+    wholeBox.resize(FBoxes.size());
+    for (std::size_t i = 0; i < FBoxes.size(); ++i) {
+      const TCellBox& box = FBoxes[i];
+      if (box.PieceCount == 0) continue;
+      const std::uint32_t start = FPieces[static_cast<std::size_t>(box.FirstPiece)].Start;
+      const TPiece& last = FPieces[static_cast<std::size_t>(box.FirstPiece + box.PieceCount - 1)];
+      const std::uint32_t end = last.Start + last.Length;
+      wholeBox[i] = start == end ? selection.Start <= start && start < selection.End
+                                 : start < selection.End && end > selection.Start;
+      if (wholeBox[i]) painter.fillRect(box.Rect.translated(origin), selection.Background);
+    }
+  }
   QTextCharFormat selected;
   selected.setBackground(selection.Background);
   selected.setForeground(selection.Foreground);
   for (const TPiece& piece : FPieces) {
     QList<QTextLayout::FormatRange> ranges;
     const std::uint32_t pieceEnd = piece.Start + piece.Length;
-    const std::uint32_t a = std::max(selection.Start, piece.Start);
-    const std::uint32_t b = std::min(selection.End, pieceEnd);
-    if (a < b) ranges.append({static_cast<int>(a - piece.Start), static_cast<int>(b - a), selected});
+    const bool inCells = !wholeBox.empty() && piece.Box >= 0;
+    const std::uint32_t a = inCells ? piece.Start : std::max(selection.Start, piece.Start);
+    const std::uint32_t b = inCells ? pieceEnd : std::min(selection.End, pieceEnd);
+    if (a < b && (!inCells || wholeBox[static_cast<std::size_t>(piece.Box)]))
+      ranges.append({static_cast<int>(a - piece.Start), static_cast<int>(b - a), selected});
     piece.Layout->draw(&painter, origin, ranges, clip);
     // A selected paragraph end shows as a narrow mark, so selected empty lines are visible.
-    if (selection.Start <= pieceEnd && selection.End > pieceEnd && piece.Layout->lineCount() > 0) {
+    if (!inCells && selection.Start <= pieceEnd && selection.End > pieceEnd && piece.Layout->lineCount() > 0) {
       const QTextLine last = piece.Layout->lineAt(piece.Layout->lineCount() - 1);
       const QPointF at = origin + piece.Layout->position() + QPointF(last.x() + last.naturalTextWidth(), last.y());
       painter.fillRect(QRectF(at, QSizeF(std::max(3.0, last.height() / 4), last.height())), selection.Background);

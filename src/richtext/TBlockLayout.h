@@ -19,6 +19,8 @@ struct TSelectionPaint {
   std::uint32_t End = 0;
   QColor Background;
   QColor Foreground;
+  // The selection crosses cells: every cell it touches shows selected whole.
+  bool WholeCells = false;
 };
 
 // One block laid out: a paragraph, or a table row whose cells each hold one

@@ -30,7 +30,12 @@ constexpr int kDragScrollMs = 50;
 // right in the first frame; longer ones find it just after.
 constexpr std::size_t kEagerEndBlocks = 200;
 
+// Lines of context kept above a found line brought into view.
+constexpr int kContextLines = 3;
+
 bool IsWordChar(QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch.isMark(); }
+bool IsDecimalMark(QChar ch) { return ch == u',' || ch == u'.'; }
+bool IsMinus(QChar ch) { return ch == u'-' || ch == QChar(0x2212); }
 
 // Whether pos falls inside a CR LF or a surrogate pair, where the caret never stops.
 bool SplitsPair(const QString& text, std::uint32_t pos) {
@@ -75,6 +80,7 @@ void TRichView::SetDocument(TRichDocument document) {
 
 void TRichView::Relayout() {
   FBlocks.Reset(FDocument);
+  FindHeadedTables();
   FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
   FCache.Reset(&FDocument, &FBlocks, &FFormats, LayoutWidth());
   FEnd.reset();
@@ -90,14 +96,68 @@ void TRichView::Relayout() {
   viewport()->update();
 }
 
+void TRichView::FindHeadedTables() {
+  FHeaded.clear();
+  const std::vector<TRow>& rows = FDocument.Rows();
+  const std::vector<TRowFormat>& formats = FDocument.RowFormats();
+  if (std::none_of(formats.begin(), formats.end(), [](const TRowFormat& f) { return f.Header; })) return;
+  auto isHeader = [&](const TBlock& block) {
+    if (block.Row < 0 || static_cast<std::size_t>(block.Row) >= rows.size()) return false;
+    const std::uint32_t format = rows[static_cast<std::size_t>(block.Row)].RowFormat;
+    return format < formats.size() && formats[format].Header;
+  };
+  // Header rows lead their table; a run of them after other rows begins the next table.
+  const std::size_t count = FBlocks.Size();
+  for (std::size_t b = 0; b < count;) {
+    if (!isHeader(FBlocks[b])) {
+      ++b;
+      continue;
+    }
+    THeadedTable table{b, b, b};
+    while (table.HeadEnd < count && isHeader(FBlocks[table.HeadEnd])) ++table.HeadEnd;
+    table.End = table.HeadEnd;
+    while (table.End < count && FBlocks[table.End].Row >= 0 && !isHeader(FBlocks[table.End])) ++table.End;
+    if (table.End > table.HeadEnd) FHeaded.push_back(table);
+    b = table.End;
+  }
+}
+
+const TRichView::THeadedTable* TRichView::HeadedTableAt(std::size_t block) const {
+  auto it = std::upper_bound(FHeaded.begin(), FHeaded.end(), block,
+                             [](std::size_t b, const THeadedTable& table) { return b < table.First; });
+  if (it == FHeaded.begin() || block >= (it - 1)->End) return nullptr;
+  return &*(it - 1);
+}
+
+qreal TRichView::HeadHeight(const THeadedTable& table) {
+  qreal height = 0;
+  for (std::size_t b = table.First; b < table.HeadEnd; ++b) height += BlockHeight(b);
+  return height;
+}
+
+TRichView::TPinned TRichView::Pinned() {
+  TPinned pinned;
+  const THeadedTable* table = HeadedTableAt(FTop.Block);
+  if (!table || (FTop.Block == table->First && FTop.Offset <= 0)) return pinned;
+  pinned.Table = table;
+  pinned.Height = HeadHeight(*table);
+  // The end of the table pushes its header rows up and out as it scrolls past them.
+  qreal y = -FTop.Offset;
+  for (std::size_t b = FTop.Block; b < table->End && y < pinned.Height; ++b) y += BlockHeight(b);
+  pinned.Top = std::min(0.0, y - pinned.Height);
+  if (pinned.Top + pinned.Height <= 0) pinned.Table = nullptr;
+  return pinned;
+}
+
+qreal TRichView::PinnedHeight() { return Pinned().Bottom(); }
+
 qreal TRichView::LayoutWidth() const {
   return std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - 2 * kMargin));
 }
 
 int TRichView::ScrollLeft() const { return horizontalScrollBar()->value(); }
 
-TRichView::TScrollPos TRichView::PosWithBottomAt(std::size_t block, qreal y) {
-  const qreal height = viewport()->height();
+TRichView::TScrollPos TRichView::PosWithPointAt(std::size_t block, qreal y, qreal height) {
   if (y >= height) return TScrollPos{block, y - height};
   qreal above = y;
   while (block > 0) {
@@ -204,6 +264,14 @@ void TRichView::ScrollByPixels(qreal dy) {
   SetTop(pos);
 }
 
+qreal TRichView::LineTopAt(std::size_t block, std::uint32_t pos) {
+  const qreal top = FCache.At(block).CaretRect(pos).top();
+  // The first line's top is the block's, so the space before a paragraph comes with it.
+  const std::vector<qreal> tops = FCache.At(block).LineTops();
+  auto it = std::upper_bound(tops.begin(), tops.end(), top + 0.5);
+  return it == tops.begin() ? 0 : *(it - 1);
+}
+
 std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
   const std::size_t block = FBlocks.At(pos);
   if (block < FTop.Block) return std::nullopt;
@@ -217,6 +285,16 @@ std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
 
 std::uint32_t TRichView::PositionAt(QPointF point) {
   const std::size_t count = FBlocks.Size();
+  const TPinned pinned = Pinned();
+  if (pinned.Table && point.y() < pinned.Bottom()) {
+    qreal y = pinned.Top;
+    for (std::size_t b = pinned.Table->First; b < pinned.Table->HeadEnd; ++b) {
+      const TBlockLayout& layout = FCache.At(b);
+      if (point.y() < y + layout.Height() || b + 1 == pinned.Table->HeadEnd)
+        return layout.HitTest(QPointF(point.x() - kMargin + ScrollLeft(), point.y() - y));
+      y += layout.Height();
+    }
+  }
   qreal y = -FTop.Offset;
   for (std::size_t b = FTop.Block; b < count; ++b) {
     const TBlockLayout& layout = FCache.At(b);
@@ -230,13 +308,40 @@ std::uint32_t TRichView::PositionAt(QPointF point) {
 void TRichView::ScrollToCaret() {
   const std::size_t block = FBlocks.At(FCaret);
   const QRectF caret = FCache.At(block).CaretRect(FCaret);
+  const qreal lineTop = LineTopAt(block, FCaret);
   if (block < FTop.Block || (block == FTop.Block && caret.top() < FTop.Offset)) {
-    SetTop(TScrollPos{block, caret.top()});
+    SetTop(TScrollPos{block, lineTop});
+    // Header rows pinned over the top would hide the line; it goes just below them.
+    if (const qreal pinned = PinnedHeight(); pinned > 0) SetTop(PosWithPointAt(block, lineTop, pinned));
   } else {
     const std::optional<QRectF> shown = PositionRect(FCaret);
     if (!shown || shown->bottom() > viewport()->height()) SetTop(PosWithBottomAt(block, caret.bottom()));
+    else if (const qreal pinned = PinnedHeight(); shown->top() < pinned) SetTop(PosWithPointAt(block, lineTop, pinned));
   }
-  const qreal x = caret.left() + kMargin;
+  ShowColumn(caret.left());
+}
+
+void TRichView::ScrollToSelection() {
+  const std::uint32_t start = SelectionStart();
+  const std::optional<QRectF> first = PositionRect(start);
+  const std::optional<QRectF> last = PositionRect(SelectionEnd());
+  const qreal height = viewport()->height();
+  const std::size_t block = FBlocks.At(start);
+  const QRectF caret = FCache.At(block).CaretRect(start);
+  if (!first || !last || first->top() < PinnedHeight() || last->bottom() > height) {
+    const qreal lineTop = LineTopAt(block, start);
+    // The header rows that will be pinned over the line's table, if the line is not one of them.
+    qreal head = 0;
+    if (const THeadedTable* table = HeadedTableAt(block); table && block >= table->HeadEnd) head = HeadHeight(*table);
+    const qreal lineHeight = caret.bottom() - lineTop;
+    const qreal at = std::max(0.0, std::min(head + kContextLines * LineStep(), height - lineHeight));
+    SetTop(PosWithPointAt(block, lineTop, at));
+  }
+  ShowColumn(caret.left());
+}
+
+void TRichView::ShowColumn(qreal left) {
+  const qreal x = left + kMargin;
   QScrollBar* h = horizontalScrollBar();
   if (x < h->value()) h->setValue(static_cast<int>(x) - kMargin);
   else if (x + kMargin > h->value() + viewport()->width()) h->setValue(static_cast<int>(x) + kMargin - viewport()->width());
@@ -308,6 +413,7 @@ void TRichView::paintEvent(QPaintEvent* event) {
   }
   selection.Background = palette().color(QPalette::Active, QPalette::Highlight);
   selection.Foreground = palette().color(QPalette::Active, QPalette::HighlightedText);
+  selection.WholeCells = SelectionCrossesCells();
   const QRectF clip = event->rect();
   const std::size_t count = FBlocks.Size();
   qreal y = -FTop.Offset;
@@ -319,8 +425,24 @@ void TRichView::paintEvent(QPaintEvent* event) {
     }
     y += layout.Height();
   }
+  const TPinned pinned = Pinned();
+  if (pinned.Table) {
+    const QRectF band(0, 0, viewport()->width(), pinned.Bottom());
+    painter.save();
+    painter.setClipRect(band);
+    painter.fillRect(band, viewport()->palette().color(viewport()->backgroundRole()));
+    qreal top = pinned.Top;
+    for (std::size_t b = pinned.Table->First; b < pinned.Table->HeadEnd; ++b) {
+      const TBlockLayout& layout = FCache.At(b);
+      painter.setPen(textColor);
+      layout.Draw(painter, QPointF(kMargin - ScrollLeft(), top), selection, band);
+      top += layout.Height();
+    }
+    painter.restore();
+  }
   if (hasFocus() && FAnchor == FCaret) {
-    if (const std::optional<QRectF> caret = PositionRect(FCaret))
+    const std::optional<QRectF> caret = PositionRect(FCaret);
+    if (caret && caret->top() >= pinned.Bottom())
       painter.fillRect(QRectF(std::floor(caret->left()), caret->top(), 1, caret->height()), textColor);
   }
 }
@@ -394,21 +516,30 @@ void TRichView::MoveVertically(int direction, bool page, bool extend) {
   if (page) {
     const TScrollPos before = FTop;
     const qreal lineStep = LineStep();
-    ScrollByPixels(direction * std::max(lineStep, height - lineStep));
+    // Rows that pass under pinned header rows are not seen, so a page is what shows below them.
+    ScrollByPixels(direction * std::max(lineStep, height - lineStep - PinnedHeight()));
     if (FTop.Block == before.Block && FTop.Offset == before.Offset) {
       MoveCaret(direction < 0 ? 0 : static_cast<std::uint32_t>(Text().size()), extend);
       return;
     }
     FCaret = PositionAt(caret->center());
   } else {
-    qreal y = direction < 0 ? caret->top() - 1 : caret->bottom() + 1;
-    if (y < 0 || y >= height) {
-      ScrollByPixels(direction * caret->height());
+    // Between one row's caret and the next row's lie the cells' padding and rounding,
+    // so the line beyond is looked for a few pixels on.
+    constexpr qreal kReach = 4;
+    const qreal edge = direction < 0 ? caret->top() - kReach : caret->bottom() + kReach;
+    if (edge < PinnedHeight() || edge >= height) {
+      ScrollByPixels(direction * (caret->height() + kReach));
       caret = PositionRect(FCaret);
       if (!caret) return;
-      y = direction < 0 ? caret->top() - 1 : caret->bottom() + 1;
     }
-    const std::uint32_t pos = PositionAt(QPointF(caret->left(), y));
+    const auto [lineStart, lineEnd] = FCache.At(FBlocks.At(FCaret)).LineBounds(FCaret);
+    std::uint32_t pos = FCaret;
+    for (qreal step = 1; step <= kReach; ++step) {
+      pos = PositionAt(QPointF(caret->left(), direction < 0 ? caret->top() - step : caret->bottom() + step));
+      if (pos < lineStart || pos > lineEnd) break;
+      pos = FCaret;
+    }
     // At the first or last line there is nowhere to go but the text's end.
     FCaret = pos == FCaret ? (direction < 0 ? 0 : static_cast<std::uint32_t>(Text().size())) : pos;
   }
@@ -428,6 +559,17 @@ void TRichView::keyPressEvent(QKeyEvent* event) {
   }
   const bool extend = event->modifiers() & Qt::ShiftModifier;
   const bool control = event->modifiers() & Qt::ControlModifier;
+  if (control && !(event->modifiers() & Qt::AltModifier)) {
+    // The keyboard's zoom, beside Ctrl+wheel: "=" is where plus is without Shift.
+    switch (event->key()) {
+      case Qt::Key_Plus:
+      case Qt::Key_Equal: SetZoom(FZoom * kZoomStep); return;
+      case Qt::Key_Minus:
+      case Qt::Key_Underscore: SetZoom(FZoom / kZoomStep); return;
+      case Qt::Key_0: SetZoom(1.0); return;
+      default: break;
+    }
+  }
   switch (event->key()) {
     case Qt::Key_Left:
       if (control) MoveCaret(WordLeft(FCaret), extend);
@@ -456,6 +598,17 @@ void TRichView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   const std::uint32_t pos = PositionAt(event->position());
+  const bool third = FDoubleClickTime.isValid() && FDoubleClickTime.elapsed() < QApplication::doubleClickInterval() &&
+                     (event->position() - FDoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
+  FDoubleClickTime.invalidate();
+  if (third && !(event->modifiers() & Qt::ShiftModifier)) {
+    const auto [from, to] = ParagraphBounds(pos);
+    FAnchor = from;
+    FCaret = to;
+    FDragging = false;
+    SelectionChanged();
+    return;
+  }
   FCaret = pos;
   if (!(event->modifiers() & Qt::ShiftModifier)) FAnchor = pos;
   FDragging = true;
@@ -503,13 +656,33 @@ void TRichView::timerEvent(QTimerEvent* event) {
   QAbstractScrollArea::timerEvent(event);
 }
 
+void TRichView::ExtendOverNumber(std::uint32_t& from, std::uint32_t& to) const {
+  const QString& text = Text();
+  const std::uint32_t size = static_cast<std::uint32_t>(text.size());
+  while (from >= 2 && IsDecimalMark(text[from - 1]) && text[from - 2].isDigit() && text[from].isDigit()) {
+    --from;
+    while (from > 0 && IsWordChar(text[from - 1])) --from;
+  }
+  while (to + 1 < size && to > from && IsDecimalMark(text[to]) && text[to - 1].isDigit() && text[to + 1].isDigit()) {
+    ++to;
+    while (to < size && IsWordChar(text[to])) ++to;
+  }
+  // A sign that begins the number, not one that joins two words.
+  if (from > 0 && from < size && text[from].isDigit() && IsMinus(text[from - 1]) && (from == 1 || !IsWordChar(text[from - 2])))
+    --from;
+}
+
 void TRichView::SelectWordAt(std::uint32_t pos) {
   const QString& text = Text();
   const std::uint32_t size = static_cast<std::uint32_t>(text.size());
   std::uint32_t from = pos, to = pos;
-  if (pos < size && IsWordChar(text[pos])) {
+  // A decimal comma or point between digits is part of the number it stands in.
+  const bool inNumber = pos > 0 && pos + 1 < size && IsDecimalMark(text[pos]) && text[pos - 1].isDigit() && text[pos + 1].isDigit();
+  if (pos < size && (IsWordChar(text[pos]) || inNumber)) {
     while (from > 0 && IsWordChar(text[from - 1])) --from;
+    if (inNumber) ++to;
     while (to < size && IsWordChar(text[to])) ++to;
+    ExtendOverNumber(from, to);
   } else if (pos < size && text[pos] != u'\r' && text[pos] != u'\n' && text[pos] != u'\t') {
     to = pos + 1;
   }
@@ -522,6 +695,47 @@ void TRichView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   SelectWordAt(PositionAt(event->position()));
   FDragging = false;
+  FDoubleClickPoint = event->position();
+  FDoubleClickTime.start();
+}
+
+std::int64_t TRichView::CellAt(std::uint32_t pos) const {
+  const TBlock& block = FDocument.Blocks()[FDocument.BlockAt(pos)];
+  if (block.Row < 0 || static_cast<std::size_t>(block.Row) >= FDocument.Rows().size()) return -1;
+  const TRow& row = FDocument.Rows()[static_cast<std::size_t>(block.Row)];
+  const std::vector<TCell>& cells = FDocument.Cells();
+  const auto first = cells.begin() + std::min<std::size_t>(row.FirstCell, cells.size());
+  const auto last = cells.begin() + std::min<std::size_t>(std::size_t{row.FirstCell} + row.CellCount, cells.size());
+  auto it = std::upper_bound(first, last, pos, [](std::uint32_t p, const TCell& cell) { return p < cell.Start; });
+  if (it == first || pos > (it - 1)->Start + (it - 1)->Length) return -1;
+  return it - 1 - cells.begin();
+}
+
+std::pair<std::uint32_t, std::uint32_t> TRichView::ParagraphBounds(std::uint32_t pos) const {
+  const QString& text = Text();
+  if (text.isEmpty()) return {0, 0};
+  const TBlock& block = FDocument.Blocks()[FDocument.BlockAt(pos)];
+  std::uint32_t from = block.Start, to = block.Start + block.Length;
+  if (const std::int64_t cell = CellAt(pos); cell >= 0) {
+    from = FDocument.Cells()[static_cast<std::size_t>(cell)].Start;
+    to = from + FDocument.Cells()[static_cast<std::size_t>(cell)].Length;
+  }
+  to = std::min<std::uint32_t>(to, static_cast<std::uint32_t>(text.size()));
+  pos = std::clamp(pos, from, to);
+  // A cell's paragraphs are separated by CR LF inside it.
+  std::uint32_t start = pos, end = pos;
+  while (start > from + 1 && !(text[start - 1] == u'\n' && text[start - 2] == u'\r')) --start;
+  if (start == from + 1) start = from;
+  while (end < to && !(text[end] == u'\r' && end + 1 < to && text[end + 1] == u'\n')) ++end;
+  return {start, end};
+}
+
+bool TRichView::SelectionCrossesCells() const {
+  const std::uint32_t start = SelectionStart(), end = SelectionEnd();
+  if (start == end) return false;
+  const std::int64_t first = CellAt(start), last = CellAt(end);
+  if (first >= 0 || last >= 0) return first != last;
+  return FDocument.BlockAt(start) != FDocument.BlockAt(end);
 }
 
 void TRichView::wheelEvent(QWheelEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 
 #include <optional>
 
@@ -35,8 +36,12 @@ public:
   QString SelectedText() const;
   // Puts the selected text on the clipboard, cells separated by tabs, lines by line feeds.
   void Copy() const;
-  // Scrolls as little as needed to show the caret; a caret above the view goes to its top.
+  // Scrolls as little as needed to show the caret; a caret above the view goes to its top,
+  // below any header rows pinned there.
   void ScrollToCaret();
+  // Shows a selection that is not wholly in view: its first line comes to the upper part
+  // of the view, a few lines of context below any pinned header rows.
+  void ScrollToSelection();
 
   // Whether the selection is hidden while the view has no focus.
   bool HideSelection() const { return FHideSelection; }
@@ -51,6 +56,9 @@ public:
   std::uint32_t PositionAt(QPointF point);
   // Where the caret at pos is drawn in the viewport, if it is within the shown blocks.
   std::optional<QRectF> PositionRect(std::uint32_t pos);
+
+  // How much of the view's top the pinned header rows of the table under it take.
+  qreal PinnedHeight();
 
   // Blocks laid out since the last SetDocument or relayout: a test hook.
   std::size_t LayoutCount() const { return FCache.LayoutCount(); }
@@ -76,7 +84,34 @@ private:
     qreal Offset = 0;  // pixels of Block above the viewport's top
   };
 
+  // A table whose leading rows are header rows: [First, HeadEnd) are the header
+  // rows, [HeadEnd, End) the rest, as blocks of the view.
+  struct THeadedTable {
+    std::size_t First = 0;
+    std::size_t HeadEnd = 0;
+    std::size_t End = 0;
+  };
+  // The header rows drawn at the view's top: Top is where the first of them is drawn
+  // (above 0 when the end of the table pushes them up), Height their full height.
+  struct TPinned {
+    const THeadedTable* Table = nullptr;
+    qreal Top = 0;
+    qreal Height = 0;
+    qreal Bottom() const { return Table ? std::max(0.0, Top + Height) : 0; }
+  };
+
   void Relayout();
+  void FindHeadedTables();
+  // The headed table holding block, if any.
+  const THeadedTable* HeadedTableAt(std::size_t block) const;
+  qreal HeadHeight(const THeadedTable& table);
+  TPinned Pinned();
+  // The first and last positions of the paragraph holding pos (of its cell's paragraph in a table).
+  std::pair<std::uint32_t, std::uint32_t> ParagraphBounds(std::uint32_t pos) const;
+  // The cell holding pos, as an index into the document's cells, or -1.
+  std::int64_t CellAt(std::uint32_t pos) const;
+  // Whether the selection crosses from one cell or paragraph to another, where cells show whole.
+  bool SelectionCrossesCells() const;
   // The width blocks are laid out to: the viewport's less the margins.
   qreal LayoutWidth() const;
   // The horizontal scroll in pixels.
@@ -86,12 +121,18 @@ private:
   // The top position at which the last block's bottom meets the viewport's bottom.
   TScrollPos EndPos();
   // The top position at which the point y of block shows at the viewport's bottom.
-  TScrollPos PosWithBottomAt(std::size_t block, qreal y);
+  TScrollPos PosWithBottomAt(std::size_t block, qreal y) { return PosWithPointAt(block, y, viewport()->height()); }
+  // The top position at which the point y of block shows at viewY in the viewport.
+  TScrollPos PosWithPointAt(std::size_t block, qreal y, qreal viewY);
+  // The top of the line holding pos, within its block.
+  qreal LineTopAt(std::size_t block, std::uint32_t pos);
   void SetTop(TScrollPos pos);
   void ScrollByPixels(qreal dy);
   void ScrollByLines(int lines);
   qreal LineStep();
   void MoveCaret(std::uint32_t pos, bool extend);
+  // Scrolls sideways as little as needed to show the point x of the laid-out text.
+  void ShowColumn(qreal x);
   void MoveVertically(int direction, bool page, bool extend);
   std::uint32_t StepLeft(std::uint32_t pos) const;
   std::uint32_t StepRight(std::uint32_t pos) const;
@@ -100,6 +141,8 @@ private:
   std::uint32_t WordLeft(std::uint32_t pos) const;
   std::uint32_t SkipSpaces(std::uint32_t pos) const;
   void SelectWordAt(std::uint32_t pos);
+  // A number's parts joined by a decimal comma or point around [from, to).
+  void ExtendOverNumber(std::uint32_t& from, std::uint32_t& to) const;
   void DragTo(QPointF point);
   void SelectionChanged();
   bool SelectionShown() const;
@@ -112,6 +155,7 @@ private:
   TLayoutCache FCache;
   TScrollPos FTop;
   std::optional<TScrollPos> FEnd;  // known until the layout or the viewport height changes
+  std::vector<THeadedTable> FHeaded;  // by First
   qreal FContentWidth = 0;         // the widest table row, for the horizontal scroll bar
   bool FSyncing = false;           // the scroll bars are being set from FTop
   std::uint32_t FAnchor = 0;
@@ -121,6 +165,9 @@ private:
   int FWheelRemainder = 0;  // wheel angle not yet scrolled, in eighths of a degree times lines
   bool FDragging = false;
   QPointF FDragPoint;
+  // Where and when the last double click was, so that a third click selects the paragraph.
+  QPointF FDoubleClickPoint;
+  QElapsedTimer FDoubleClickTime;
   QBasicTimer FDragTimer;  // keeps scrolling while a drag is held outside the view
   QBasicTimer FEndTimer;   // finds the end page once the first frame is out
 };
