@@ -14,6 +14,7 @@ run_packages="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libxc
 fortunes fortunes-ru fortunes-cs"
 test_packages="$run_packages xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils
 binutils-mingw-w64-x86-64 clang libclang-rt-14-dev time unrtf"
+test_packages="$test_packages libreoffice-writer-nogui fonts-liberation2 poppler-utils"
 
 install_packages() {
   missing=""

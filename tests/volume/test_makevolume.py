@@ -19,6 +19,9 @@ import chapters  # noqa: E402
 
 TOKEN_RE = re.compile(rb"\\([a-zA-Z]+)(-?\d+)? ?|\\'([0-9a-f]{2})|\\(.)|([{}])|([^\\{}\r\n]+)|[\r\n]+")
 SKIPPED = {b"fonttbl", b"colortbl", b"stylesheet", b"info", b"pnseclvl", b"pntxta"}
+# Columns of words; every other column holds figures.
+TEXT_HEADERS = {"Слово", "Word", "Словоформа", "Жанр", "Genre", "Чаще в текстах", "Рифма",
+                "Rhymes with", "Окончание", "Ending", "Связанные слова", "Linked words"}
 SEARCHABLE = [n for n in chapters.NUMERALS
               if n not in ("XI", "XII", "XIII", "XIV", "XV", "XVI")]
 
@@ -82,6 +85,45 @@ def rtf_lines(data):
     return [l for l in out if l]
 
 
+def row_layouts(data):
+    """Each table row as (its row definition, the alignment of each cell:
+    'l', 'r' or 'c', as paragraph words and \\pard leave it at the cell mark)."""
+    rows = []
+    cells = []
+    align = "l"
+    definition = b""
+    depth = 0
+    skipDepth = None
+    for m in TOKEN_RE.finditer(data):
+        word, _, _, symbol, brace, _ = m.groups()
+        if brace == b"{":
+            depth += 1
+            continue
+        if brace == b"}":
+            depth -= 1
+            if skipDepth is not None and depth < skipDepth:
+                skipDepth = None
+            continue
+        if skipDepth is not None:
+            continue
+        if word in SKIPPED or symbol == b"*":
+            skipDepth = depth
+        elif word == b"trowd":
+            definition = m.group(0)
+        elif word in (b"trhdr", b"cellx", b"trgaph", b"trleft") and not cells:
+            definition += m.group(0)
+        elif word in (b"pard", b"ql"):
+            align = "l"
+        elif word in (b"qr", b"qc"):
+            align = word.decode()[1]
+        elif word == b"cell":
+            cells.append(align)
+        elif word == b"row":
+            rows.append((definition, cells))
+            cells = []
+    return rows
+
+
 def write_volume(folder):
     subprocess.run([sys.executable, WRITER, "--quiet", folder], check=True)
     return os.path.join(folder, "CHAPTERS")
@@ -117,6 +159,48 @@ class VolumeTest(unittest.TestCase):
                 for part in (b"\\fcharset204", b"{\\info", b"{\\stylesheet", b"{\\*\\",
                              b"\\trowd", b"\\cellx", b"\\clbrdrt\\brdrs", b"\\intbl", b"\\row", b"{\\b "):
                     self.assertIn(part, data)
+
+    def test_office_suite_form(self):
+        # An office suite takes a paragraph style that says \\intbl for a table of
+        # one-cell paragraphs; a word processor never writes it in a style.
+        for name, data in self.raw.items():
+            with self.subTest(name):
+                sheet = data[data.index(b"{\\stylesheet"):data.index(b"{\\info")]
+                self.assertNotIn(b"\\intbl", sheet)
+                rows = row_layouts(data)
+                self.assertIn(b"\\trhdr", rows[0][0])
+                self.assertFalse([d for d, _ in rows[1:] if b"\\trhdr" in d], "only the header row is marked")
+                self.assertIn(b"\\clcbpat7", data[:data.index(b"\\row")], "the header row is shaded")
+
+    def test_figures_right_words_left(self):
+        for name, data in self.raw.items():
+            with self.subTest(name):
+                rows = row_layouts(data)
+                lines = [l.split("\t") for l in self.lines[name] if "\t" in l]
+                headers = lines[0]
+                expected = ["l" if h in TEXT_HEADERS else "r" for h in headers]
+                self.assertIn("r", expected)
+                for (_, cells), line in zip(rows, lines):
+                    self.assertEqual(cells, expected, line)
+                for column, side in enumerate(expected):
+                    if side == "r":
+                        for line in lines[1:]:
+                            self.assertRegex(line[column], r"^\d[\d\u00a0,.]*$")
+
+    def test_table_fits_its_page(self):
+        # Cell edges within the text width (the row starts a gap left of the
+        # margin); a table that needs more turns its page to landscape.
+        for name, data in self.raw.items():
+            with self.subTest(name):
+                text = data.decode("ascii")
+                width = int(re.search(r"\\paperw(\d+)", text).group(1))
+                margins = sum(int(re.search(r"\\marg%s(\d+)" % side, text).group(1)) for side in "lr")
+                gap = int(re.search(r"\\trgaph(\d+)", text).group(1))
+                edges = [int(e) for e in re.findall(r"\\cellx(-?\d+)", text[:text.index("\\row")])]
+                self.assertLessEqual(edges[-1], width - margins + gap)
+                self.assertEqual("\\landscape" in text, width > int(re.search(r"\\paperh(\d+)", text).group(1)))
+        self.assertIn(b"\\landscape", self.raw["tableXVII.rtf"])
+        self.assertNotIn(b"\\landscape", self.raw["tableXXI.rtf"])
 
     def test_title_is_first_line(self):
         for numeral, title in chapters.TITLES:

@@ -279,8 +279,6 @@ def _period_texts(numeral):
 KEYWORD_HEADERS_RU = ["Слово", "Частота в подкорпусе", "ipm в подкорпусе",
                       "Частота в корпусе сравнения", "ipm в корпусе сравнения", "LL (G\u00b2)"]
 GENRE_HEADERS_RU = ["Слово", "Жанр"] + KEYWORD_HEADERS_RU[1:]
-KEYWORD_WIDTHS = [2200, 1500, 1400, 1500, 1400, 1300]
-GENRE_WIDTHS = [2000, 1600, 1300, 1200, 1300, 1200, 1200]
 
 
 def _keyword_text(what, sizeT, sizeR, count, significantOnly=True):
@@ -359,7 +357,7 @@ def build(numeral, rows=None):
             if numeral == "I":
                 explanation.insert(0, "Материал \u2014 собрание кратких словацких и чешских текстов "
                                       "(афоризмы, пословицы, юмор, проза); жанры названы по-словацки.")
-        return Chapter(title, explanation, headers, table, GENRE_WIDTHS, meta)
+        return Chapter(title, explanation, headers, table, meta)
 
     if numeral in ("III", "IV", "V"):
         en = corpus.load("en")
@@ -377,7 +375,7 @@ def build(numeral, rows=None):
             ]
             headers = ["Слово", "Чаще в текстах", "Частота (подростки)", "ipm (подростки)",
                        "Частота (взрослые)", "ipm (взрослые)", "LL (G\u00b2)"]
-            return Chapter(title, explanation, headers, table, GENRE_WIDTHS, meta)
+            return Chapter(title, explanation, headers, table, meta)
         sources = {"IV": ["food"], "V": ["computers", "linux", "linuxcookie", "perl"]}[numeral]
         sset = set(sources)
         target = en.select(sset)
@@ -385,7 +383,7 @@ def build(numeral, rows=None):
         table, sizeT, sizeR = _keyword_rows(target, reference, "ru", rows, 2, PAIR_MARKERS_MAX)
         what = "тексты учебного предмета '%s'" % ("Домашнее хозяйство" if numeral == "IV" else "Мастерская")
         return Chapter(title, _keyword_text(what, sizeT, sizeR, len(table)),
-                       KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
+                       KEYWORD_HEADERS_RU, table, meta)
 
     if numeral in ("VI", "VII", "VIII", "IX", "X"):
         target, reference = _period_texts(numeral)
@@ -396,7 +394,7 @@ def build(numeral, rows=None):
                 "IX": "проза середины XIX века",
                 "X": "художественная литература 1950-2007 гг."}[numeral]
         return Chapter(title, _keyword_text(what, sizeT, sizeR, len(table)),
-                       KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
+                       KEYWORD_HEADERS_RU, table, meta)
 
     if numeral in ("XII", "XIII", "XIV", "XV"):
         ru = corpus.load("ru")
@@ -418,7 +416,7 @@ def build(numeral, rows=None):
         explanation = _keyword_text(what, sizeT, sizeR, len(table), significantOnly=not author)
         explanation.insert(1, "Речью персонажей считаются реплики диалога \u2014 строки, "
                               "начинающиеся с тире, \u2014 и слова в кавычках; остальное отнесено к авторской речи.")
-        return Chapter(title, explanation, KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
+        return Chapter(title, explanation, KEYWORD_HEADERS_RU, table, meta)
 
     if numeral == "XVI":
         ru = corpus.load("ru")
@@ -427,7 +425,7 @@ def build(numeral, rows=None):
         table, sizeT, sizeR = _keyword_rows(verse, prose, "ru", rows, 3, PAIR_MARKERS_MAX)
         return Chapter(title, _keyword_text("стихотворные тексты, сравнение с прозой", sizeT, sizeR,
                                             len(table)),
-                       KEYWORD_HEADERS_RU, table, KEYWORD_WIDTHS, meta)
+                       KEYWORD_HEADERS_RU, table, meta)
 
     if numeral in ("XVII", "XVIII", "XXI", "XXV"):
         english = numeral in ("XVII", "XVIII")
@@ -457,7 +455,7 @@ def build(numeral, rows=None):
                 "и все более частые. Всего %d строк." % len(table),
             ]
             headers = ["Словоформа", "Ранг", "Частота", "ipm", "Покрытие, %"]
-        return Chapter(title, explanation, headers, table, [2600, 1200, 1400, 1400, 1600], meta)
+        return Chapter(title, explanation, headers, table, meta)
 
     if numeral in ("XIX", "XXIV"):
         english = numeral == "XIX"
@@ -481,7 +479,7 @@ def build(numeral, rows=None):
                 "употреблений пары и общее окончание. Всего %d строк." % len(table),
             ]
             headers = ["Слово", "Рифма", "Число пар", "Окончание"]
-        return Chapter(title, explanation, headers, table, [2400, 2400, 1400, 1400], meta)
+        return Chapter(title, explanation, headers, table, meta)
 
     if numeral in ("XX", "XXII", "XXIII"):
         english = numeral == "XX"
@@ -510,7 +508,7 @@ def build(numeral, rows=None):
                 "числом совместных употреблений. Всего %d строк." % len(table),
             ]
             headers = ["Слово", "Частота", "Число связей", "Связанные слова"]
-        return Chapter(title, explanation, headers, table, [2000, 1100, 1300, 5200], meta)
+        return Chapter(title, explanation, headers, table, meta)
 
     raise KeyError(numeral)
 
@@ -518,5 +516,5 @@ def build(numeral, rows=None):
 def priming():
     """The small document that is loaded before every chapter."""
     return Chapter("Том 3", ["Большие таблицы. Выберите главу в оглавлении."],
-                   ["Том", "Глав"], [("3", "25")], [1500, 1500],
+                   ["Том", "Глав"], [("3", "25")],
                    {"author": "Кафедра прикладной лингвистики", "company": "Том 3"})
