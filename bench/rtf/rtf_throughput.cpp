@@ -9,7 +9,7 @@
 // --tool-timeout seconds, past 4 GB of memory, or once it is slower than the
 // fastest one before it.
 
-#include "rtf/TRtfReader.h"
+#include "rtf/TChapterLoader.h"
 
 #include <QString>
 

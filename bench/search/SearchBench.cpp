@@ -12,7 +12,7 @@
 #include "form/LineSearch.h"
 #include "controls/TApplication.h"
 #include "richtext/TRichView.h"
-#include "rtf/TRtfReader.h"
+#include "rtf/TChapterLoader.h"
 #include "form/Unit1.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 
 #include "TDocumentFixtures.h"
 #include "richtext/TRichView.h"
-#include "rtf/TRtfReader.h"
+#include "rtf/TChapterLoader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

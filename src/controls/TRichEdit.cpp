@@ -3,7 +3,7 @@
 #include "controls/Exception.h"
 #include "controls/TForm.h"
 #include "richtext/TRichView.h"
-#include "rtf/TRtfReader.h"
+#include "rtf/TChapterLoader.h"
 
 #include <QGuiApplication>
 

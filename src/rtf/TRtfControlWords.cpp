@@ -21,7 +21,7 @@ struct TWordDef {
 
 constexpr TWordDef kWords[] = {
 #define TOM3_RTF_DEF(word, id, kind, def) {#word, TRtfWordId::id, TRtfWordKind::kind, def},
-    TOM3_RTF_WORDS(TOM3_RTF_DEF)
+    TOM3_RTF_WORDS(TOM3_RTF_DEF, TOM3_RTF_DEF)
 #undef TOM3_RTF_DEF
 };
 

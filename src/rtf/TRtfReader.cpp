@@ -1,213 +1,501 @@
 #include "rtf/TRtfReader.h"
 
 #include "rtf/TCodePage.h"
+#include "rtf/TRtfControlWords.h"
+#include "rtf/TRtfDocumentBuilder.h"
+#include "rtf/TRtfHeaderTables.h"
 #include "rtf/TRtfLimits.h"
-#include "rtf/TRtfParser.h"
+#include "rtf/TRtfRowDefinition.h"
+#include "rtf/TRtfTokenizer.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QChar>
+#include <QString>
 
 #include <algorithm>
-#include <cerrno>
-#include <iterator>
-#include <cstdlib>
-#include <cstring>
-#include <new>
+#include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// What counts as the rich-text reading "reporting an error".
+//
+// Only one thing: groups nested deeper than kMaxGroupDepth in text that is being
+// read (skipped destinations count their depth and never fail). No word
+// processor writes that; it is a damaged or hostile file, and the caller then
+// shows the same bytes as plain text, as the platform's control does after a
+// failed rich-text read. Everything else is read the way word processors read
+// it and never fails: a file that ends early closes its open groups and shows
+// all the text read so far, a stray '}' that would close the outermost group is
+// ignored and reading goes on, bad hex digits and unknown words are skipped,
+// \binN skips at most what is left of the file.
 
 namespace {
 
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
-ELoadError OpenError(const QString& path, int error) {
-  const QString fullPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  return ELoadError(TLoadErrorKind::Open, QStringLiteral("Cannot open file \"%1\". %2")
-                                              .arg(fullPath, QString::fromLocal8Bit(std::strerror(error))));
-}
-
-ELoadError StreamError() { return ELoadError(TLoadErrorKind::Stream, QStringLiteral("Failed to Load Stream")); }
-
-class TFileHandle {
-public:
-  explicit TFileHandle(int fd) : FFd(fd) {}
-  ~TFileHandle() { Close(); }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  int Fd() const { return FFd; }
-  void Close() {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-  }
-
-private:
-  int FFd;
+// Where the text of a group goes.
+enum class TDest : std::uint8_t {
+  Body,        // shown
+  FontTable,   // font names
+  ColorTable,  // colour entries, separated by ';'
+  NestProps,   // a nested row's definition: only its \nestrow counts
+  StyleSheet,  // paragraph styles: their formats are kept, their names not
 };
 
-// The bytes of a regular file. A large one goes into an anonymous mapping that
-// asks for huge pages: a chapter of a hundred megabytes would otherwise take
-// tens of thousands of page faults before the first byte is parsed.
-class TFileBuffer {
-public:
-  explicit TFileBuffer(std::size_t size) : FSize(size) {
-    if (size >= kHugePageBytes) {
-      void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (mapped != MAP_FAILED) {
-        ::madvise(mapped, size, MADV_HUGEPAGE);
-        FData = static_cast<char*>(mapped);
-        FMapped = true;
-        return;
-      }
-    }
-    FData = static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
-    if (FData == nullptr) throw std::bad_alloc();
-  }
-  ~TFileBuffer() {
-    if (FMapped) {
-      ::munmap(FData, FSize);
-    } else {
-      std::free(FData);
-    }
-  }
-  TFileBuffer(const TFileBuffer&) = delete;
-  TFileBuffer& operator=(const TFileBuffer&) = delete;
-  char* Data() const { return FData; }
-  std::size_t Size() const { return FSize; }
-
-private:
-  static constexpr std::size_t kHugePageBytes = 2u << 20;
-  char* FData = nullptr;
-  std::size_t FSize;
-  bool FMapped = false;
+// The properties a group saves and its closing brace restores.
+struct TGroupState {
+  TRtfTextState Text;
+  std::uint32_t ParaIndex = 0;  // the paragraph format when the group opened
+  std::int32_t RtfFont = -1;    // the \f number, -1 for the default font
+  std::int32_t Uc = 1;          // bytes of fallback after \uN
+  TDest Dest = TDest::Body;
 };
 
-// Reads up to size bytes, the size the file had when it was opened: a file
-// that grows meanwhile is read as it was. The count read, or -1 on a read error.
-qsizetype ReadSized(int fd, char* data, qsizetype size) {
-  qsizetype offset = 0;
-  while (offset < size) {
-    const ssize_t n = ::read(fd, data + offset, static_cast<std::size_t>(size - offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    offset += n;
+// Reads groups and destinations: takes the tokenizer's words, symbols and
+// text, keeps the group state, and hands each word to the handler of its kind.
+class TRtfReader {
+public:
+  TRtfReader(QByteArrayView bytes, TRichDocument& document)
+      : FTokens(reinterpret_cast<const unsigned char*>(bytes.data()),
+                reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size()),
+        FDoc(document),
+        FBuilder(document, FRowDef),
+        FDocPage(&TCodePage::ForNumber(1252)),
+        FPlainPage(FDocPage) {
+    FState.Text.Page = FDocPage;
+    FStack.reserve(64);
   }
-  return offset;
-}
 
-// Reads a file of no known size (a pipe, a device) to its end. False on a read
-// error or when it would pass kMaxFileBytes.
-bool ReadUnsized(int fd, QByteArray& bytes) {
-  qsizetype offset = 0;
-  for (;;) {
-    if (offset == bytes.size()) {
-      if (bytes.size() >= kMaxFileBytes) return false;
-      bytes.resize(std::min<qsizetype>(kMaxFileBytes, std::max<qsizetype>(65536, bytes.size() * 2)));
+  bool Run();
+
+private:
+  void ReadText(const unsigned char* p, const unsigned char* q);
+  void ReadHex(std::int32_t byte);
+  void ReadSymbol(unsigned char symbol);
+  void ReadWord(const TRtfToken& token);
+  void DestinationWord(const TRtfWordInfo& word, std::int32_t param);
+  void BodyWord(const TRtfWordInfo& word, std::int32_t param);
+  void DocumentWord(TRtfWordId id, std::int32_t param);
+  void TextWord(TRtfWordId id, std::int32_t param);
+  void CharWord(TRtfWordId id, std::int32_t param);
+  void SkipGroup();
+
+  void OpenGroup();
+  void CloseGroup();
+  void PopGroup();
+
+  void CommitStyle();
+  void ApplyStyle(std::int32_t number);
+  void SetDocumentPage(std::int32_t number);
+  void SelectFont(std::int32_t rtfFont);
+  void ResolveDefaultFont();
+
+  TRtfTokenizer FTokens;
+  TRichDocument& FDoc;
+  TRtfFontTable FFonts;
+  TRtfColorTable FColors;
+  TRtfStyleSheet FStyles;
+  TRtfRowDefinition FRowDef;
+  TRtfDocumentBuilder FBuilder;
+
+  TGroupState FState;
+  std::vector<TGroupState> FStack;
+  bool FStop = false;
+  bool FFailed = false;
+  bool FStar = false;           // \* came just before
+  std::int64_t FSkipBytes = 0;  // \ucN fallback still to skip
+  std::int32_t FFootnotes = 0;  // footnotes met so far
+
+  const TCodePage* FDocPage;
+  const TCodePage* FPlainPage;  // the page of the default font
+  std::int32_t FDeff = 0;
+  TCharFormat FPlainChar;       // the format \plain gives
+};
+
+bool TRtfReader::Run() {
+  while (!FStop) {
+    const TRtfToken token = FTokens.Next();
+    switch (token.Type) {
+      case TRtfTokenType::End: FStop = true; break;
+      case TRtfTokenType::Text: ReadText(token.Begin, token.End); break;
+      case TRtfTokenType::Open: OpenGroup(); break;
+      case TRtfTokenType::Close: CloseGroup(); break;
+      case TRtfTokenType::Word: ReadWord(token); break;
+      case TRtfTokenType::Hex: ReadHex(token.Param); break;
+      case TRtfTokenType::Symbol: ReadSymbol(static_cast<unsigned char>(token.Param)); break;
     }
-    const ssize_t n = ::read(fd, bytes.data() + offset, static_cast<std::size_t>(bytes.size() - offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) break;  // a pipe with nothing more to give
-      return false;
-    }
-    if (n == 0) break;
-    offset += n;
+    if (FBuilder.Full()) FStop = true;
   }
-  bytes.resize(offset);
-  bytes.squeeze();
+  if (FFailed) return false;
+  FBuilder.Finish();
   return true;
 }
 
-bool StartsWith(QByteArrayView bytes, QByteArrayView prefix) {
-  return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), static_cast<std::size_t>(prefix.size())) == 0;
-}
-
-// Rich text is recognised by {\rtf after optional white space; a UTF-8
-// byte-order mark before it, as some converters write, is allowed too. Where
-// the {\rtf begins, or -1 when the bytes are not rich text.
-qsizetype RichTextStart(QByteArrayView bytes) {
-  qsizetype i = StartsWith(bytes, kUtf8Bom) ? 3 : 0;
-  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
-  return StartsWith(bytes.sliced(i), "{\\rtf") ? i : -1;
-}
-
-// Plain text: code page 1251, or UTF-8 after a byte-order mark. CR LF, LF and
-// CR each end a line. Lines are decoded one at a time straight into the
-// document, so the whole text is never held twice.
-TRichDocument ReadPlainText(QByteArrayView bytes) {
-  TRichDocument doc;
-  const bool utf8 = StartsWith(bytes, kUtf8Bom);
-  if (utf8) bytes = bytes.sliced(3);
-  qsizetype lineBreaks = 0;
-  for (char c : bytes) lineBreaks += c == '\n' || c == '\r';
-  doc.Reserve(static_cast<std::size_t>(std::min<qsizetype>(bytes.size() + lineBreaks, kMaxTextLength)));
-  const char16_t* table = TCodePage::ForNumber(1251).ByteTable();
-  char16_t buffer[4096];
-  auto appendLine = [&](QByteArrayView line) {
-    const qsizetype room = qsizetype(kMaxTextLength) - 2 - doc.Text().size();
-    if (room <= 0) return false;
-    if (utf8) {
-      doc.AppendText(QString::fromUtf8(line.first(std::min(line.size(), room))), 0);
-      return true;
-    }
-    line = line.first(std::min(line.size(), room));
-    while (!line.isEmpty()) {
-      const qsizetype n = std::min<qsizetype>(line.size(), std::ssize(buffer));
-      for (qsizetype i = 0; i < n; ++i) buffer[i] = table[static_cast<unsigned char>(line[i])];
-      doc.AppendText(QStringView(buffer, n), 0);
-      line = line.sliced(n);
-    }
-    return true;
-  };
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c != '\n' && c != '\r') continue;
-    if (!appendLine(bytes.sliced(start, i - start))) break;
-    doc.EndParagraph(0);
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+void TRtfReader::ReadText(const unsigned char* p, const unsigned char* q) {
+  if (FSkipBytes > 0) {
+    const std::int64_t n = std::min<std::int64_t>(FSkipBytes, q - p);
+    FSkipBytes -= n;
+    p += n;
   }
-  if (start < bytes.size()) appendLine(bytes.sliced(start));
-  doc.Finish();
-  return doc;
+  if (p == q) return;
+  switch (FState.Dest) {
+    case TDest::Body:
+      if (!FState.Text.Hidden) FBuilder.AppendBytes(p, q, FState.Text);
+      break;
+    case TDest::FontTable:
+      for (; p < q; ++p) FFonts.TextByte(*p, *FDocPage, FDoc);
+      break;
+    case TDest::ColorTable:
+      for (; p < q; ++p) {
+        if (*p == ';') FColors.CommitEntry();
+      }
+      break;
+    case TDest::NestProps:
+      break;
+    case TDest::StyleSheet:
+      for (; p < q; ++p) {
+        if (*p == ';') CommitStyle();
+      }
+      break;
+  }
+}
+
+void TRtfReader::ReadHex(std::int32_t byte) {
+  if (FSkipBytes > 0) {
+    --FSkipBytes;
+    return;
+  }
+  if (byte < 0) return;
+  if (FState.Dest == TDest::Body) {
+    if (FState.Text.Hidden) return;
+    if (FState.Text.Page->IsDoubleByte() || FState.Text.Caps) {
+      FBuilder.AppendByte(static_cast<unsigned char>(byte), FState.Text);
+      return;
+    }
+    unsigned char bytes[256];
+    bytes[0] = static_cast<unsigned char>(byte);
+    const std::size_t count = 1 + FTokens.TakeHexRun(bytes + 1, std::size(bytes) - 1);
+    FBuilder.AppendDecoded(bytes, count, FState.Text);
+  } else if (FState.Dest == TDest::FontTable) {
+    FFonts.AppendName(static_cast<unsigned char>(byte));
+  }
+}
+
+void TRtfReader::ReadSymbol(unsigned char symbol) {
+  if (FSkipBytes > 0) {
+    --FSkipBytes;
+    return;
+  }
+  // An escaped brace or backslash is a text byte, so it may be the trail byte of
+  // a double-byte character; any other symbol ends one.
+  const bool escaped = symbol == '\\' || symbol == '{' || symbol == '}';
+  if (!escaped) FBuilder.EndDoubleByte();
+  if (symbol == '*') {
+    FStar = true;
+    return;
+  }
+  FStar = false;
+  if (FState.Dest != TDest::Body) {
+    if (FState.Dest == TDest::FontTable && escaped) FFonts.AppendName(symbol);
+    return;
+  }
+  switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+      if (!FState.Text.Hidden) FBuilder.AppendByte(symbol, FState.Text);
+      break;
+    case '~': FBuilder.AppendChar(0x00A0, FState.Text); break;
+    case '_': FBuilder.AppendChar(0x2011, FState.Text); break;
+    case '\r':
+    case '\n': FBuilder.EndParagraph(FState.Text); break;
+    case '-': FBuilder.AppendChar(0x00AD, FState.Text); break;  // an optional hyphen: the view draws it only at a line break
+    default: break;  // \: and \| mark index entries
+  }
+}
+
+void TRtfReader::ReadWord(const TRtfToken& token) {
+  const TRtfWordInfo& word = *token.Word;
+  if (word.Kind == TRtfWordKind::Binary) FTokens.SkipBinary(token.HasParam ? token.Param : 0);
+  if (FSkipBytes > 0) {
+    --FSkipBytes;
+    return;
+  }
+  const bool star = FStar;
+  FStar = false;
+  FBuilder.EndDoubleByte();
+  if (word.Kind == TRtfWordKind::Skip || (star && word.Kind != TRtfWordKind::Destination)) {
+    if (word.Id == TRtfWordId::Footnote && FState.Dest == TDest::Body) ++FFootnotes;
+    // A destination word outside any group of its own would swallow the whole
+    // document; there it is ignored.
+    if (FStack.size() > 1) SkipGroup();
+    return;
+  }
+  if (word.Kind == TRtfWordKind::Unknown) return;
+  switch (FState.Dest) {
+    case TDest::Body: BodyWord(word, token.Param); break;
+    case TDest::FontTable:
+      if (word.Id == TRtfWordId::F) {
+        FFonts.CommitEntry(*FDocPage, FDoc);
+        FFonts.BeginEntry(token.Param);
+      } else if (word.Kind == TRtfWordKind::FontTable) {
+        FFonts.EntryWord(word.Id, token.Param);
+      }
+      break;
+    case TDest::ColorTable:
+      if (word.Kind == TRtfWordKind::ColorTable) FColors.EntryWord(word.Id, token.Param);
+      break;
+    case TDest::NestProps:
+      if (word.Id == TRtfWordId::NestRow) FBuilder.TableWord(word.Id, FState.Text);
+      break;
+    case TDest::StyleSheet:
+      // Only the formats of a style count; \s names the style being defined.
+      if (word.Kind == TRtfWordKind::Style) {
+        FStyles.Name(token.Param);
+      } else if (word.Kind == TRtfWordKind::CharFormat || word.Kind == TRtfWordKind::ParaFormat) {
+        BodyWord(word, token.Param);
+        FStyles.Touch();
+      }
+      break;
+  }
+}
+
+void TRtfReader::BodyWord(const TRtfWordInfo& word, std::int32_t param) {
+  switch (word.Kind) {
+    case TRtfWordKind::Unknown:
+    case TRtfWordKind::Binary:
+    case TRtfWordKind::Skip:
+    case TRtfWordKind::FontTable:
+    case TRtfWordKind::ColorTable: break;
+    case TRtfWordKind::Document: DocumentWord(word.Id, param); break;
+    case TRtfWordKind::Text: TextWord(word.Id, param); break;
+    case TRtfWordKind::Symbol:
+      if (!FState.Text.Hidden) FBuilder.AppendChar(static_cast<char16_t>(param), FState.Text);
+      break;
+    case TRtfWordKind::Break: FBuilder.EndParagraph(FState.Text); break;
+    case TRtfWordKind::CharFormat: CharWord(word.Id, param); break;
+    case TRtfWordKind::ParaFormat: FBuilder.ParaWord(word.Id, param, FState.Text); break;
+    case TRtfWordKind::Style: ApplyStyle(param); break;
+    case TRtfWordKind::Table: FBuilder.TableWord(word.Id, FState.Text); break;
+    case TRtfWordKind::RowDef: FRowDef.Word(word.Id, param, FColors); break;
+    case TRtfWordKind::Destination: DestinationWord(word, param); break;
+  }
+}
+
+void TRtfReader::DestinationWord(const TRtfWordInfo& word, std::int32_t /*param*/) {
+  // A destination word outside any group of its own would swallow the whole
+  // document; there it is ignored.
+  if (FStack.size() <= 1) return;
+  switch (word.Id) {
+    case TRtfWordId::FontTbl:
+      FState.Dest = TDest::FontTable;
+      FFonts.DropEntry();
+      break;
+    case TRtfWordId::ColorTbl:
+      FState.Dest = TDest::ColorTable;
+      FColors.Begin();
+      break;
+    case TRtfWordId::NestTableProps: FState.Dest = TDest::NestProps; break;
+    case TRtfWordId::StyleSheet:
+      FState.Dest = TDest::StyleSheet;
+      FStyles.Begin(FStack.size());
+      break;
+    default: break;  // a field's result: read as the text it is part of
+  }
+}
+
+void TRtfReader::DocumentWord(TRtfWordId id, std::int32_t param) {
+  switch (id) {
+    case TRtfWordId::Ansi: SetDocumentPage(1252); break;
+    case TRtfWordId::Mac: SetDocumentPage(10000); break;
+    case TRtfWordId::Pc: SetDocumentPage(437); break;
+    case TRtfWordId::Pca: SetDocumentPage(850); break;
+    case TRtfWordId::AnsiCpg: SetDocumentPage(param); break;
+    case TRtfWordId::Deff: FDeff = param; break;
+    case TRtfWordId::Uc: FState.Uc = std::max(param, 0); break;
+    default: break;
+  }
+}
+
+void TRtfReader::TextWord(TRtfWordId id, std::int32_t param) {
+  switch (id) {
+    case TRtfWordId::U: {
+      const std::int32_t code = param < 0 ? param + 65536 : param;
+      if (!FState.Text.Hidden) {
+        if (code >= 0 && code <= 0xFFFF) {
+          FBuilder.AppendChar(static_cast<char16_t>(code), FState.Text);
+        } else if (code > 0xFFFF && code <= 0x10FFFF) {
+          FBuilder.AppendChar(QChar::highSurrogate(static_cast<char32_t>(code)), FState.Text);
+          FBuilder.AppendChar(QChar::lowSurrogate(static_cast<char32_t>(code)), FState.Text);
+        } else {
+          FBuilder.AppendChar(0xFFFD, FState.Text);
+        }
+      }
+      FSkipBytes = FState.Uc;
+      break;
+    }
+    case TRtfWordId::ChFtn:
+      // The footnote's text is not shown, but its automatic number in the
+      // body is, as word processors show the reference mark.
+      if (!FState.Text.Hidden) {
+        for (const QChar digit : QString::number(FFootnotes + 1)) FBuilder.AppendChar(digit.unicode(), FState.Text);
+      }
+      break;
+    default: break;
+  }
+}
+
+void TRtfReader::CharWord(TRtfWordId id, std::int32_t param) {
+  TRtfTextState& text = FState.Text;
+  TCharFormat& ch = text.Char;
+  const bool on = param != 0;
+  switch (id) {
+    case TRtfWordId::Plain:
+      ch = FPlainChar;
+      text.Page = FPlainPage;
+      FState.RtfFont = -1;
+      text.Hidden = text.Caps = false;
+      break;
+    case TRtfWordId::B: ch.Bold = on; break;
+    case TRtfWordId::I: ch.Italic = on; break;
+    case TRtfWordId::Strike:
+    case TRtfWordId::StrikeD: ch.Strike = on; break;
+    case TRtfWordId::Ul: ch.Underline = on ? TUnderline::Single : TUnderline::None; break;
+    case TRtfWordId::UlW: ch.Underline = on ? TUnderline::Words : TUnderline::None; break;
+    case TRtfWordId::UlD: ch.Underline = on ? TUnderline::Dotted : TUnderline::None; break;
+    case TRtfWordId::UlDash:
+    case TRtfWordId::UlDashD:
+    case TRtfWordId::UlDashDd:
+    case TRtfWordId::UlLDash:
+    case TRtfWordId::UlThDash: ch.Underline = on ? TUnderline::Dash : TUnderline::None; break;
+    case TRtfWordId::UlThD:
+    case TRtfWordId::UlTh: ch.Underline = on ? TUnderline::Thick : TUnderline::None; break;
+    case TRtfWordId::UlDb: ch.Underline = on ? TUnderline::Double : TUnderline::None; break;
+    case TRtfWordId::UlWave:
+    case TRtfWordId::UlHWave:
+    case TRtfWordId::UlUlDbWave: ch.Underline = on ? TUnderline::Wave : TUnderline::None; break;
+    case TRtfWordId::UlNone: ch.Underline = TUnderline::None; break;
+    case TRtfWordId::Super: ch.Script = TScript::Super; break;
+    case TRtfWordId::Sub: ch.Script = TScript::Sub; break;
+    case TRtfWordId::NoSuperSub: ch.Script = TScript::Normal; break;
+    case TRtfWordId::Up: ch.Script = on ? TScript::Super : TScript::Normal; break;
+    case TRtfWordId::Dn: ch.Script = on ? TScript::Sub : TScript::Normal; break;
+    case TRtfWordId::F: SelectFont(param); return;
+    case TRtfWordId::Fs: ch.SizeHalfPoints = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
+    case TRtfWordId::Cf: ch.Color = FColors.At(param); break;
+    case TRtfWordId::Cb:
+    case TRtfWordId::Highlight:
+    case TRtfWordId::ChCbPat: ch.Background = FColors.At(param); break;
+    // Hidden and capitals are not part of the stored format.
+    case TRtfWordId::V: text.Hidden = on; return;
+    case TRtfWordId::Caps:
+    case TRtfWordId::SCaps: text.Caps = on; return;
+    default: return;
+  }
+  text.CharChanged();
+}
+
+void TRtfReader::SkipGroup() {
+  if (FTokens.SkipGroup()) {
+    PopGroup();
+  } else {
+    // The file ends inside the skipped group: nothing of it shows anyway.
+    FStop = true;
+  }
+}
+
+void TRtfReader::OpenGroup() {
+  FSkipBytes = 0;
+  FStar = false;
+  FBuilder.EndDoubleByte();
+  if (FStack.size() >= static_cast<std::size_t>(kMaxGroupDepth)) {
+    FFailed = FStop = true;
+    return;
+  }
+  FState.ParaIndex = FBuilder.ParaIndex();
+  FStack.push_back(FState);
+  if (FState.Dest == TDest::StyleSheet && FStyles.IsEntryDepth(FStack.size())) {
+    // An entry of the style sheet starts from the document's defaults.
+    FState.Text.Char = FPlainChar;
+    FState.Text.CharChanged();
+    FBuilder.ResetPara();
+    FStyles.BeginEntry();
+  }
+}
+
+void TRtfReader::CloseGroup() {
+  FSkipBytes = 0;
+  FStar = false;
+  FBuilder.EndDoubleByte();
+  // A brace that would close the outermost group is stray: the text after it
+  // is still read, so a damaged file loses nothing.
+  if (FStack.size() <= 1) return;
+  const TDest closing = FState.Dest;
+  if (closing == TDest::FontTable) FFonts.CommitEntry(*FDocPage, FDoc);
+  if (closing == TDest::ColorTable) FColors.End();
+  if (closing == TDest::StyleSheet && FStyles.EntryOpen()) CommitStyle();
+  PopGroup();
+  if (closing == TDest::FontTable && FState.Dest != TDest::FontTable) ResolveDefaultFont();
+}
+
+void TRtfReader::PopGroup() {
+  if (FStack.empty()) return;
+  FState = FStack.back();
+  FStack.pop_back();
+  FBuilder.RestorePara(FState.ParaIndex);
+}
+
+void TRtfReader::CommitStyle() {
+  FStyles.CommitEntry(TRtfStyle{FState.Text.Char, FState.Text.Page, FBuilder.ParaIndex()});
+}
+
+// Word writes a style's formats out after \s as well; applying the style
+// first gives the same result, and gives a file that relies on its style
+// sheet the formats it means.
+void TRtfReader::ApplyStyle(std::int32_t number) {
+  const TRtfStyle* style = FStyles.Find(number);
+  if (style == nullptr) return;
+  FState.Text.Char = style->Char;
+  FState.Text.Page = style->Page;
+  FState.Text.CharChanged();
+  FBuilder.RestorePara(style->Para);
+}
+
+void TRtfReader::SetDocumentPage(std::int32_t number) {
+  FDocPage = &TCodePage::ForNumber(number);
+  // Text in the default font follows the document's page until a font table
+  // gives that font a character set of its own.
+  if (FFonts.Find(FDeff) == nullptr) {
+    FPlainPage = FDocPage;
+    if (FState.RtfFont < 0) FState.Text.Page = FDocPage;
+  }
+}
+
+void TRtfReader::SelectFont(std::int32_t rtfFont) {
+  FState.RtfFont = rtfFont;
+  if (const TRtfFont* font = FFonts.Find(rtfFont)) {
+    FState.Text.Char.Font = font->Index;
+    FState.Text.Page = font->Page;
+  } else {
+    FState.Text.Char.Font = kNoFont;
+    FState.Text.Page = FDocPage;
+  }
+  FState.Text.CharChanged();
+}
+
+void TRtfReader::ResolveDefaultFont() {
+  const TRtfFont* font = FFonts.Find(FDeff);
+  FPlainChar = TCharFormat{};
+  FPlainPage = FDocPage;
+  if (font != nullptr) {
+    FPlainChar.Font = font->Index;
+    FPlainPage = font->Page;
+  }
+  if (FState.RtfFont < 0) {
+    FState.Text.Char.Font = FPlainChar.Font;
+    FState.Text.Page = FPlainPage;
+    FState.Text.CharChanged();
+  }
 }
 
 }  // namespace
 
-TRichDocument LoadRichTextFile(const QString& path) {
-  const QByteArray native = QFile::encodeName(path);
-  // Non-blocking, so that a named pipe with no writer cannot hang the open;
-  // regular files ignore the flag.
-  TFileHandle file(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (file.Fd() < 0) throw OpenError(path, errno);
-  struct stat info {};
-  if (::fstat(file.Fd(), &info) != 0) throw OpenError(path, errno);
-  if (S_ISDIR(info.st_mode)) throw OpenError(path, EISDIR);
-  if (S_ISREG(info.st_mode)) {
-    if (info.st_size > kMaxFileBytes) throw StreamError();
-    const TFileBuffer buffer(static_cast<std::size_t>(info.st_size));
-    const qsizetype length = ReadSized(file.Fd(), buffer.Data(), static_cast<qsizetype>(info.st_size));
-    if (length < 0) throw StreamError();
-    file.Close();
-    return ParseRichText(QByteArrayView(buffer.Data(), length));
-  }
-  QByteArray bytes;
-  if (!ReadUnsized(file.Fd(), bytes)) throw StreamError();
-  file.Close();
-  return ParseRichText(bytes);
-}
-
-TRichDocument ParseRichText(QByteArrayView bytes) {
-  if (const qsizetype start = RichTextStart(bytes); start >= 0) {
-    TRichDocument doc;
-    if (ParseRtf(bytes.sliced(start), doc)) return doc;
-  }
-  return ReadPlainText(bytes);
+bool ReadRtf(QByteArrayView bytes, TRichDocument& document) {
+  TRtfReader reader(bytes, document);
+  return reader.Run();
 }

@@ -1,7 +1,7 @@
 // libFuzzer target for the RTF reader: any bytes must give a document that keeps
 // the rules of DocumentInvariants.h, whole and cut, without a crash, hang or leak.
 
-#include "rtf/TRtfReader.h"
+#include "rtf/TChapterLoader.h"
 
 // Relative, so the fuzz build needs no include folder of the tests.
 #include "../support/DocumentInvariants.h"

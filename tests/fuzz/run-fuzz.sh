@@ -33,7 +33,7 @@ fi
 sources=(
   "$here/FuzzRtfReader.cpp"
   "$root/src/document/TRichDocument.cpp"
-  "$root"/src/rtf/*.cpp
+  $(ls "$root"/src/rtf/*.cpp | grep -v "Win\.cpp$")
 )
 # shellcheck disable=SC2086
 "$cxx" -std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer \

@@ -1,6 +1,6 @@
 #include "TDocumentFixtures.h"
 #include "richtext/TRichView.h"
-#include "rtf/TRtfReader.h"
+#include "rtf/TChapterLoader.h"
 
 #include <QAccessible>
 #include <QApplication>

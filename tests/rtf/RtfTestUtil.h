@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtf/TRtfReader.h"
+#include "rtf/TChapterLoader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -157,7 +157,7 @@ void TestRtfText::EveryKnownWordIsFound() {
     QVERIFY2(info.Id == TRtfWordId::id && info.Kind == TRtfWordKind::kind, #word);        \
     QCOMPARE(info.Default, def);                                                          \
   }
-  TOM3_RTF_WORDS(TOM3_CHECK_WORD)
+  TOM3_RTF_WORDS(TOM3_CHECK_WORD, TOM3_CHECK_WORD)
 #undef TOM3_CHECK_WORD
   for (const std::string_view miss : {"pa", "parx", "cellxx", "listoverridetabl", "listoverridetablex", "B"}) {
     QCOMPARE(LookupRtfWord(miss, RtfWordHead(miss)).Id, TRtfWordId::None);

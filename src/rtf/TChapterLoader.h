@@ -1,0 +1,36 @@
+#pragma once
+
+#include "document/TRichDocument.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <exception>
+
+enum class TLoadErrorKind {
+  Open,    // the file could not be opened: missing, a folder, no permission
+  Stream,  // opened, but neither rich text nor plain text could be read from it
+};
+
+// Raised by the loader; the control layer turns it into the error the reader sees.
+class ELoadError : public std::exception {
+public:
+  ELoadError(TLoadErrorKind kind, QString message) : Kind(kind), Message(std::move(message)) {}
+  const char* what() const noexcept override { return "load error"; }
+  TLoadErrorKind Kind;
+  QString Message;  // the whole message as shown, e.g. Cannot open file "/x/CHAPTERS/da.rtf". No such file or directory
+};
+
+// The chapter-file loader. Opens the file read-only, takes its bytes whole,
+// closes it, then reads them as rich text, or as plain text when they are not
+// rich text. A chapter is a regular file or a pipe. Throws ELoadError: Open
+// when the file cannot be opened or is a folder or a device, Stream when
+// reading it fails or it is larger than the reader's limit.
+TRichDocument LoadRichTextFile(const QString& path);
+
+// Parses bytes already in memory the same way. Bytes that begin with {\rtf
+// (after white space or a UTF-8 byte-order mark) are rich text; the rich-text
+// reading reports an error only for groups nested deeper than the reader's
+// limit, and then the same bytes are read as plain text. Plain text is code
+// page 1251, or UTF-8 after a byte-order mark. Never throws.
+TRichDocument ParseRichText(QByteArrayView bytes);

@@ -1,0 +1,191 @@
+#include "rtf/TRtfDocumentBuilder.h"
+
+#include "rtf/TRtfLimits.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <iterator>
+
+bool TRtfDocumentBuilder::RoomFor(std::size_t characters) {
+  // Room for the text plus the CR LF of a pending paragraph end.
+  if (static_cast<std::size_t>(FDoc.Text().size()) + characters + 2 <= kMaxTextLength) return true;
+  FFull = true;
+  return false;
+}
+
+void TRtfDocumentBuilder::FlushPending() {
+  switch (FPending) {
+    case TPending::None: return;
+    case TPending::Par: FDoc.EndParagraph(FPendingPara); break;
+    case TPending::Row: FDoc.EndRow(FPendingRow); break;
+  }
+  FPending = TPending::None;
+}
+
+void TRtfDocumentBuilder::PrepareContent(TRtfTextState& text) {
+  FlushPending();
+  if (FDoc.InRow()) {
+    // A paragraph that left the table after its last cell ends the row even
+    // when the file never wrote \row.
+    if (!text.InTable && FPardSinceCell) FDoc.EndRow(FRowDef.Index(FDoc));
+  } else if (text.InTable) {
+    FDoc.EnterRow();
+    FPardSinceCell = false;
+  }
+  if (FNestTab) {
+    FNestTab = false;
+    FDoc.AppendChar(u'\t', CharIndex(text));
+  }
+}
+
+void TRtfDocumentBuilder::AppendChar(char16_t ch, TRtfTextState& text) {
+  if (!RoomFor(1)) return;
+  PrepareContent(text);
+  if (text.Caps) ch = static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(ch)));
+  FDoc.AppendChar(ch, CharIndex(text));
+}
+
+void TRtfDocumentBuilder::AppendByte(unsigned char byte, TRtfTextState& text) {
+  const TCodePage& page = *text.Page;
+  if (page.IsDoubleByte()) {
+    if (FLeadByte != 0) {
+      const char16_t ch = page.Pair(FLeadByte, byte);
+      FLeadByte = 0;
+      AppendChar(ch, text);
+      return;
+    }
+    if (page.IsLeadByte(byte)) {
+      FLeadByte = byte;
+      return;
+    }
+  }
+  AppendChar(page.Byte(byte), text);
+}
+
+void TRtfDocumentBuilder::AppendDecoded(const unsigned char* bytes, std::size_t count, TRtfTextState& text) {
+  const char16_t* table = text.Page->ByteTable();
+  char16_t buffer[256];
+  count = std::min(count, std::size(buffer));
+  for (std::size_t i = 0; i < count; ++i) buffer[i] = table[bytes[i]];
+  if (!RoomFor(count)) return;
+  PrepareContent(text);
+  FDoc.AppendText(QStringView(buffer, static_cast<qsizetype>(count)), CharIndex(text));
+}
+
+void TRtfDocumentBuilder::AppendBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text) {
+  const TCodePage& page = *text.Page;
+  if (page.IsDoubleByte() || text.Caps) {
+    for (; p < q && !FFull; ++p) AppendByte(*p, text);
+    return;
+  }
+  if (!RoomFor(static_cast<std::size_t>(q - p))) {
+    q = p + std::max<std::ptrdiff_t>(0, std::ptrdiff_t(kMaxTextLength) - 2 - FDoc.Text().size());
+  }
+  PrepareContent(text);
+  const std::uint32_t format = CharIndex(text);
+  const char16_t* table = page.ByteTable();
+  char16_t buffer[2048];
+  while (p < q) {
+    const std::ptrdiff_t n = std::min<std::ptrdiff_t>(q - p, std::ssize(buffer));
+    for (std::ptrdiff_t i = 0; i < n; ++i) buffer[i] = table[p[i]];
+    FDoc.AppendText(QStringView(buffer, n), format);
+    p += n;
+  }
+}
+
+void TRtfDocumentBuilder::EndParagraph(TRtfTextState& text) {
+  if (!RoomFor(0)) return;
+  PrepareContent(text);
+  FPending = TPending::Par;
+  FPendingPara = ParaIndex();
+}
+
+void TRtfDocumentBuilder::TableWord(TRtfWordId id, TRtfTextState& text) {
+  switch (id) {
+    case TRtfWordId::InTbl: text.InTable = true; break;
+    case TRtfWordId::Cell:
+      // A paragraph mark just before the cell mark still ends a paragraph of
+      // its own (pandoc writes text\par\cell): the cell then ends with an
+      // empty paragraph, as word processors show it.
+      FNestTab = false;
+      FlushPending();
+      if (!RoomFor(1)) return;
+      FDoc.EndCell(ParaIndex());
+      FPardSinceCell = false;
+      break;
+    case TRtfWordId::Row:
+      FNestTab = false;
+      if (FPending == TPending::Row) break;  // that row has already ended
+      FlushPending();
+      if (!FDoc.InRow()) break;
+      FPending = TPending::Row;
+      FPendingRow = FRowDef.Index(FDoc);
+      FPardSinceCell = false;
+      break;
+    case TRtfWordId::NestCell:
+      // A nested table is flattened into its outer cell: its cells are
+      // separated by a tab, its rows by a paragraph break.
+      FNestTab = true;
+      break;
+    case TRtfWordId::NestRow:
+      FNestTab = false;
+      PrepareContent(text);
+      FPending = TPending::Par;
+      FPendingPara = ParaIndex();
+      break;
+    default: break;
+  }
+}
+
+void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text) {
+  switch (id) {
+    case TRtfWordId::Pard:
+      if (FParaIndex != 0) {
+        FPara = TParaFormat{};
+        FParaIndex = 0;
+      }
+      text.InTable = false;
+      FTabKind = TTabKind::Left;
+      FPardSinceCell = true;
+      return;
+    case TRtfWordId::Ql: FPara.Align = TAlign::Left; break;
+    case TRtfWordId::Qc: FPara.Align = TAlign::Center; break;
+    case TRtfWordId::Qr: FPara.Align = TAlign::Right; break;
+    case TRtfWordId::Qj:
+    case TRtfWordId::Qd: FPara.Align = TAlign::Justify; break;
+    case TRtfWordId::Li:
+    case TRtfWordId::Lin: FPara.LeftIndent = param; break;
+    case TRtfWordId::Ri:
+    case TRtfWordId::Rin: FPara.RightIndent = param; break;
+    case TRtfWordId::Fi: FPara.FirstIndent = param; break;
+    case TRtfWordId::Sb: FPara.SpaceBefore = param; break;
+    case TRtfWordId::Sa: FPara.SpaceAfter = param; break;
+    case TRtfWordId::Tx:
+      if (FPara.Tabs.size() < kMaxTabStops) {
+        const TTabStop stop{param, FTabKind};
+        auto at = std::lower_bound(FPara.Tabs.begin(), FPara.Tabs.end(), param,
+                                   [](const TTabStop& t, std::int32_t pos) { return t.Position < pos; });
+        if (at != FPara.Tabs.end() && at->Position == param) {
+          *at = stop;
+        } else {
+          FPara.Tabs.insert(at, stop);
+        }
+        ParaChanged();
+      }
+      FTabKind = TTabKind::Left;
+      return;
+    case TRtfWordId::Tb: FTabKind = TTabKind::Left; return;
+    case TRtfWordId::Tqc: FTabKind = TTabKind::Center; return;
+    case TRtfWordId::Tqr: FTabKind = TTabKind::Right; return;
+    case TRtfWordId::TqDec: FTabKind = TTabKind::Decimal; return;
+    default: return;
+  }
+  ParaChanged();
+}
+
+void TRtfDocumentBuilder::Finish() {
+  const std::uint32_t para = FPending == TPending::Par ? FPendingPara : ParaIndex();
+  const std::uint32_t row = FPending == TPending::Row ? FPendingRow : FRowDef.Index(FDoc);
+  FDoc.Finish(para, row);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "document/TRichDocument.h"
+#include "rtf/TCodePage.h"
+#include "rtf/TRtfControlWords.h"
+#include "rtf/TRtfRowDefinition.h"
+
+#include <QStringView>
+
+#include <cstdint>
+
+// The properties of the text that a group carries and its closing brace
+// restores, as far as the builder needs them.
+struct TRtfTextState {
+  static constexpr std::uint32_t kNotInterned = 0xFFFFFFFFu;
+  TCharFormat Char;
+  std::uint32_t CharIndex = kNotInterned;  // Char interned, or kNotInterned
+  const TCodePage* Page = nullptr;         // decodes \'hh and text bytes
+  bool Hidden = false;                     // \v
+  bool Caps = false;                       // \caps or \scaps: shown in capitals
+  bool InTable = false;                    // \intbl
+  void CharChanged() { CharIndex = kNotInterned; }
+};
+
+// Writes the text read into the document: characters, paragraph and cell
+// ends, rows, and the paragraph format being defined. A paragraph mark or row
+// end is carried out only when more content follows, so the document's last
+// block has no CR LF after it. Past the text limit it writes nothing more and
+// reports Full.
+class TRtfDocumentBuilder {
+public:
+  TRtfDocumentBuilder(TRichDocument& doc, TRtfRowDefinition& rowDef) : FDoc(doc), FRowDef(rowDef) {}
+
+  TRichDocument& Document() { return FDoc; }
+  bool Full() const { return FFull; }
+
+  // Text.
+  void AppendChar(char16_t ch, TRtfTextState& text);
+  // Bytes of text in the state's code page, as one run.
+  void AppendBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text);
+  // One byte of text; on a double-byte page it may be half a character.
+  void AppendByte(unsigned char byte, TRtfTextState& text);
+  // Bytes written as \'hh, on a single-byte page without capitals.
+  void AppendDecoded(const unsigned char* bytes, std::size_t count, TRtfTextState& text);
+  // A word or symbol between the two bytes of a double-byte character ends it.
+  void EndDoubleByte() { FLeadByte = 0; }
+
+  // Paragraphs and tables.
+  void EndParagraph(TRtfTextState& text);
+  void TableWord(TRtfWordId id, TRtfTextState& text);
+  void ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text);
+
+  // The paragraph format being defined, interned.
+  std::uint32_t ParaIndex() {
+    if (FParaIndex == kNotInterned) FParaIndex = FDoc.InternParaFormat(FPara);
+    return FParaIndex;
+  }
+  // Makes an interned paragraph format the one being defined (a group's end,
+  // a paragraph style).
+  void RestorePara(std::uint32_t index) {
+    if (index == FParaIndex) return;
+    FPara = FDoc.ParaFormats()[index];
+    FParaIndex = index;
+  }
+  // A style sheet entry starts from the default paragraph format.
+  void ResetPara() {
+    FPara = TParaFormat{};
+    FParaIndex = kNotInterned;
+  }
+  std::uint32_t CharIndex(TRtfTextState& text) {
+    if (text.CharIndex == TRtfTextState::kNotInterned) text.CharIndex = FDoc.InternCharFormat(text.Char);
+    return text.CharIndex;
+  }
+
+  // Closes what is open, once, when the input ends.
+  void Finish();
+
+private:
+  static constexpr std::uint32_t kNotInterned = 0xFFFFFFFFu;
+
+  // What the last paragraph mark or row end left to do.
+  enum class TPending : std::uint8_t {
+    None,  // nothing waits
+    Par,   // a paragraph end
+    Row,   // a row end
+  };
+
+  bool RoomFor(std::size_t characters);
+  void PrepareContent(TRtfTextState& text);
+  void FlushPending();
+  void ParaChanged() { FParaIndex = kNotInterned; }
+
+  TRichDocument& FDoc;
+  TRtfRowDefinition& FRowDef;
+  bool FFull = false;
+  unsigned char FLeadByte = 0;  // first byte of a double-byte character
+
+  TParaFormat FPara;
+  std::uint32_t FParaIndex = 0;
+  TTabKind FTabKind = TTabKind::Left;
+  bool FPardSinceCell = false;
+  bool FNestTab = false;  // a nested cell has ended: a tab goes before more text
+
+  TPending FPending = TPending::None;
+  std::uint32_t FPendingPara = 0;
+  std::uint32_t FPendingRow = 0;
+};

@@ -1,0 +1,75 @@
+#include "rtf/TRtfHeaderTables.h"
+
+#include "rtf/TRtfLimits.h"
+
+#include <QChar>
+#include <QString>
+
+#include <algorithm>
+
+void TRtfFontTable::BeginEntry(std::int32_t number) {
+  FOpen = true;
+  FNumber = number;
+  FCharset = 1;
+  FCpg = 0;
+  FFamily = TFontFamily::Nil;
+  FName.clear();
+}
+
+void TRtfFontTable::EntryWord(TRtfWordId id, std::int32_t param) {
+  switch (id) {
+    case TRtfWordId::FCharset: FCharset = param; break;
+    case TRtfWordId::Cpg: FCpg = param; break;
+    case TRtfWordId::FNil: FFamily = TFontFamily::Nil; break;
+    case TRtfWordId::FRoman: FFamily = TFontFamily::Roman; break;
+    case TRtfWordId::FSwiss: FFamily = TFontFamily::Swiss; break;
+    case TRtfWordId::FModern: FFamily = TFontFamily::Modern; break;
+    case TRtfWordId::FScript: FFamily = TFontFamily::Script; break;
+    case TRtfWordId::FDecor: FFamily = TFontFamily::Decor; break;
+    case TRtfWordId::FTech: FFamily = TFontFamily::Tech; break;
+    case TRtfWordId::FBidi: FFamily = TFontFamily::Bidi; break;
+    default: break;
+  }
+}
+
+void TRtfFontTable::CommitEntry(const TCodePage& documentPage, TRichDocument& doc) {
+  if (!FOpen) return;
+  FOpen = false;
+  const TCodePage& page = FCpg > 0 ? TCodePage::ForNumber(FCpg) : TCodePage::ForCharset(FCharset, documentPage);
+  QString name;
+  name.reserve(static_cast<qsizetype>(FName.size()));
+  for (std::size_t i = 0; i < FName.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(FName[i]);
+    if (page.IsDoubleByte() && page.IsLeadByte(b) && i + 1 < FName.size()) {
+      name.append(QChar(page.Pair(b, static_cast<unsigned char>(FName[++i]))));
+    } else {
+      name.append(QChar(page.Byte(b)));
+    }
+  }
+  FName.clear();
+  if (doc.Fonts().size() >= kMaxFonts) return;  // later fonts read as the window font
+  const TRtfFont font{doc.AddFont(TFontInfo{name.trimmed(), FFamily, {}, TFontPitch::Default}), &page};
+  FFonts.insert_or_assign(FNumber, font);
+}
+
+void TRtfColorTable::EntryWord(TRtfWordId id, std::int32_t param) {
+  if (id == TRtfWordId::Red) FRed = std::clamp(param, 0, 255);
+  if (id == TRtfWordId::Green) FGreen = std::clamp(param, 0, 255);
+  if (id == TRtfWordId::Blue) FBlue = std::clamp(param, 0, 255);
+}
+
+void TRtfColorTable::CommitEntry() {
+  if (FColors.size() < kMaxColors) {
+    const bool automatic = FRed < 0 && FGreen < 0 && FBlue < 0;
+    FColors.push_back(automatic ? kAutoColor
+                                : static_cast<TColorRef>(std::max(FRed, 0) << 16 | std::max(FGreen, 0) << 8 |
+                                                         std::max(FBlue, 0)));
+  }
+  FRed = FGreen = FBlue = -1;
+}
+
+void TRtfStyleSheet::CommitEntry(const TRtfStyle& style) {
+  FOpen = false;
+  if (FStyles.size() >= kMaxStyles && FStyles.find(FNumber) == FStyles.end()) return;
+  FStyles.insert_or_assign(FNumber, style);
+}
