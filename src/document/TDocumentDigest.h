@@ -39,7 +39,7 @@ public:
     }
     d.Count(doc.RowFormats().size());
     for (const TRowFormat& r : doc.RowFormats()) {
-      d.Values(r.Left, r.Gap, static_cast<int>(r.Align));
+      d.Values(r.Left, r.Gap, static_cast<int>(r.Align), r.Header);
       d.Count(r.Cells.size());
       for (const TCellFormat& c : r.Cells) {
         d.Values(c.RightEdge, c.Shading, static_cast<int>(c.HorzMerge), static_cast<int>(c.VertMerge),
