@@ -12,6 +12,7 @@ mode="${1:-run}"
 
 run_packages="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-wine fonts-dejavu-core python3
 fortunes fortunes-ru fortunes-cs"
+run_packages="$run_packages fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea"
 test_packages="$run_packages xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils
 binutils-mingw-w64-x86-64 clang libclang-rt-14-dev time unrtf"
 test_packages="$test_packages libreoffice-writer-nogui fonts-liberation2 poppler-utils"

@@ -1,13 +1,27 @@
 #include "richtext/TFormatCache.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Word's own ceiling; a larger \fs would make one glyph many screens tall.
 constexpr qreal kMaxFontPoints = 1638;
+// Up to this size every half point is drawn as given, as files set them.
+constexpr qreal kExactPoints = 36;
+// Past it, sizes go in steps of this ratio.
+constexpr qreal kSizeStep = 1.04;
+
+enum : int { kBold = 1, kItalic = 2, kUnderline = 4, kStrike = 8 };
 
 }  // namespace
+
+qreal TFormatCache::DrawnPoints(qreal points) {
+  if (points <= kExactPoints) return std::max(0.5, std::round(points * 2) / 2);
+  return kExactPoints * std::pow(kSizeStep, std::round(std::log(points / kExactPoints) / std::log(kSizeStep)));
+}
 
 void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont, qreal dpi, qreal zoom) {
   FDocument = document;
@@ -19,6 +33,29 @@ void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont,
   else
     FWindowFont.setPointSizeF(std::max(1.0, windowFont.pointSizeF() * zoom));
   FFormats.assign(document ? document->CharFormats().size() : 0, std::nullopt);
+  FFaces.assign(document ? document->Fonts().size() : 0, std::nullopt);
+  // Fonts of the window's old size would never be asked for again.
+  FFonts.clear();
+}
+
+const QFont& TFormatCache::Font(const QString& face, qreal points, int style) {
+  const TFontKey key{face, points > 0 ? qRound(points * 64) : 0, style};
+  auto it = FFonts.find(key);
+  if (it != FFonts.end()) return *it;
+  if (FFonts.size() >= kMaxFonts) FFonts.clear();
+  QFont font = FWindowFont;
+  if (!face.isEmpty()) {
+    font.setFamilies({face});
+    font.setStyleHint(QFont::AnyStyle);
+  }
+  if (points > 0) font.setPointSizeF(points);
+  font.setBold(style & kBold);
+  font.setItalic(style & kItalic);
+  font.setUnderline(style & kUnderline);
+  font.setStrikeOut(style & kStrike);
+  // Loads the font now: the kept font then holds its engine for every layout after.
+  QFontMetricsF(font).height();
+  return *FFonts.insert(key, font);
 }
 
 const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
@@ -28,38 +65,30 @@ const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
   if (slot) return *slot;
 
   const TCharFormat& source = FDocument->CharFormats()[index];
-  QFont font = FWindowFont;
-  if (source.Font != kNoFont && source.Font < FDocument->Fonts().size()) {
-    const TFontInfo& info = FDocument->Fonts()[source.Font];
-    // A missing face is replaced by one of its kind (serif for serif), not by the window font.
-    if (!info.Name.isEmpty()) font.setFamilies({info.Name});
-    switch (info.Family) {
-      case TFontFamily::Roman: font.setStyleHint(QFont::Serif); break;
-      case TFontFamily::Swiss: font.setStyleHint(QFont::SansSerif); break;
-      case TFontFamily::Modern: font.setStyleHint(QFont::Monospace); break;
-      case TFontFamily::Script: font.setStyleHint(QFont::Cursive); break;
-      case TFontFamily::Decor: font.setStyleHint(QFont::Decorative); break;
-      default: break;
-    }
+  QString face;
+  if (source.Font != kNoFont && source.Font < FFaces.size()) {
+    std::optional<QString>& known = FFaces[source.Font];
+    if (!known) known = FResolver.Face(FDocument->Fonts()[source.Font]);
+    face = *known;
   }
-  if (source.SizeHalfPoints > 0)
-    font.setPointSizeF(std::max(1.0, std::min<qreal>(source.SizeHalfPoints / 2.0, kMaxFontPoints) * FZoom));
-  font.setBold(source.Bold);
-  font.setItalic(source.Italic);
-  font.setStrikeOut(source.Strike);
+  const qreal points =
+      source.SizeHalfPoints > 0
+          ? std::max(1.0, DrawnPoints(std::min<qreal>(source.SizeHalfPoints / 2.0, kMaxFontPoints) * FZoom))
+          : 0;
+  // The font's own underline, so that a layout in this font alone shows it too.
+  const bool fontUnderline = source.Underline == TUnderline::Single || source.Underline == TUnderline::Double ||
+                             source.Underline == TUnderline::Thick || source.Underline == TUnderline::Words;
+  const int style = (source.Bold ? kBold : 0) | (source.Italic ? kItalic : 0) | (fontUnderline ? kUnderline : 0) |
+                    (source.Strike ? kStrike : 0);
 
   QTextCharFormat format;
-  format.setFont(font, QTextCharFormat::FontPropertiesAll);
+  format.setFont(Font(face, points, style), QTextCharFormat::FontPropertiesAll);
   switch (source.Underline) {
-    case TUnderline::None: break;
+    case TUnderline::None:
     case TUnderline::Single:
     case TUnderline::Double:
     case TUnderline::Thick:
-    case TUnderline::Words:
-      // The font's own underline, so that a layout in this font alone shows it too.
-      font.setUnderline(true);
-      format.setFont(font, QTextCharFormat::FontPropertiesAll);
-      break;
+    case TUnderline::Words: break;
     case TUnderline::Dotted: format.setUnderlineStyle(QTextCharFormat::DotLine); break;
     case TUnderline::Dash: format.setUnderlineStyle(QTextCharFormat::DashUnderline); break;
     case TUnderline::Wave: format.setUnderlineStyle(QTextCharFormat::WaveUnderline); break;

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "richtext/TFontResolver.h"
 #include "document/TRichDocument.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QTextCharFormat>
 
 #include <optional>
 #include <vector>
 
 // Turns the document's interned formats into Qt's, once per format, and converts
-// twips into device pixels at the current resolution and zoom.
+// twips into device pixels at the current resolution and zoom. Each distinct face,
+// size and style becomes one font kept here, so that a layout of many formats
+// loads each font once rather than once per letter.
 class TFormatCache {
 public:
   void Reset(const TRichDocument* document, const QFont& windowFont, qreal dpi, qreal zoom);
@@ -25,10 +29,30 @@ public:
   static QColor Color(TColorRef color) { return QColor::fromRgb(color & 0xFFFFFFu); }
   static bool IsAuto(TColorRef color) { return (color & kAutoColor) != 0; }
 
+  // Fonts kept at once: more than any real document uses, few enough that a file of
+  // a different size for every letter cannot hold a font engine per letter.
+  static constexpr qsizetype kMaxFonts = 512;
+  // The size a font of points points is drawn at: sizes are rounded to fewer, the
+  // larger the coarser, as no one tells 200 pt from 201 pt.
+  static qreal DrawnPoints(qreal points);
+
 private:
+  struct TFontKey {
+    QString Face;
+    int Size = 0;  // 1/64 pt
+    int Style = 0;  // bold, italic, underline, strike-out bits
+    bool operator==(const TFontKey&) const = default;
+  };
+  friend std::size_t qHash(const TFontKey& key, std::size_t seed) { return qHashMulti(seed, key.Face, key.Size, key.Style); }
+
+  const QFont& Font(const QString& face, qreal points, int style);
+
   const TRichDocument* FDocument = nullptr;
   QFont FWindowFont;  // already zoomed
   qreal FPixelsPerTwip = 96.0 / 1440.0;
   qreal FZoom = 1.0;
   std::vector<std::optional<QTextCharFormat>> FFormats;
+  std::vector<std::optional<QString>> FFaces;  // per font entry
+  TFontResolver FResolver;                     // kept across documents: the system's fonts stay
+  QHash<TFontKey, QFont> FFonts;
 };
