@@ -38,7 +38,11 @@ std::size_t HashOf(const TParaFormat& f) {
   h = Mix(h, std::size_t(f.Align) | std::size_t(std::uint32_t(f.LeftIndent)) << 8);
   h = Mix(h, std::uint32_t(f.RightIndent) | std::size_t(std::uint32_t(f.FirstIndent)) << 32);
   h = Mix(h, std::uint32_t(f.SpaceBefore) | std::size_t(std::uint32_t(f.SpaceAfter)) << 32);
-  for (const TTabStop& t : f.Tabs) h = Mix(h, std::uint32_t(t.Position) | std::size_t(t.Kind) << 32);
+  h = Mix(h, std::uint32_t(f.LineSpacing) | std::size_t(f.LineMultiple) << 32 | std::size_t(f.Style) << 40);
+  h = Mix(h, std::size_t(f.Top.Style) | std::size_t(f.Bottom.Style) << 8 | std::size_t(f.Left.Style) << 16 |
+                 std::size_t(f.Right.Style) << 24 | std::size_t(f.Shading) << 32);
+  for (const TTabStop& t : f.Tabs)
+    h = Mix(h, std::uint32_t(t.Position) | std::size_t(t.Kind) << 32 | std::size_t(t.Leader) << 40);
   return Final(h);
 }
 
@@ -49,12 +53,13 @@ std::size_t HashOf(const TBorder& b) {
 std::size_t HashOf(const TRowFormat& f) {
   std::size_t h = 0xCBF29CE484222325ull;
   h = Mix(h, std::uint32_t(f.Left) | std::size_t(std::uint32_t(f.Gap)) << 32);
-  h = Mix(h, std::size_t(f.Align) | f.Cells.size() << 8);
+  h = Mix(h, std::size_t(f.Align) | f.Cells.size() << 8 | std::size_t(std::uint32_t(f.Height)) << 32);
   for (const TCellFormat& c : f.Cells) {
     h = Mix(h, std::uint32_t(c.RightEdge) | std::size_t(c.Shading) << 32);
     h = Mix(h, HashOf(c.Top) ^ HashOf(c.Left) << 1);
     h = Mix(h, HashOf(c.Bottom) ^ HashOf(c.Right) << 1);
-    h = Mix(h, std::size_t(c.HorzMerge) | std::size_t(c.VertMerge) << 8 | std::size_t(c.VertAlign) << 16);
+    h = Mix(h, std::size_t(c.HorzMerge) | std::size_t(c.VertMerge) << 8 | std::size_t(c.VertAlign) << 16 |
+                   std::size_t(c.Flow) << 24);
   }
   return Final(h);
 }
@@ -102,6 +107,24 @@ std::size_t TRichDocument::BlockAt(std::uint32_t pos) const {
   auto it = std::upper_bound(FBlocks.begin(), FBlocks.end(), pos,
                              [](std::uint32_t p, const TBlock& b) { return p < b.Start; });
   return it == FBlocks.begin() ? 0 : static_cast<std::size_t>(it - FBlocks.begin() - 1);
+}
+
+std::uint32_t TRichDocument::CellParagraphFormat(std::uint32_t end, std::uint32_t fallback) const {
+  auto it = std::lower_bound(FCellParagraphs.begin(), FCellParagraphs.end(), end,
+                             [](const TCellParagraph& p, std::uint32_t e) { return p.End < e; });
+  return it != FCellParagraphs.end() && it->End == end ? it->ParaFormat : fallback;
+}
+
+const TPicture* TRichDocument::PictureAt(std::uint32_t pos) const {
+  auto it = std::lower_bound(FPictures.begin(), FPictures.end(), pos,
+                             [](const TPicture& p, std::uint32_t at) { return p.Position < at; });
+  return it != FPictures.end() && it->Position == pos ? &*it : nullptr;
+}
+
+QByteArrayView TRichDocument::PictureBytes(const TPicture& picture) const {
+  if (picture.DataStart > static_cast<std::uint32_t>(FPictureData.size())) return {};
+  const std::uint32_t length = std::min<std::uint32_t>(picture.DataLength, static_cast<std::uint32_t>(FPictureData.size()) - picture.DataStart);
+  return QByteArrayView(FPictureData.constData() + picture.DataStart, length);
 }
 
 std::uint16_t TRichDocument::AddFont(const TFontInfo& font) {
@@ -169,6 +192,19 @@ void TRichDocument::AppendChar(char16_t ch, std::uint32_t charFormat) {
   FText.append(QChar(IsBreak(ch) ? u' ' : ch));
 }
 
+void TRichDocument::AppendPicture(TPicture picture, QByteArrayView bytes, std::uint32_t charFormat) {
+  OpenBlockIfNeeded(charFormat);
+  picture.Position = static_cast<std::uint32_t>(FText.size());
+  picture.DataStart = static_cast<std::uint32_t>(FPictureData.size());
+  picture.DataLength = 0;
+  if (static_cast<std::size_t>(FPictureData.size()) + static_cast<std::size_t>(bytes.size()) <= kMaxPictureBytes) {
+    FPictureData.append(bytes);
+    picture.DataLength = static_cast<std::uint32_t>(bytes.size());
+  }
+  FPictures.push_back(picture);
+  FText.append(QChar(kObjectChar));
+}
+
 void TRichDocument::EnterRow() {
   if (FRowOpen) return;
   if (!FBlockOpen) {
@@ -189,6 +225,7 @@ void TRichDocument::EndParagraph(std::uint32_t paraFormat) {
   if (FRowOpen) {
     OpenBlockIfNeeded(FLastFormat);
     FCells.back().ParaFormat = paraFormat;
+    FCellParagraphs.push_back(TCellParagraph{static_cast<std::uint32_t>(FText.size()), paraFormat});
     PushSeparator(u"\r\n", FLastFormat);
     return;
   }
@@ -253,6 +290,8 @@ void TRichDocument::Truncate(std::uint32_t maxCharacters) {
   while (FBlocks.size() > 1 && FBlocks.back().Start > end) FBlocks.pop_back();
   if (!FBlocks.empty()) FBlocks.back().Length = end - std::min(end, FBlocks.back().Start);
   while (FRuns.size() > 1 && FRuns.back().Start >= end) FRuns.pop_back();
+  while (!FCellParagraphs.empty() && FCellParagraphs.back().End >= end) FCellParagraphs.pop_back();
+  while (!FPictures.empty() && FPictures.back().Position >= end) FPictures.pop_back();
 
   // Rows and cells go with their blocks; the row cut through keeps the cells it still reaches.
   std::size_t rowCount = 0;

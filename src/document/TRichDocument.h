@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -75,11 +77,38 @@ struct TCharFormat {
   bool operator==(const TCharFormat&) const = default;
 };
 
+enum class TBorderStyle : std::uint8_t {
+  None,           // no border
+  Single,         // \brdrs and anything drawn as one line
+  Thick,          // \brdrth
+  Double,         // \brdrdb
+  Dotted,         // \brdrdot
+  Dashed,         // \brdrdash, \brdrdashsm, \brdrdashd
+  Hairline,       // \brdrhair: the thinnest line the device draws
+  DashDot,        // \brdrdashdot, \brdrdashdotstr
+  DashDotDot,     // \brdrdashdd
+  Triple,         // \brdrtriple
+  ThickThin,      // \brdrthtn*: a thick line outside, a thin one inside
+  ThinThick,      // \brdrtnth*: a thin line outside, a thick one inside
+  ThinThickThin,  // \brdrtnthtn*
+  Wavy,           // \brdrwavy, \brdrwavydb
+  Emboss,         // \brdremboss, \brdroutset: light above and left, dark below and right
+  Engrave,        // \brdrengrave, \brdrinset: the reverse
+};
+
+struct TBorder {
+  TBorderStyle Style = TBorderStyle::None;
+  std::uint16_t Width = 0;  // twips, \brdrwN
+  TColorRef Color = kAutoColor;
+  std::uint16_t Space = 0;  // twips, \brsp: between a paragraph border and its text
+  bool operator==(const TBorder&) const = default;
+};
+
 enum class TAlign : std::uint8_t {
   Left,     // \ql
   Center,   // \qc
   Right,    // \qr
-  Justify,  // \qj, drawn as left
+  Justify,  // \qj: lines but the last stretched to both edges
 };
 
 enum class TTabKind : std::uint8_t {
@@ -89,9 +118,20 @@ enum class TTabKind : std::uint8_t {
   Decimal,  // \tqdec
 };
 
+enum class TTabLeader : std::uint8_t {
+  None,       // blank space
+  Dots,       // \tldot
+  MiddleDots, // \tlmdot
+  Hyphens,    // \tlhyph
+  Underline,  // \tlul
+  Thick,      // \tlth
+  Equals,     // \tleq
+};
+
 struct TTabStop {
   std::int32_t Position = 0;  // twips from the paragraph's left edge
   TTabKind Kind = TTabKind::Left;
+  TTabLeader Leader = TTabLeader::None;
   bool operator==(const TTabStop&) const = default;
 };
 
@@ -103,23 +143,16 @@ struct TParaFormat {
   std::int32_t SpaceBefore = 0;  // twips, \sb
   std::int32_t SpaceAfter = 0;   // twips, \sa
   std::vector<TTabStop> Tabs;    // ascending positions
+  std::int32_t DefaultTab = 0;   // twips, \deftab; 0: the usual half inch
+  // \sl: twips between baselines, positive at least, negative exactly; with
+  // \slmult1 a multiple of single spacing in 240ths. 0: single.
+  std::int32_t LineSpacing = 0;
+  bool LineMultiple = false;     // \slmult1
+  bool ContextualSpace = false;  // \contextualspace: no space between paragraphs of one style
+  std::uint16_t Style = 0;       // \s, for \contextualspace
+  TBorder Top, Left, Bottom, Right;  // \brdrt, \brdrl, \brdrb, \brdrr (\box sets all four)
+  TColorRef Shading = kAutoColor;    // fill behind the paragraph, the mix of \cbpat, \cfpat and \shading
   bool operator==(const TParaFormat&) const = default;
-};
-
-enum class TBorderStyle : std::uint8_t {
-  None,    // no border
-  Single,  // \brdrs and anything drawn as one line
-  Thick,   // \brdrth
-  Double,  // \brdrdb
-  Dotted,  // \brdrdot
-  Dashed,  // \brdrdash
-};
-
-struct TBorder {
-  TBorderStyle Style = TBorderStyle::None;
-  std::uint16_t Width = 0;  // twips, \brdrwN
-  TColorRef Color = kAutoColor;
-  bool operator==(const TBorder&) const = default;
 };
 
 enum class TMerge : std::uint8_t {
@@ -134,6 +167,19 @@ enum class TVertAlign : std::uint8_t {
   Bottom,  // \clvertalb
 };
 
+enum class TTextFlow : std::uint8_t {
+  Horizontal,   // lines left to right, top to bottom
+  TopToBottom,  // \cltxtbrl: lines run down, the text turned a quarter clockwise
+  BottomToTop,  // \cltxbtlr: lines run up, the text turned a quarter anticlockwise
+};
+
+// Space between a cell's edges and its text, in twips; kNoPadding where the file gives none.
+inline constexpr std::int16_t kNoPadding = -1;
+struct TPadding {
+  std::int16_t Left = kNoPadding, Top = kNoPadding, Right = kNoPadding, Bottom = kNoPadding;
+  bool operator==(const TPadding&) const = default;
+};
+
 struct TCellFormat {
   std::int32_t RightEdge = 0;  // twips, \cellx: from the left edge of the text area
   TBorder Top, Left, Bottom, Right;
@@ -141,6 +187,8 @@ struct TCellFormat {
   TMerge HorzMerge = TMerge::None;
   TMerge VertMerge = TMerge::None;
   TVertAlign VertAlign = TVertAlign::Top;
+  TTextFlow Flow = TTextFlow::Horizontal;
+  TPadding Padding;  // \clpadl, \clpadt, \clpadr, \clpadb: over the row's
   bool operator==(const TCellFormat&) const = default;
 };
 
@@ -149,6 +197,8 @@ struct TRowFormat {
   std::int32_t Gap = 0;   // twips, \trgaph: half the space between cells
   TAlign Align = TAlign::Left;  // \trql, \trqc, \trqr
   bool Header = false;          // \trhdr: repeated above the rest of its table
+  std::int32_t Height = 0;      // twips, \trrh: positive at least, negative exactly, 0 as the text needs
+  TPadding Padding;             // \trpaddl, \trpaddt, \trpaddr, \trpaddb: over \trgaph
   std::vector<TCellFormat> Cells;
   bool operator==(const TRowFormat&) const = default;
 };
@@ -181,6 +231,37 @@ struct TRow {
   std::uint32_t CellCount = 0;
 };
 
+// A paragraph that ends inside a cell before its last one: its own format, found by
+// the position of the CR LF that ends it. The cell's last paragraph takes the cell's.
+struct TCellParagraph {
+  std::uint32_t End = 0;
+  std::uint32_t ParaFormat = 0;
+};
+
+enum class TPictureKind : std::uint8_t {
+  Png,       // \pngblip
+  Jpeg,      // \jpegblip
+  Emf,       // \emfblip
+  Wmf,       // \wmetafile
+  Mac,       // \macpict
+  Unknown,   // any other or none given
+};
+
+// The object character U+FFFC that stands for a picture in the text.
+inline constexpr char16_t kObjectChar = u'\uFFFC';
+
+// A picture: one object character in the text, its bytes kept undecoded (the view
+// decodes what it shows) and the size it is shown at.
+struct TPicture {
+  std::uint32_t Position = 0;   // of its object character in Text()
+  TPictureKind Kind = TPictureKind::Unknown;
+  std::uint32_t DataStart = 0;  // into PictureData()
+  std::uint32_t DataLength = 0;
+  std::int32_t Width = 0;       // twips shown, \picwgoal scaled by \picscalex; 0: from the image
+  std::int32_t Height = 0;      // twips shown, \pichgoal scaled by \picscaley
+  bool operator==(const TPicture&) const = default;
+};
+
 class TRichDocument {
 public:
   TRichDocument();
@@ -194,6 +275,14 @@ public:
   const std::vector<TCharFormat>& CharFormats() const { return FCharFormats; }
   const std::vector<TParaFormat>& ParaFormats() const { return FParaFormats; }
   const std::vector<TRowFormat>& RowFormats() const { return FRowFormats; }
+  const std::vector<TCellParagraph>& CellParagraphs() const { return FCellParagraphs; }
+  const std::vector<TPicture>& Pictures() const { return FPictures; }
+  QByteArrayView PictureBytes(const TPicture& picture) const;
+
+  // The format of the in-cell paragraph ended by the CR LF at end, or fallback.
+  std::uint32_t CellParagraphFormat(std::uint32_t end, std::uint32_t fallback) const;
+  // The picture whose object character is at pos, if any.
+  const TPicture* PictureAt(std::uint32_t pos) const;
 
   // Index of the run holding character position pos (the text must not be empty).
   std::size_t RunAt(std::uint32_t pos) const;
@@ -204,6 +293,9 @@ public:
   // given index 0, the default. A hostile file of endless distinct formats
   // would otherwise cost a table entry per character.
   static constexpr std::size_t kMaxFormats = 1u << 16;
+  // Picture bytes kept in all; past this a picture keeps its place and size but
+  // no bytes, and is shown as a frame. Bounds what a file of endless pictures costs.
+  static constexpr std::size_t kMaxPictureBytes = 256u << 20;
 
   // Building, append only. Formats are interned: equal formats share one index.
   std::uint16_t AddFont(const TFontInfo& font);
@@ -216,6 +308,8 @@ public:
   // a CR or LF passed in is kept as a space, so every CR LF in the text is a break.
   void AppendText(QStringView text, std::uint32_t charFormat);
   void AppendChar(char16_t ch, std::uint32_t charFormat);
+  // Appends a picture's object character; its Position and data range are set here.
+  void AppendPicture(TPicture picture, QByteArrayView bytes, std::uint32_t charFormat);
   // Makes the open block a table row (a plain paragraph already begun becomes its
   // first cell), so that paragraph ends inside the row stay inside its cell.
   void EnterRow();
@@ -248,6 +342,9 @@ private:
   std::vector<TCharFormat> FCharFormats;
   std::vector<TParaFormat> FParaFormats;
   std::vector<TRowFormat> FRowFormats;
+  std::vector<TCellParagraph> FCellParagraphs;
+  std::vector<TPicture> FPictures;
+  QByteArray FPictureData;
 
   // Hash indexes over the format tables, so interning stays constant time even
   // in a file with many distinct formats: slot values are table indexes.

@@ -1,6 +1,8 @@
 #include "richtext/TBlockLayout.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextOption>
 
 #include <algorithm>
@@ -19,6 +21,10 @@ constexpr qreal kMinLineWidth = 8;
 constexpr qreal kMinCellInset = 2;
 // Space above and below a cell's text.
 constexpr qreal kCellPadding = 1;
+// A picture whose size is unknown (a metafile without \picwgoal) is framed at this size.
+constexpr std::int32_t kPlaceholderTwips = 720;
+// Tab stops given to one layout at most; a hostile tiny \deftab would otherwise give thousands.
+constexpr std::size_t kMaxTabStops = 256;
 // A cell without a \cellx gets this width.
 constexpr std::int32_t kDefaultCellTwips = 1440;
 // A cell shows at most this many characters of one paragraph; the rest stays in
@@ -37,11 +43,23 @@ const TCellFormat& DefaultCellFormat() {
   return kFormat;
 }
 
+const TParaFormat& ParaOf(const TRichDocument& document, std::uint32_t index) {
+  static const TParaFormat kDefaultPara;
+  return index < document.ParaFormats().size() ? document.ParaFormats()[index] : kDefaultPara;
+}
+
+// The paragraph format of a plain paragraph block, or null for a row.
+const TParaFormat* PlainParaOf(const TRichDocument& document, const TBlock* block) {
+  if (!block || block->Row >= 0) return nullptr;
+  return &ParaOf(document, block->ParaFormat);
+}
+
 Qt::Alignment QtAlign(TAlign align) {
   switch (align) {
     case TAlign::Center: return Qt::AlignHCenter;
     case TAlign::Right: return Qt::AlignRight;
-    default: return Qt::AlignLeft;  // justified text is drawn flush left
+    case TAlign::Justify: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
   }
 }
 
@@ -54,37 +72,200 @@ QTextOption::TabType QtTab(TTabKind kind) {
   }
 }
 
+bool HasLine(const TBorder& border) { return border.Style != TBorderStyle::None; }
+
+bool HasFrame(const TParaFormat& para) {
+  return HasLine(para.Top) || HasLine(para.Bottom) || HasLine(para.Left) || HasLine(para.Right) ||
+         !TFormatCache::IsAuto(para.Shading);
+}
+
+// Paragraphs one after another with the same borders and indents share one frame.
+bool SameFrame(const TParaFormat& a, const TParaFormat& b) {
+  return a.Top == b.Top && a.Bottom == b.Bottom && a.Left == b.Left && a.Right == b.Right && a.Shading == b.Shading &&
+         a.LeftIndent == b.LeftIndent && a.RightIndent == b.RightIndent;
+}
+
+// One stroke of a border: its offset from the outer edge and its thickness, in pixels.
+struct TBand {
+  qreal Offset = 0;
+  qreal Thickness = 0;
+};
+
+// The strokes a border kind is drawn with, from the outer edge inwards.
+std::vector<TBand> BandsOf(const TBorder& border, qreal pixelsPerTwip) {
+  const qreal w = std::max(1.0, std::round(border.Width * pixelsPerTwip));
+  const qreal thin = std::max(1.0, std::round(w / 3));
+  const qreal thick = std::max(2.0, w);
+  const qreal gap = std::max(1.0, std::round(w / 3));
+  switch (border.Style) {
+    case TBorderStyle::None: return {};
+    case TBorderStyle::Hairline: return {{0, 1}};
+    case TBorderStyle::Thick: return {{0, std::max(2.0, w * 2)}};
+    case TBorderStyle::Double: return {{0, w}, {w + std::max(1.0, w), w}};
+    case TBorderStyle::Triple: return {{0, w}, {w + gap, w}, {2 * (w + gap), w}};
+    case TBorderStyle::ThickThin: return {{0, thick}, {thick + gap, thin}};
+    case TBorderStyle::ThinThick: return {{0, thin}, {thin + gap, thick}};
+    case TBorderStyle::ThinThickThin: return {{0, thin}, {thin + gap, thick}, {thin + thick + 2 * gap, thin}};
+    case TBorderStyle::Wavy: return {{0, std::max(3.0, w + 2)}};
+    default: return {{0, w}};
+  }
+}
+
+qreal BorderThickness(const TBorder& border, qreal pixelsPerTwip) {
+  const std::vector<TBand> bands = BandsOf(border, pixelsPerTwip);
+  return bands.empty() ? 0 : bands.back().Offset + bands.back().Thickness;
+}
+
+// Draws one side of a border along from..to (the outer row or column of pixels),
+// its strokes stacked towards inward, a unit vector along an axis.
+void DrawSide(QPainter& painter, const TBorder& border, QPointF from, QPointF to, QPointF inward, qreal pixelsPerTwip,
+              QColor autoColor) {
+  if (!HasLine(border)) return;
+  QColor color = TFormatCache::IsAuto(border.Color) ? autoColor : TFormatCache::Color(border.Color);
+  // Raised and sunk borders: light where the light falls (top, left), dark opposite.
+  const bool litSide = inward.x() > 0 || inward.y() > 0;
+  if (border.Style == TBorderStyle::Emboss || border.Style == TBorderStyle::Engrave) {
+    const bool light = litSide == (border.Style == TBorderStyle::Emboss);
+    const bool dark = color.lightness() < 64;
+    color = light ? (dark ? QColor(192, 192, 192) : color.lighter(160)) : (dark ? QColor(64, 64, 64) : color.darker(200));
+  }
+  const bool vertical = from.x() == to.x();
+  const qreal along = vertical ? to.y() - from.y() : to.x() - from.x();
+  for (const TBand& band : BandsOf(border, pixelsPerTwip)) {
+    // The band's top-left corner: strokes going left or up start further back.
+    const qreal near = band.Offset + (inward.x() < 0 || inward.y() < 0 ? band.Thickness - 1 : 0);
+    const QPointF at = from + inward * near;
+    const QRectF rect = vertical ? QRectF(at.x(), at.y(), band.Thickness, along) : QRectF(at.x(), at.y(), along, band.Thickness);
+    Qt::PenStyle dash = Qt::SolidLine;
+    switch (border.Style) {
+      case TBorderStyle::Dotted: dash = Qt::DotLine; break;
+      case TBorderStyle::Dashed: dash = Qt::DashLine; break;
+      case TBorderStyle::DashDot: dash = Qt::DashDotLine; break;
+      case TBorderStyle::DashDotDot: dash = Qt::DashDotDotLine; break;
+      default: break;
+    }
+    if (border.Style == TBorderStyle::Wavy) {
+      QPainterPath wave;
+      const qreal amplitude = (band.Thickness - 1) / 2;
+      const QPointF mid = vertical ? QPointF(rect.center().x(), rect.top()) : QPointF(rect.left(), rect.center().y());
+      wave.moveTo(mid);
+      for (qreal t = 2; t <= along; t += 2) {
+        const qreal d = std::sin(t * M_PI / 4) * amplitude;
+        wave.lineTo(vertical ? mid + QPointF(d, t) : mid + QPointF(t, d));
+      }
+      QPen pen(color, 1);
+      painter.setPen(pen);
+      painter.drawPath(wave);
+    } else if (dash != Qt::SolidLine) {
+      QPen pen(color);
+      pen.setWidthF(band.Thickness);
+      pen.setCapStyle(Qt::FlatCap);
+      pen.setStyle(dash);
+      painter.setPen(pen);
+      const QPointF c = vertical ? QPointF(rect.center().x(), 0) : QPointF(0, rect.center().y());
+      painter.drawLine(vertical ? QPointF(c.x(), rect.top()) : QPointF(rect.left(), c.y()),
+                       vertical ? QPointF(c.x(), rect.bottom()) : QPointF(rect.right(), c.y()));
+    } else {
+      // Solid lines are filled rectangles: far cheaper than stroking a pen.
+      painter.fillRect(rect, color);
+    }
+  }
+}
+
 }  // namespace
 
-TBlockLayout::TBlockLayout(const TRichDocument& document, const TBlock& b, const TBlock* above, TFormatCache& formats,
-                           qreal width)
-    : FPixelsPerTwip(formats.Px(1)) {
+TBlockLayout::TBlockLayout(const TRichDocument& document, const TBlock& b, const TBlock* above, const TBlock* below,
+                           TFormatCache& formats, qreal width)
+    : FFormats(&formats), FPixelsPerTwip(formats.Px(1)) {
   FStart = b.Start;
   FEnd = b.Start + b.Length;
   const bool isRow = b.Row >= 0 && static_cast<std::size_t>(b.Row) < document.Rows().size();
   if (isRow) {
     LayOutRow(document, b, above, formats, width);
   } else {
-    FHeight = LayOutParagraph(document, formats, b.Start, b.Length, b.ParaFormat, 0, 0, width, -1);
+    LayOutPlainParagraph(document, b, above, below, formats, width);
   }
+}
+
+void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBlock& block, const TBlock* above,
+                                        const TBlock* below, TFormatCache& formats, qreal width) {
+  const TParaFormat& para = ParaOf(document, block.ParaFormat);
+  const TParaFormat* abovePara = PlainParaOf(document, above);
+  const TParaFormat* belowPara = PlainParaOf(document, below);
+  qreal before = std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
+  qreal after = std::max(0.0, formats.Px(ClampTwips(para.SpaceAfter)));
+  if (para.ContextualSpace) {
+    if (abovePara && abovePara->Style == para.Style) before = 0;
+    if (belowPara && belowPara->Style == para.Style) after = 0;
+  }
+  if (!HasFrame(para)) {
+    const qreal height = LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, 0, before, width, -1);
+    FHeight = before + height + after;
+    return;
+  }
+
+  TFrame frame;
+  frame.Format = &para;
+  frame.Top = !(abovePara && SameFrame(*abovePara, para));
+  frame.Bottom = !(belowPara && SameFrame(*belowPara, para));
+  auto room = [&](const TBorder& border) {
+    return HasLine(border) ? BorderThickness(border, FPixelsPerTwip) + formats.Px(std::min<std::int32_t>(border.Space, kMaxTwips)) : 0.0;
+  };
+  // The borders stand outside the indents, as far as the view's edge allows; past it the text moves in.
+  const qreal leftIndent = formats.Px(ClampTwips(para.LeftIndent));
+  const qreal rightIndent = formats.Px(ClampTwips(para.RightIndent));
+  const qreal shiftLeft = std::max(0.0, room(para.Left) - leftIndent);
+  const qreal shiftRight = std::max(0.0, room(para.Right) - rightIndent);
+  qreal y = before;
+  const qreal frameTop = y;
+  if (frame.Top) y += room(para.Top);
+  y += LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, shiftLeft, y,
+                       std::max(kMinLineWidth, width - shiftLeft - shiftRight), -1);
+  if (frame.Bottom) y += room(para.Bottom);
+  const qreal frameBottom = y;
+  FHeight = y + after;
+  const qreal left = std::max(0.0, leftIndent + shiftLeft - room(para.Left));
+  const qreal right = std::min(width, width - rightIndent - shiftRight + room(para.Right));
+  frame.Rect = QRectF(QPointF(left, frame.Top ? frameTop : 0), QPointF(std::max(left + 1, right), frame.Bottom ? frameBottom : FHeight));
+  frame.Shade = frame.Rect.adjusted(BorderThickness(para.Left, FPixelsPerTwip),
+                                    frame.Top ? BorderThickness(para.Top, FPixelsPerTwip) : 0,
+                                    -BorderThickness(para.Right, FPixelsPerTwip),
+                                    frame.Bottom ? -BorderThickness(para.Bottom, FPixelsPerTwip) : 0);
+  FFrame = frame;
 }
 
 qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start,
                                     std::uint32_t length, std::uint32_t paraFormat, qreal left, qreal top, qreal width,
                                     int box) {
-  static const TParaFormat kDefaultPara;
-  const TParaFormat& para =
-      paraFormat < document.ParaFormats().size() ? document.ParaFormats()[paraFormat] : kDefaultPara;
+  const TParaFormat& para = ParaOf(document, paraFormat);
   const QString& text = document.Text();
   length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(text.size()) - std::min<std::uint32_t>(start, text.size()));
+  const std::uint32_t end = start + length;
+
+  // The pictures of this paragraph, each with the size it is shown at.
+  TPiece piece;
+  const std::vector<TPicture>& pictures = document.Pictures();
+  auto firstPicture = std::lower_bound(pictures.begin(), pictures.end(), start,
+                                       [](const TPicture& p, std::uint32_t at) { return p.Position < at; });
+  for (auto it = firstPicture; it != pictures.end() && it->Position < end; ++it) {
+    const std::size_t index = static_cast<std::size_t>(it - pictures.begin());
+    QSizeF size(formats.Px(ClampTwips(it->Width)), formats.Px(ClampTwips(it->Height)));
+    if (size.width() <= 0 || size.height() <= 0) {
+      // No size in the file: the image's own, at 96 pixels an inch.
+      const QSize natural = formats.Pictures().NaturalSize(index);
+      size = natural.isEmpty() ? QSizeF(formats.Px(kPlaceholderTwips), formats.Px(kPlaceholderTwips))
+                               : QSizeF(formats.Px(natural.width() * 15), formats.Px(natural.height() * 15));
+    }
+    size = QSizeF(std::max(1.0, std::round(size.width())), std::max(1.0, std::round(size.height())));
+    piece.Pictures.push_back(TPicturePlace{index, it->Position, QRectF(QPointF(), size)});
+  }
 
   // Most cells are one run in one plain font: such a layout takes the font itself and
   // skips the per-layout format table that ranges of formats would build.
   const std::vector<TRun>& runs = document.Runs();
-  const std::uint32_t end = start + length;
   const std::size_t firstRun = runs.empty() ? 0 : document.RunAt(start);
   const bool oneRun = !runs.empty() && (firstRun + 1 >= runs.size() || runs[firstRun + 1].Start >= end);
-  const bool plain = oneRun && formats.FontOnly(runs[firstRun].Format);
+  const bool plain = oneRun && piece.Pictures.empty() && formats.FontOnly(runs[firstRun].Format);
   auto layout = std::make_unique<QTextLayout>(
       // The layout reads the document's own characters: the cache is always emptied
       // before the document it was made from goes away.
@@ -93,46 +274,122 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   QTextOption option(QtAlign(para.Align));
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTextDirection(Qt::LeftToRight);
-  option.setTabStopDistance(std::max(1.0, formats.Px(kDefaultTabTwips)));
-  if (!para.Tabs.empty()) {
-    QList<QTextOption::Tab> tabs;
+  const qreal defaultTab = std::max(1.0, formats.Px(para.DefaultTab > 0 ? ClampTwips(para.DefaultTab) : kDefaultTabTwips));
+  option.setTabStopDistance(defaultTab);
+  const qreal leftIndent = formats.Px(ClampTwips(para.LeftIndent));
+  const qreal firstIndent = formats.Px(ClampTwips(para.FirstIndent));
+  const QStringView shownText(text.constData() + start, length);
+  if (shownText.contains(u'\t')) {
+    // Stops count from the paragraph's edge, while the layout counts them from where its
+    // line begins: all of them, the default ones included, are given from the first line's start.
+    std::vector<QTextOption::Tab> stops;
     for (const TTabStop& stop : para.Tabs)
-      tabs.append(QTextOption::Tab(formats.Px(ClampTwips(stop.Position)), QtTab(stop.Kind),
-                                   stop.Kind == TTabKind::Decimal ? QChar(u'.') : QChar()));
+      stops.emplace_back(formats.Px(ClampTwips(stop.Position)), QtTab(stop.Kind),
+                         stop.Kind == TTabKind::Decimal ? QChar(u'.') : QChar());
+    // A hanging indent is a stop of its own: the text after a list label starts there.
+    if (firstIndent < 0 && leftIndent > 0 &&
+        std::none_of(stops.begin(), stops.end(), [&](const QTextOption::Tab& t) {
+          return t.position > leftIndent + firstIndent && t.position < leftIndent;
+        }))
+      stops.emplace_back(leftIndent, QTextOption::LeftTab);
+    std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    const qreal lastStop = stops.empty() ? 0 : stops.back().position;
+    for (qreal at = (std::floor(lastStop / defaultTab) + 1) * defaultTab; at < width && stops.size() < kMaxTabStops; at += defaultTab)
+      stops.emplace_back(at, QTextOption::LeftTab);
+    const qreal firstX = std::max(0.0, leftIndent + firstIndent);
+    QList<QTextOption::Tab> tabs;
+    for (QTextOption::Tab stop : stops) {
+      stop.position -= firstX;
+      if (stop.position > 0) tabs.append(stop);
+    }
     option.setTabs(tabs);
   }
   layout->setTextOption(option);
 
   if (length > 0 && !runs.empty() && !plain) {
     QList<QTextLayout::FormatRange> ranges;
+    auto picture = piece.Pictures.begin();
     for (std::size_t r = firstRun; r < runs.size() && runs[r].Start < end; ++r) {
-      const std::uint32_t from = std::max(runs[r].Start, start);
+      std::uint32_t from = std::max(runs[r].Start, start);
       const std::uint32_t to = r + 1 < runs.size() ? std::min(runs[r + 1].Start, end) : end;
       if (to <= from) continue;
-      ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), formats.CharFormat(runs[r].Format)});
+      const QTextCharFormat& format = formats.CharFormat(runs[r].Format);
+      // A picture's object character is as wide as the picture and itself unseen.
+      for (; picture != piece.Pictures.end() && picture->Position < to; ++picture) {
+        if (picture->Position > from)
+          ranges.append({static_cast<int>(from - start), static_cast<int>(picture->Position - from), format});
+        QTextCharFormat object = format;
+        const qreal advance = QFontMetricsF(format.font()).horizontalAdvance(QChar(kObjectChar));
+        object.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        object.setFontLetterSpacing(picture->Rect.width() - advance);
+        object.setForeground(Qt::transparent);
+        ranges.append({static_cast<int>(picture->Position - start), 1, object});
+        from = picture->Position + 1;
+      }
+      if (to > from) ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), format});
     }
     layout->setFormats(ranges);
   }
 
-  const qreal leftIndent = formats.Px(ClampTwips(para.LeftIndent));
-  const qreal firstIndent = formats.Px(ClampTwips(para.FirstIndent));
   const qreal avail = width - leftIndent - formats.Px(ClampTwips(para.RightIndent));
-  qreal y = std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
+  const qreal spacing = formats.Px(ClampTwips(para.LineSpacing));
+  qreal y = 0;
   layout->beginLayout();
   for (bool first = true;; first = false) {
     QTextLine line = layout->createLine();
     if (!line.isValid()) break;
     const qreal indent = first ? firstIndent : 0;
     const qreal x = std::max(0.0, leftIndent + indent);
-    line.setLineWidth(std::max(kMinLineWidth, std::min(avail - indent, width - x)));
+    // Placed before it is filled: tab stops count from the paragraph's edge, not the line's.
     line.setPosition(QPointF(x, y));
-    y += line.height();
+    line.setLineWidth(std::max(kMinLineWidth, std::min(avail - indent, width - x)));
+    // A picture on the line stands on its baseline and makes the line as tall as it needs.
+    qreal ascent = line.ascent();
+    const std::uint32_t lineStart = start + static_cast<std::uint32_t>(line.textStart());
+    const std::uint32_t lineEnd = lineStart + static_cast<std::uint32_t>(line.textLength());
+    for (const TPicturePlace& p : piece.Pictures)
+      if (p.Position >= lineStart && p.Position < lineEnd) ascent = std::max(ascent, p.Rect.height());
+    // Whole pixels, as the line's own height is: the view's scrolling adds heights up.
+    const qreal natural = line.height() + std::ceil(ascent - line.ascent());
+    qreal pitch = natural;
+    if (para.LineMultiple && para.LineSpacing > 0) pitch = std::round(natural * std::min(para.LineSpacing, kMaxTwips) / 240.0);
+    else if (para.LineSpacing > 0) pitch = std::max(natural, std::round(spacing));
+    else if (para.LineSpacing < 0) pitch = std::max(1.0, std::round(-spacing));
+    // Extra space goes above the text, as the word processors put it; an exact pitch
+    // smaller than the text lets the line reach into the one above.
+    line.setPosition(QPointF(x, y + pitch - natural + ascent - line.ascent()));
+    y += pitch;
   }
   layout->endLayout();
   layout->setPosition(QPointF(left, top));
-  y += std::max(0.0, formats.Px(ClampTwips(para.SpaceAfter)));
 
-  FPieces.push_back(TPiece{std::move(layout), start, length, box});
+  for (TPicturePlace& p : piece.Pictures) {
+    const int local = static_cast<int>(p.Position - start);
+    const QTextLine line = layout->lineForTextPosition(local);
+    if (!line.isValid()) continue;
+    p.Rect.moveTo(line.cursorToX(local), line.y() + line.ascent() - p.Rect.height());
+  }
+  if (std::any_of(para.Tabs.begin(), para.Tabs.end(), [](const TTabStop& t) { return t.Leader != TTabLeader::None; })) {
+    const QString& shown = layout->text();
+    for (int i = 0; i < shown.size(); ++i) {
+      if (shown[i] != u'\t') continue;
+      const QTextLine line = layout->lineForTextPosition(i);
+      if (!line.isValid()) continue;
+      const qreal x0 = line.cursorToX(i), x1 = line.cursorToX(i + 1);
+      // The stop a tab reaches is the first one past where it begins.
+      auto stop = std::find_if(para.Tabs.begin(), para.Tabs.end(),
+                               [&](const TTabStop& t) { return formats.Px(ClampTwips(t.Position)) > x0 + 0.5; });
+      if (stop == para.Tabs.end() || stop->Leader == TTabLeader::None || x1 - x0 < 2) continue;
+      const qreal baseline = line.y() + line.ascent();
+      piece.Leaders.push_back(TLeader{QLineF(x0 + 1, baseline, x1 - 1, baseline), line.ascent(), stop->Leader});
+    }
+  }
+
+  piece.Layout = std::move(layout);
+  piece.Start = start;
+  piece.Length = length;
+  piece.Box = box;
+  FPieces.push_back(std::move(piece));
   return y;
 }
 
@@ -172,10 +429,12 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
     const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
     qreal right = i < rowFormat.Cells.size() ? std::round(formats.Px(ClampTwips(format.RightEdge)) + shift)
                                              : prevRight + std::round(formats.Px(kDefaultCellTwips));
-    right = std::max(right, prevRight + kMinCellWidth);
     if (format.HorzMerge == TMerge::Continue && !FBoxes.empty()) {
+      // A merged cell that repeats the edge before it takes no width.
+      right = std::max(right, prevRight);
       FBoxes.back().Rect.setRight(right);
     } else {
+      right = std::max(right, prevRight + kMinCellWidth);
       FBoxes.push_back(TCellBox{QRectF(prevRight, 0, right - prevRight, 0), &format, 0, 0});
     }
     boxOfCell[i] = static_cast<int>(FBoxes.size() - 1);
@@ -187,24 +446,42 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
   for (TCellBox& box : FBoxes) box.Rect.translate(align, 0);
 
   const qreal gap = std::max(kMinCellInset, formats.Px(ClampTwips(rowFormat.Gap)));
+  // Padding: the cell's own side, else the row's, else the gap (left and right) or a pixel.
+  auto pad = [&](std::int16_t cellPad, std::int16_t rowPad, qreal fallback) {
+    if (cellPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, cellPad));
+    if (rowPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, rowPad));
+    return fallback;
+  };
   std::vector<qreal> contentHeight(FBoxes.size(), 0);
+  std::vector<qreal> padTop(FBoxes.size(), kCellPadding), padBottom(FBoxes.size(), kCellPadding);
   const QString& text = document.Text();
   for (std::size_t i = 0; i < count; ++i) {
     const TCell& cell = cells[first + i];
-    const int boxIndex = boxOfCell[i];
-    TCellBox& box = FBoxes[static_cast<std::size_t>(boxIndex)];
+    const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
+    const std::size_t boxIndex = static_cast<std::size_t>(boxOfCell[i]);
+    TCellBox& box = FBoxes[boxIndex];
+    // What a writer leaves in a merged-away cell is empty: it adds no line to the merged one.
+    if (format.HorzMerge == TMerge::Continue && box.Format != &format && cell.Length == 0) continue;
     if (box.PieceCount == 0) box.FirstPiece = static_cast<int>(FPieces.size());
-    const qreal inset = std::min(gap, box.Rect.width() / 4);
-    const qreal textWidth = box.Rect.width() - 2 * inset;
-    // A cell holds one paragraph per CR LF inside its extent.
+    const TCellFormat& boxFormat = *box.Format;
+    const qreal insetLeft = std::min(pad(boxFormat.Padding.Left, rowFormat.Padding.Left, gap), box.Rect.width() / 4);
+    const qreal insetRight = std::min(pad(boxFormat.Padding.Right, rowFormat.Padding.Right, gap), box.Rect.width() / 4);
+    padTop[boxIndex] = pad(boxFormat.Padding.Top, rowFormat.Padding.Top, kCellPadding);
+    padBottom[boxIndex] = pad(boxFormat.Padding.Bottom, rowFormat.Padding.Bottom, kCellPadding);
+    const qreal textWidth = std::max(kMinLineWidth, box.Rect.width() - insetLeft - insetRight);
+    // A cell holds one paragraph per CR LF inside its extent, each in its own format.
     const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(text.size()));
     std::uint32_t from = std::min(cell.Start, cellEnd);
     while (true) {
       std::uint32_t to = from;
       while (to < cellEnd && !(text[to] == u'\r' && to + 1 < cellEnd && text[to + 1] == u'\n')) ++to;
-      contentHeight[static_cast<std::size_t>(boxIndex)] +=
-          LayOutParagraph(document, formats, from, std::min(to - from, kMaxCellParagraphChars), cell.ParaFormat, box.Rect.left() + inset,
-                          kCellPadding + contentHeight[static_cast<std::size_t>(boxIndex)], textWidth, boxIndex);
+      const std::uint32_t paraFormat = to < cellEnd ? document.CellParagraphFormat(to, cell.ParaFormat) : cell.ParaFormat;
+      const TParaFormat& para = ParaOf(document, paraFormat);
+      qreal& height = contentHeight[boxIndex];
+      height += std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
+      height += LayOutParagraph(document, formats, from, std::min(to - from, kMaxCellParagraphChars), paraFormat,
+                                box.Rect.left() + insetLeft, padTop[boxIndex] + height, textWidth, static_cast<int>(boxIndex));
+      height += std::max(0.0, formats.Px(ClampTwips(para.SpaceAfter)));
       ++box.PieceCount;
       if (to >= cellEnd || box.PieceCount >= kMaxCellParagraphs) break;
       from = to + 2;
@@ -212,12 +489,19 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
   }
 
   qreal tallest = 0;
-  for (qreal h : contentHeight) tallest = std::max(tallest, h);
-  FHeight = std::ceil(tallest + 2 * kCellPadding);
+  for (std::size_t b = 0; b < FBoxes.size(); ++b) tallest = std::max(tallest, padTop[b] + contentHeight[b] + padBottom[b]);
+  FHeight = std::ceil(tallest);
+  // \trrh: a positive height is the least the row takes, a negative one exactly what it takes.
+  const qreal rowHeight = std::round(formats.Px(std::min(std::abs(ClampTwips(rowFormat.Height)), kMaxTwips)));
+  if (rowFormat.Height > 0) FHeight = std::max(FHeight, rowHeight);
+  if (rowFormat.Height < 0) {
+    FHeight = std::max(1.0, rowHeight);
+    FClipped = FHeight < tallest;
+  }
   for (std::size_t b = 0; b < FBoxes.size(); ++b) {
     TCellBox& box = FBoxes[b];
     box.Rect.setHeight(FHeight);
-    const qreal spare = FHeight - 2 * kCellPadding - contentHeight[b];
+    const qreal spare = FHeight - padTop[b] - padBottom[b] - contentHeight[b];
     const qreal down = box.Format->VertAlign == TVertAlign::Center   ? std::round(spare / 2)
                        : box.Format->VertAlign == TVertAlign::Bottom ? spare
                                                                        : 0;
@@ -230,6 +514,9 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
 }
 
 void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint& selection, const QRectF& clip) const {
+  const QColor textColor = painter.pen().color();
+  if (FFrame && !TFormatCache::IsAuto(FFrame->Format->Shading))
+    painter.fillRect(FFrame->Shade.translated(origin), TFormatCache::Color(FFrame->Format->Shading));
   for (const TCellBox& box : FBoxes) {
     if (!TFormatCache::IsAuto(box.Format->Shading))
       painter.fillRect(box.Rect.translated(origin), TFormatCache::Color(box.Format->Shading));
@@ -249,6 +536,10 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
       if (wholeBox[i]) painter.fillRect(box.Rect.translated(origin), selection.Background);
     }
   }
+  if (FClipped) {
+    painter.save();
+    painter.setClipRect(QRectF(origin, QSizeF(1e6, FHeight)), Qt::IntersectClip);
+  }
   QTextCharFormat selected;
   selected.setBackground(selection.Background);
   selected.setForeground(selection.Foreground);
@@ -261,6 +552,8 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
     if (a < b && (!inCells || wholeBox[static_cast<std::size_t>(piece.Box)]))
       ranges.append({static_cast<int>(a - piece.Start), static_cast<int>(b - a), selected});
     piece.Layout->draw(&painter, origin, ranges, clip);
+    if (!piece.Leaders.empty()) DrawLeaders(painter, origin + piece.Layout->position(), piece, textColor);
+    if (!piece.Pictures.empty()) DrawPictures(painter, origin, piece, selection);
     // A selected paragraph end shows as a narrow mark, so selected empty lines are visible.
     if (!inCells && selection.Start <= pieceEnd && selection.End > pieceEnd && piece.Layout->lineCount() > 0) {
       const QTextLine last = piece.Layout->lineAt(piece.Layout->lineCount() - 1);
@@ -268,9 +561,78 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
       painter.fillRect(QRectF(at, QSizeF(std::max(3.0, last.height() / 4), last.height())), selection.Background);
     }
   }
+  if (FClipped) painter.restore();
+  if (FFrame) {
+    const QRectF r = FFrame->Rect.translated(origin);
+    const TParaFormat& f = *FFrame->Format;
+    const qreal x0 = r.left(), x1 = r.right() - 1, y0 = r.top(), y1 = r.bottom() - 1;
+    if (FFrame->Top) DrawSide(painter, f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0), QPointF(0, 1), FPixelsPerTwip, textColor);
+    if (FFrame->Bottom) DrawSide(painter, f.Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1), QPointF(0, -1), FPixelsPerTwip, textColor);
+    DrawSide(painter, f.Left, QPointF(x0, y0), QPointF(x0, y1 + 1), QPointF(1, 0), FPixelsPerTwip, textColor);
+    DrawSide(painter, f.Right, QPointF(x1, y0), QPointF(x1, y1 + 1), QPointF(-1, 0), FPixelsPerTwip, textColor);
+  }
   for (std::size_t b = 0; b < FBoxes.size(); ++b) {
     const bool left = b == 0 || FBoxes[b - 1].Format->Right.Style == TBorderStyle::None;
     DrawBorders(painter, origin, FBoxes[b], left, FDrawTop);
+  }
+  painter.setPen(textColor);
+}
+
+void TBlockLayout::DrawLeaders(QPainter& painter, QPointF at, const TPiece& piece, QColor color) const {
+  for (const TLeader& leader : piece.Leaders) {
+    const QLineF span = leader.Span.translated(at);
+    const qreal unit = std::max(1.0, std::round(leader.Ascent / 10));
+    const qreal middle = span.y1() - std::round(leader.Ascent * 0.3);
+    switch (leader.Kind) {
+      case TTabLeader::Dots:
+      case TTabLeader::MiddleDots: {
+        const qreal y = leader.Kind == TTabLeader::Dots ? span.y1() - unit : middle;
+        // Dots on a grid of their own, so the leaders of lines one above another line up.
+        const qreal step = 4 * unit;
+        for (qreal x = std::ceil(span.x1() / step) * step; x + unit <= span.x2(); x += step)
+          painter.fillRect(QRectF(x, y, unit, unit), color);
+        break;
+      }
+      case TTabLeader::Hyphens: {
+        const qreal step = 6 * unit;
+        for (qreal x = std::ceil(span.x1() / step) * step; x + 3 * unit <= span.x2(); x += step)
+          painter.fillRect(QRectF(x, middle, 3 * unit, unit), color);
+        break;
+      }
+      case TTabLeader::Underline: painter.fillRect(QRectF(span.x1(), span.y1() + unit, span.length(), unit), color); break;
+      case TTabLeader::Thick: painter.fillRect(QRectF(span.x1(), span.y1() + unit, span.length(), 2 * unit), color); break;
+      case TTabLeader::Equals:
+        painter.fillRect(QRectF(span.x1(), middle - unit, span.length(), unit), color);
+        painter.fillRect(QRectF(span.x1(), middle + unit, span.length(), unit), color);
+        break;
+      case TTabLeader::None: break;
+    }
+  }
+}
+
+void TBlockLayout::DrawPictures(QPainter& painter, QPointF origin, const TPiece& piece, const TSelectionPaint& selection) const {
+  const QPointF at = origin + piece.Layout->position();
+  for (const TPicturePlace& place : piece.Pictures) {
+    const QRectF rect = place.Rect.translated(at);
+    if (!painter.clipBoundingRect().isEmpty() && !painter.clipBoundingRect().intersects(rect)) continue;
+    const QImage image = FFormats->Pictures().Image(place.Picture, rect.size().toSize());
+    if (!image.isNull()) {
+      painter.drawImage(rect.topLeft(), image);
+    } else {
+      // A picture that cannot be shown keeps its place as a frame.
+      painter.fillRect(rect, QColor(0xF0, 0xF0, 0xF0));
+      QPen pen(QColor(0x80, 0x80, 0x80));
+      pen.setWidth(1);
+      painter.setPen(pen);
+      painter.drawRect(rect.adjusted(0, 0, -1, -1));
+      painter.drawLine(rect.topLeft(), rect.bottomRight() - QPointF(1, 1));
+      painter.drawLine(rect.topRight() - QPointF(1, 0), rect.bottomLeft() - QPointF(0, 1));
+    }
+    if (place.Position >= selection.Start && place.Position < selection.End) {
+      QColor veil = selection.Background;
+      veil.setAlpha(128);
+      painter.fillRect(rect, veil);
+    }
   }
 }
 
@@ -281,37 +643,15 @@ void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox
   // An automatic border takes the text colour the painter came with, even after a
   // dotted side of another colour has changed the pen.
   const QPen saved = painter.pen();
-  auto side = [&](const TBorder& border, QPointF from, QPointF to) {
-    if (border.Style == TBorderStyle::None) return;
-    qreal w = std::max(1.0, std::round(border.Width * FPixelsPerTwip));
-    if (border.Style == TBorderStyle::Thick) w = std::max(2.0, w * 2);
-    const QColor color = TFormatCache::IsAuto(border.Color) ? saved.color() : TFormatCache::Color(border.Color);
-    if (border.Style == TBorderStyle::Dotted || border.Style == TBorderStyle::Dashed) {
-      QPen pen(color);
-      pen.setWidthF(w);
-      pen.setCapStyle(Qt::FlatCap);
-      pen.setStyle(border.Style == TBorderStyle::Dotted ? Qt::DotLine : Qt::DashLine);
-      painter.setPen(pen);
-      painter.drawLine(from, to);
-      return;
-    }
-    // Solid lines are filled rectangles: far cheaper than stroking a pen.
-    const bool vertical = from.x() == to.x();
-    const qreal along = vertical ? to.y() - from.y() : to.x() - from.x();
-    auto fill = [&](QPointF at) {
-      painter.fillRect(vertical ? QRectF(at.x() - std::floor((w - 1) / 2), at.y(), w, along)
-                                : QRectF(at.x(), at.y() - std::floor((w - 1) / 2), along, w),
-                       color);
-    };
-    fill(from);
-    if (border.Style == TBorderStyle::Double) fill(from - (vertical ? QPointF(w + 1, 0) : QPointF(0, w + 1)));
-  };
+  const QColor color = saved.color();
   const qreal x0 = r.left(), x1 = r.right() - 1, y0 = r.top(), y1 = r.bottom() - 1;
   const TCellFormat& f = *box.Format;
-  if (top && f.VertMerge != TMerge::Continue) side(f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0));
-  if (left) side(f.Left, QPointF(x0, y0), QPointF(x0, y1 + 1));
-  side(f.Right, QPointF(x1, y0), QPointF(x1, y1 + 1));
-  if (f.VertMerge != TMerge::First) side(f.Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1));
+  if (top && f.VertMerge != TMerge::Continue)
+    DrawSide(painter, f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0), QPointF(0, 1), FPixelsPerTwip, color);
+  if (left) DrawSide(painter, f.Left, QPointF(x0, y0), QPointF(x0, y1 + 1), QPointF(1, 0), FPixelsPerTwip, color);
+  DrawSide(painter, f.Right, QPointF(x1, y0), QPointF(x1, y1 + 1), QPointF(-1, 0), FPixelsPerTwip, color);
+  if (f.VertMerge != TMerge::First)
+    DrawSide(painter, f.Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1), QPointF(0, -1), FPixelsPerTwip, color);
   painter.setPen(saved);
 }
 

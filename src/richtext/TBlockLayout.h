@@ -4,11 +4,13 @@
 #include "document/TRichDocument.h"
 
 #include <QPalette>
+#include <QLineF>
 #include <QRectF>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -27,9 +29,9 @@ struct TSelectionPaint {
 // or more paragraphs. Coordinates are relative to the block's top-left corner.
 class TBlockLayout {
 public:
-  // above is the block shown just before this one, if any.
-  TBlockLayout(const TRichDocument& document, const TBlock& block, const TBlock* above, TFormatCache& formats,
-               qreal width);
+  // above and below are the blocks shown just before and after this one, if any.
+  TBlockLayout(const TRichDocument& document, const TBlock& block, const TBlock* above, const TBlock* below,
+               TFormatCache& formats, qreal width);
 
   // Indents, spacing and edges past this are clamped: a huge \li must not make a
   // layout millions of pixels wide.
@@ -53,11 +55,34 @@ public:
 
 private:
   // One paragraph's text in one QTextLayout.
+  // A picture placed in a piece: its box relative to the piece's layout.
+  struct TPicturePlace {
+    std::size_t Picture = 0;
+    std::uint32_t Position = 0;
+    QRectF Rect;
+  };
+  // A tab leader to draw: the span the tab covers on its line's baseline.
+  struct TLeader {
+    QLineF Span;  // on the baseline
+    qreal Ascent = 0;
+    TTabLeader Kind = TTabLeader::None;
+  };
   struct TPiece {
     std::unique_ptr<QTextLayout> Layout;
     std::uint32_t Start = 0;
     std::uint32_t Length = 0;
     int Box = -1;  // the cell holding it, or -1 outside tables
+    std::vector<TPicturePlace> Pictures;
+    std::vector<TLeader> Leaders;
+  };
+  // A plain paragraph's borders and shading; a side left out where the paragraph
+  // above or below shares the frame.
+  struct TFrame {
+    QRectF Rect;   // the outer edge of the borders
+    QRectF Shade;  // what the shading fills
+    const TParaFormat* Format = nullptr;
+    bool Top = true;
+    bool Bottom = true;
   };
   // A table cell's rectangle and how it is drawn.
   struct TCellBox {
@@ -69,17 +94,24 @@ private:
 
   qreal LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start, std::uint32_t length,
                         std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box);
+  void LayOutPlainParagraph(const TRichDocument& document, const TBlock& block, const TBlock* above,
+                            const TBlock* below, TFormatCache& formats, qreal width);
   void LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above, TFormatCache& formats,
                  qreal width);
+  void DrawPictures(QPainter& painter, QPointF origin, const TPiece& piece, const TSelectionPaint& selection) const;
+  void DrawLeaders(QPainter& painter, QPointF at, const TPiece& piece, QColor color) const;
   void DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box, bool left, bool top) const;
   const TPiece& PieceAt(std::uint32_t pos) const;
   std::uint32_t HitPiece(const TPiece& piece, QPointF point) const;
 
   std::vector<TPiece> FPieces;  // in text order
   std::vector<TCellBox> FBoxes;
+  std::optional<TFrame> FFrame;
+  TFormatCache* FFormats = nullptr;  // for the pictures it decodes when drawn
   std::uint32_t FStart = 0;
   std::uint32_t FEnd = 0;
   qreal FHeight = 0;
   qreal FPixelsPerTwip = 0;
   bool FDrawTop = true;  // false when the row above drew the shared edge
+  bool FClipped = false;  // an exact row height cuts its text off
 };

@@ -36,6 +36,7 @@ void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont,
   FFaces.assign(document ? document->Fonts().size() : 0, std::nullopt);
   // Fonts of the window's old size would never be asked for again.
   FFonts.clear();
+  FPictures.Reset(document);
 }
 
 const QFont& TFormatCache::Font(const QString& face, qreal points, int style) {

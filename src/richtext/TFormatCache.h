@@ -2,6 +2,7 @@
 
 #include "richtext/TFontResolver.h"
 #include "document/TRichDocument.h"
+#include "richtext/TPictureCache.h"
 
 #include <QColor>
 #include <QFont>
@@ -25,6 +26,7 @@ public:
   const QFont& WindowFont() const { return FWindowFont; }
   qreal Px(std::int32_t twips) const { return twips * FPixelsPerTwip; }
   qreal Zoom() const { return FZoom; }
+  TPictureCache& Pictures() { return FPictures; }
 
   static QColor Color(TColorRef color) { return QColor::fromRgb(color & 0xFFFFFFu); }
   static bool IsAuto(TColorRef color) { return (color & kAutoColor) != 0; }
@@ -55,4 +57,5 @@ private:
   std::vector<std::optional<QString>> FFaces;  // per font entry
   TFontResolver FResolver;                     // kept across documents: the system's fonts stay
   QHash<TFontKey, QFont> FFonts;
+  TPictureCache FPictures;
 };

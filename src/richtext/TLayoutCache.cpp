@@ -17,7 +17,9 @@ const TBlockLayout& TLayoutCache::At(std::size_t block) {
     return *it->second.Layout;
   }
   auto layout = std::make_unique<TBlockLayout>(*FDocument, (*FBlocks)[block],
-                                               block > 0 ? &(*FBlocks)[block - 1] : nullptr, *FFormats, FWidth);
+                                               block > 0 ? &(*FBlocks)[block - 1] : nullptr,
+                                               block + 1 < FBlocks->Size() ? &(*FBlocks)[block + 1] : nullptr,
+                                               *FFormats, FWidth);
   ++FLayoutCount;
   while (!FAge.empty() &&
          (FEntries.size() >= kMaxCachedBlocks || FPieces + layout->PieceCount() > kMaxCachedPieces)) {

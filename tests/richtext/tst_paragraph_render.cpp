@@ -1,0 +1,220 @@
+// What a reader sees of paragraph formats: justified edges, line pitch, borders and
+// shading, tab leaders and hanging indents, measured on the painted pixels.
+
+#include "TRenderProbe.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr TColorRef kShade = 0xC8E0FF;
+
+// Word-wrapped lines of words of several lengths, so a ragged edge shows.
+const QString kProse = QStringLiteral(
+    "Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor incididunt ut labore et "
+    "dolore magna aliqua Ut enim ad minim veniam quis nostrud exercitation ullamco laboris nisi ut aliquip ex "
+    "ea commodo consequat");
+
+TRichDocument OneParagraph(const TParaFormat& para, const QString& text = kProse) {
+  TRichDocument doc;
+  doc.AppendText(text, 0);
+  doc.EndParagraph(doc.InternParaFormat(para));
+  doc.Finish();
+  return doc;
+}
+
+TBorder Line(TBorderStyle style = TBorderStyle::Single, std::uint16_t space = 0) {
+  return TBorder{style, 15, kAutoColor, space};
+}
+
+}  // namespace
+
+class TestParagraphRender : public QObject {
+  Q_OBJECT
+
+private slots:
+  void JustifiedLinesMeetTheRightEdge_data() {
+    QTest::addColumn<int>("align");
+    QTest::addColumn<bool>("flush");
+    QTest::newRow("justified") << int(TAlign::Justify) << true;
+    QTest::newRow("left") << int(TAlign::Left) << false;
+  }
+  void JustifiedLinesMeetTheRightEdge() {
+    QFETCH(int, align);
+    QFETCH(bool, flush);
+    TParaFormat para;
+    para.Align = static_cast<TAlign>(align);
+    auto view = Render::Show(OneParagraph(para), QSize(300, 300));
+    const QImage shot = Render::Grab(*view);
+    const auto lines = Render::InkRows(shot, shot.rect());
+    QVERIFY(lines.size() >= 4);
+    std::vector<int> rights;
+    for (const auto& [top, bottom] : lines) rights.push_back(Render::InkColumns(shot, QRect(0, top, 300, bottom - top + 1)).second);
+    const auto [lo, hi] = std::minmax_element(rights.begin(), rights.end() - 1);
+    // Every line but the last ends at the same column; the last stays short.
+    QCOMPARE(*hi - *lo <= 2, flush);
+    QVERIFY(rights.back() < *hi - 20);
+  }
+
+  void LineSpacingSetsThePitch_data() {
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<bool>("multiple");
+    QTest::addColumn<int>("pitch");  // 0: the font's own
+    QTest::newRow("single") << 0 << false << 0;
+    QTest::newRow("exactly 30 px") << -450 << false << 30;
+    QTest::newRow("exactly less than the font") << -210 << false << 14;
+    QTest::newRow("at least 40 px") << 600 << false << 40;
+    QTest::newRow("at least less than the font") << 60 << false << 0;
+    QTest::newRow("double") << 480 << true << -2;  // twice the font's own
+  }
+  void LineSpacingSetsThePitch() {
+    QFETCH(int, spacing);
+    QFETCH(bool, multiple);
+    QFETCH(int, pitch);
+    TParaFormat para;
+    para.LineSpacing = spacing;
+    para.LineMultiple = multiple;
+    // Capitals only, so every line's ink has the same top.
+    const QString text = QStringLiteral("HHHH HHHH HHHH HHHH HHHH HHHH HHHH HHHH HHHH HHHH HHHH HHHH HHHH HHHH");
+    auto single = Render::Show(OneParagraph(TParaFormat{}, text), QSize(160, 400));
+    // Right of the caret, which would join the first line's ink.
+    const auto singleLines = Render::InkRows(Render::Grab(*single), QRect(6, 0, 150, 400));
+    auto view = Render::Show(OneParagraph(para, text), QSize(160, 400));
+    const auto lines = Render::InkRows(Render::Grab(*view), QRect(6, 0, 150, 400));
+    QVERIFY(lines.size() >= 3 && singleLines.size() >= 3);
+    const int own = singleLines[1].first - singleLines[0].first;
+    const int expected = pitch == 0 ? own : pitch < 0 ? -pitch * own : pitch;
+    for (std::size_t i = 1; i < 3; ++i) QCOMPARE(lines[i].first - lines[i - 1].first, expected);
+  }
+
+  void BordersAndShadingFrameTheParagraphs() {
+    // A boxed paragraph, then two shaded ones with the same borders sharing one frame.
+    TRichDocument doc;
+    TParaFormat boxed;
+    boxed.LeftIndent = boxed.RightIndent = 300;
+    boxed.Top = boxed.Bottom = boxed.Left = boxed.Right = Line(TBorderStyle::Single, 60);
+    doc.AppendText(u"boxed", 0);
+    doc.EndParagraph(doc.InternParaFormat(boxed));
+    TParaFormat plain;
+    plain.SpaceBefore = 300;
+    doc.AppendText(u"between", 0);
+    doc.EndParagraph(doc.InternParaFormat(plain));
+    TParaFormat shaded = boxed;
+    shaded.Shading = kShade;
+    shaded.SpaceAfter = 150;
+    shaded.Left = shaded.Right = TBorder{};
+    doc.AppendText(u"first shaded", 0);
+    doc.EndParagraph(doc.InternParaFormat(shaded));
+    doc.AppendText(u"second shaded", 0);
+    doc.EndParagraph(doc.InternParaFormat(shaded));
+    doc.AppendText(u"after", 0);
+    doc.Finish();
+    auto view = Render::Show(std::move(doc));
+    const QImage shot = Render::Grab(*view);
+    shot.save(QStringLiteral("paragraph-frames.png"));
+
+    const int left = 2 + 20, right = 2 + 420 - 4 - 20;  // the indents, in the view's margin
+    const std::optional<QRectF> boxedText = view->PositionRect(0);
+    QVERIFY(boxedText);
+    // The box: a line on each side, 4 px (60 twips) off the text and outside the indents.
+    const int mid = static_cast<int>(boxedText->center().y());
+    const auto sides = Render::InkColumns(shot, QRect(0, mid, 420, 1));
+    QVERIFY2(sides.first >= left - 6 && sides.first <= left - 4, qPrintable(QString::number(sides.first)));
+    QVERIFY2(sides.second >= right + 4 && sides.second <= right + 6, qPrintable(QString::number(sides.second)));
+    const int over = Render::Count(shot, QRect(left, 0, right - left, static_cast<int>(boxedText->top())), Render::IsInk);
+    QVERIFY2(over >= right - left, qPrintable(QString::number(over)));
+
+    // The shading is one band through both shaded paragraphs, the space between them
+    // included, with one rule above it and one below, none between.
+    const QString& text = view->Text();
+    const QRectF first = *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"first")));
+    const QRectF second = *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"second")));
+    const int column = right - 5;
+    int shadedRows = 0, rules = 0;
+    for (int y = static_cast<int>(first.top()) - 8; y < static_cast<int>(second.bottom()) + 8; ++y) {
+      shadedRows += Render::IsNear(shot.pixel(column, y), QColor(0xC8, 0xE0, 0xFF));
+      rules += Render::IsInk(shot.pixel(column, y)) && !Render::IsInk(shot.pixel(column, y - 1));
+    }
+    QCOMPARE(rules, 2);
+    for (int y = static_cast<int>(first.top()); y < static_cast<int>(second.bottom()); ++y)
+      QVERIFY2(Render::IsNear(shot.pixel(column, y), QColor(0xC8, 0xE0, 0xFF)), qPrintable(QString::number(y)));
+    QVERIFY(shadedRows >= static_cast<int>(second.bottom() - first.top()));
+    // Outside the indents nothing is shaded.
+    QVERIFY(!Render::IsNear(shot.pixel(left - 8, static_cast<int>(first.center().y())), QColor(0xC8, 0xE0, 0xFF)));
+  }
+
+  void ContextualSpacingDropsSpaceBetweenOneStyle() {
+    auto heightOf = [](bool contextual) {
+      TRichDocument doc;
+      TParaFormat para;
+      para.SpaceBefore = para.SpaceAfter = 300;
+      para.ContextualSpace = contextual;
+      para.Style = 3;
+      const std::uint32_t format = doc.InternParaFormat(para);
+      for (const char16_t* line : {u"one", u"two", u"three"}) {
+        doc.AppendText(line, 0);
+        doc.EndParagraph(format);
+      }
+      doc.Finish();
+      auto view = Render::Show(std::move(doc));
+      return view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"three")))->top() -
+             view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"two")))->top();
+    };
+    // 20 px after and 20 px before fall away between paragraphs of one style.
+    QCOMPARE(heightOf(false) - heightOf(true), 40.0);
+  }
+
+  void TabLeadersFillTheTabSpan_data() {
+    QTest::addColumn<int>("leader");
+    QTest::addColumn<int>("least");  // ink pixels the leader adds at least
+    QTest::newRow("none") << int(TTabLeader::None) << 0;
+    QTest::newRow("dots") << int(TTabLeader::Dots) << 30;
+    QTest::newRow("hyphens") << int(TTabLeader::Hyphens) << 60;
+    QTest::newRow("underline") << int(TTabLeader::Underline) << 200;
+    QTest::newRow("thick") << int(TTabLeader::Thick) << 400;
+    QTest::newRow("equals") << int(TTabLeader::Equals) << 400;
+  }
+  void TabLeadersFillTheTabSpan() {
+    QFETCH(int, leader);
+    QFETCH(int, least);
+    TParaFormat para;
+    para.Tabs.push_back(TTabStop{4320, TTabKind::Right, static_cast<TTabLeader>(leader)});
+    auto view = Render::Show(OneParagraph(para, QStringLiteral("Chapter\t17")));
+    const QImage shot = Render::Grab(*view);
+    const QRectF tab = *view->PositionRect(7);
+    const QRectF digits = *view->PositionRect(8);
+    const QRect span(static_cast<int>(tab.left()) + 2, 0, static_cast<int>(digits.left() - tab.left()) - 4, 40);
+    // The right tab brings "17" to the stop at 288 px.
+    QVERIFY2(std::abs(Render::InkColumns(shot, QRect(0, 0, 420, 40)).second - (2 + 288)) <= 2,
+             qPrintable(QString::number(Render::InkColumns(shot, QRect(0, 0, 420, 40)).second)));
+    const int ink = Render::Count(shot, span, Render::IsInk);
+    if (least == 0) QCOMPARE(ink, 0);
+    else QVERIFY2(ink >= least && ink < span.width() * 8, qPrintable(QString::number(ink)));
+  }
+
+  void TabsFollowTheDefaultTabAndTheHangingIndent_data() {
+    QTest::addColumn<int>("leftIndent");
+    QTest::addColumn<int>("firstIndent");
+    QTest::addColumn<int>("defaultTab");
+    QTest::addColumn<int>("textAt");  // px from the text area's left edge
+    QTest::newRow("default half inch") << 0 << 0 << 0 << 48;
+    QTest::newRow("\\deftab 1 inch") << 0 << 0 << 1440 << 96;
+    QTest::newRow("hanging list label") << 720 << -360 << 0 << 48;
+    QTest::newRow("hanging past the default stop") << 1080 << -720 << 0 << 72;
+  }
+  void TabsFollowTheDefaultTabAndTheHangingIndent() {
+    QFETCH(int, leftIndent);
+    QFETCH(int, firstIndent);
+    QFETCH(int, defaultTab);
+    QFETCH(int, textAt);
+    TParaFormat para;
+    para.LeftIndent = leftIndent;
+    para.FirstIndent = firstIndent;
+    para.DefaultTab = defaultTab;
+    auto view = Render::Show(OneParagraph(para, QStringLiteral("1.\tItem")));
+    QCOMPARE(view->PositionRect(3)->left(), 2.0 + textAt);
+  }
+};
+
+QTEST_MAIN(TestParagraphRender)
+#include "tst_paragraph_render.moc"
