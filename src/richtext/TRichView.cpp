@@ -1,5 +1,6 @@
 #include "richtext/TRichView.h"
 
+#include "richtext/TClipboardExport.h"
 #include "richtext/TRichViewAccessible.h"
 
 #include <QAccessible>
@@ -7,6 +8,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -30,6 +32,12 @@ constexpr int kDragScrollMs = 50;
 // right in the first frame; longer ones find it just after.
 constexpr std::size_t kEagerEndBlocks = 200;
 
+// Rows and paragraphs on the clipboard end as the platform's text does.
+#ifdef Q_OS_WIN
+constexpr QStringView kLineBreak = u"\r\n";
+#else
+constexpr QStringView kLineBreak = u"\n";
+#endif
 // Lines of context kept above a found line brought into view.
 constexpr int kContextLines = 3;
 
@@ -362,12 +370,23 @@ QString TRichView::SelectedText() const {
 }
 
 QString TRichView::ClipboardText() const {
-  return SelectedText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return TClipboardExport(FDocument, SelectionStart(), SelectionEnd(), QString()).Text(kLineBreak);
 }
 
 void TRichView::Copy() const {
   if (SelectionStart() == SelectionEnd()) return;
-  QGuiApplication::clipboard()->setText(ClipboardText());
+  const TClipboardExport part(FDocument, SelectionStart(), SelectionEnd(), font().family());
+  auto mime = std::make_unique<QMimeData>();
+  mime->setText(part.Text(kLineBreak));
+  if (const QString html = part.Html(); !html.isEmpty()) mime->setHtml(html);
+  if (const QByteArray rtf = part.Rtf(); !rtf.isEmpty()) {
+    mime->setData(QStringLiteral("text/rtf"), rtf);
+    mime->setData(QStringLiteral("application/rtf"), rtf);
+#ifdef Q_OS_WIN
+    mime->setData(QStringLiteral("application/x-qt-windows-mime;value=\"Rich Text Format\""), rtf);
+#endif
+  }
+  QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
 void TRichView::SetHideSelection(bool hide) {
@@ -699,24 +718,12 @@ void TRichView::mouseDoubleClickEvent(QMouseEvent* event) {
   FDoubleClickTime.start();
 }
 
-std::int64_t TRichView::CellAt(std::uint32_t pos) const {
-  const TBlock& block = FDocument.Blocks()[FDocument.BlockAt(pos)];
-  if (block.Row < 0 || static_cast<std::size_t>(block.Row) >= FDocument.Rows().size()) return -1;
-  const TRow& row = FDocument.Rows()[static_cast<std::size_t>(block.Row)];
-  const std::vector<TCell>& cells = FDocument.Cells();
-  const auto first = cells.begin() + std::min<std::size_t>(row.FirstCell, cells.size());
-  const auto last = cells.begin() + std::min<std::size_t>(std::size_t{row.FirstCell} + row.CellCount, cells.size());
-  auto it = std::upper_bound(first, last, pos, [](std::uint32_t p, const TCell& cell) { return p < cell.Start; });
-  if (it == first || pos > (it - 1)->Start + (it - 1)->Length) return -1;
-  return it - 1 - cells.begin();
-}
-
 std::pair<std::uint32_t, std::uint32_t> TRichView::ParagraphBounds(std::uint32_t pos) const {
   const QString& text = Text();
   if (text.isEmpty()) return {0, 0};
   const TBlock& block = FDocument.Blocks()[FDocument.BlockAt(pos)];
   std::uint32_t from = block.Start, to = block.Start + block.Length;
-  if (const std::int64_t cell = CellAt(pos); cell >= 0) {
+  if (const std::int64_t cell = TClipboardExport::CellAt(FDocument, pos); cell >= 0) {
     from = FDocument.Cells()[static_cast<std::size_t>(cell)].Start;
     to = from + FDocument.Cells()[static_cast<std::size_t>(cell)].Length;
   }
@@ -731,11 +738,7 @@ std::pair<std::uint32_t, std::uint32_t> TRichView::ParagraphBounds(std::uint32_t
 }
 
 bool TRichView::SelectionCrossesCells() const {
-  const std::uint32_t start = SelectionStart(), end = SelectionEnd();
-  if (start == end) return false;
-  const std::int64_t first = CellAt(start), last = CellAt(end);
-  if (first >= 0 || last >= 0) return first != last;
-  return FDocument.BlockAt(start) != FDocument.BlockAt(end);
+  return TClipboardExport::CrossesCells(FDocument, SelectionStart(), SelectionEnd());
 }
 
 void TRichView::wheelEvent(QWheelEvent* event) {

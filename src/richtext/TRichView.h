@@ -34,7 +34,8 @@ public:
   void Select(std::uint32_t anchor, std::uint32_t caret);
   void SelectAll();
   QString SelectedText() const;
-  // Puts the selected text on the clipboard, cells separated by tabs, lines by line feeds.
+  // Puts the selection on the clipboard as plain text (cells separated by tabs, rows and
+  // paragraphs by the platform's line break), HTML and RTF.
   void Copy() const;
   // Scrolls as little as needed to show the caret; a caret above the view goes to its top,
   // below any header rows pinned there.
@@ -108,8 +109,6 @@ private:
   TPinned Pinned();
   // The first and last positions of the paragraph holding pos (of its cell's paragraph in a table).
   std::pair<std::uint32_t, std::uint32_t> ParagraphBounds(std::uint32_t pos) const;
-  // The cell holding pos, as an index into the document's cells, or -1.
-  std::int64_t CellAt(std::uint32_t pos) const;
   // Whether the selection crosses from one cell or paragraph to another, where cells show whole.
   bool SelectionCrossesCells() const;
   // The width blocks are laid out to: the viewport's less the margins.
@@ -146,7 +145,7 @@ private:
   void DragTo(QPointF point);
   void SelectionChanged();
   bool SelectionShown() const;
-  // The selected text with line feeds for CR LF, as the clipboard takes it.
+  // The selection as plain text, as the clipboard takes it.
   QString ClipboardText() const;
 
   TRichDocument FDocument;

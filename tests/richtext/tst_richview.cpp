@@ -20,6 +20,13 @@ static void RecordAccessibleEvent(QAccessibleEvent* event) {
   gAccessibleEvents.append({event->type(), position});
 }
 
+// Line breaks between paragraphs of one cell.
+static qsizetype CellLineBreaks(const TRichDocument& doc) {
+  qsizetype count = 0;
+  for (const TCell& cell : doc.Cells()) count += QStringView(doc.Text()).mid(cell.Start, cell.Length).count(u'\n');
+  return count;
+}
+
 class TestRichView : public QObject {
   Q_OBJECT
 
@@ -248,9 +255,9 @@ private slots:
     doc.Finish();
     TRichView& view = Show(std::move(doc));
     QGuiApplication::clipboard()->clear();
-    view.Select(1, 14);  // from inside "a1" to inside "b2"
+    view.Select(1, 14);  // from inside "a1" to inside "b2": the cells go whole
     QTest::keySequence(&view, QKeySequence(keys));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\tb1\tc1\na2\tb"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a1\tb1\tc1\na2\tb2"));
   }
 
   void EveryFixtureShowsAndCopiesWhole_data() {
@@ -268,7 +275,10 @@ private slots:
     QVERIFY(view.PositionRect(view.Caret()).has_value());
     QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+A")));
     QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+C")));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString(view.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Every word comes along; only a cell's own line breaks become spaces, as rows end at line breaks.
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied.simplified(), view.Text().simplified());
+    QCOMPARE(copied.count(u'\n'), view.Text().count(u'\n') - CellLineBreaks(view.Document()));
   }
 
   void NothingChangesTheText() {
