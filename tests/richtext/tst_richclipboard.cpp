@@ -3,7 +3,7 @@
 #include "TDocumentFixtures.h"
 #include "richtext/TClipboardExport.h"
 #include "richtext/TRichView.h"
-#include "rtf/TRtfReader.h"
+#include "rtf/TChapterLoader.h"
 
 #include <QApplication>
 #include <QClipboard>
