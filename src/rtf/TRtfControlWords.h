@@ -131,6 +131,7 @@ enum class TRtfWordKind : std::uint8_t {
   X(trql, TrQl, RowDef, 0)                                     \
   X(trqc, TrQc, RowDef, 0)                                     \
   X(trqr, TrQr, RowDef, 0)                                     \
+  X(trhdr, TrHdr, RowDef, 1)                                   \
   X(cellx, CellX, RowDef, 0)                                   \
   X(clbrdrt, ClBrdrT, RowDef, 0)                               \
   X(clbrdrl, ClBrdrL, RowDef, 0)                               \

@@ -19,6 +19,7 @@ void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorT
       // a few allocations per row.
       FRow.Left = FRow.Gap = 0;
       FRow.Align = TAlign::Left;
+      FRow.Header = false;
       FRow.Cells.clear();
       ResetCell();
       break;
@@ -27,6 +28,7 @@ void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorT
     case TRtfWordId::TrQl: FRow.Align = TAlign::Left; break;
     case TRtfWordId::TrQc: FRow.Align = TAlign::Center; break;
     case TRtfWordId::TrQr: FRow.Align = TAlign::Right; break;
+    case TRtfWordId::TrHdr: FRow.Header = param != 0; break;
     case TRtfWordId::CellX:
       FCell.RightEdge = param;
       FCell.Shading = CellShading(colors);
