@@ -31,10 +31,6 @@ constexpr std::int32_t kDefaultCellTwips = 1440;
 // the text (search and copy see it) but a hostile cell cannot make one layout of
 // a whole file.
 constexpr std::uint32_t kMaxCellParagraphChars = 65536;
-// Cells of a row past this many are not laid out (their text stays in the text):
-// real tables stop at 63 columns, while a hostile row of a million empty cells
-// would otherwise cost a layout each.
-constexpr std::size_t kMaxRowCells = 256;
 // Paragraphs of one cell past this many are not laid out either.
 constexpr int kMaxCellParagraphs = 256;
 
@@ -393,6 +389,27 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   return y;
 }
 
+TBlockLayout::TRowEdges TBlockLayout::RowEdges(const TRowFormat& rowFormat, std::size_t cellCount,
+                                               const TFormatCache& formats) {
+  TRowEdges edges;
+  edges.Left = std::round(formats.Px(ClampTwips(rowFormat.Left)));
+  const qreal shift = edges.Left < 0 ? -edges.Left : 0;
+  edges.Left += shift;
+  qreal prevRight = edges.Left;
+  cellCount = std::min(cellCount, kMaxRowCells);
+  for (std::size_t i = 0; i < cellCount; ++i) {
+    const bool defined = i < rowFormat.Cells.size();
+    qreal right = defined ? std::round(formats.Px(ClampTwips(rowFormat.Cells[i].RightEdge)) + shift)
+                          : prevRight + std::round(formats.Px(kDefaultCellTwips));
+    // A merged cell that repeats the edge before it takes no width.
+    const bool merged = defined && rowFormat.Cells[i].HorzMerge == TMerge::Continue && i > 0;
+    right = std::max(right, prevRight + (merged ? 0 : kMinCellWidth));
+    edges.Rights.push_back(right);
+    prevRight = right;
+  }
+  return edges;
+}
+
 void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above,
                              TFormatCache& formats, qreal width) {
   const TRow& row = document.Rows()[static_cast<std::size_t>(block.Row)];
@@ -420,21 +437,15 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
   }
 
   // Edges first: the row may be shifted (a negative \trleft, centring) before any text is placed.
-  qreal left = std::round(formats.Px(ClampTwips(rowFormat.Left)));
-  const qreal shift = left < 0 ? -left : 0;
-  left += shift;
+  const TRowEdges edges = RowEdges(rowFormat, count, formats);
   std::vector<int> boxOfCell(count);
-  qreal prevRight = left;
+  qreal prevRight = edges.Left;
   for (std::size_t i = 0; i < count; ++i) {
     const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
-    qreal right = i < rowFormat.Cells.size() ? std::round(formats.Px(ClampTwips(format.RightEdge)) + shift)
-                                             : prevRight + std::round(formats.Px(kDefaultCellTwips));
+    const qreal right = edges.Rights[i];
     if (format.HorzMerge == TMerge::Continue && !FBoxes.empty()) {
-      // A merged cell that repeats the edge before it takes no width.
-      right = std::max(right, prevRight);
       FBoxes.back().Rect.setRight(right);
     } else {
-      right = std::max(right, prevRight + kMinCellWidth);
       FBoxes.push_back(TCellBox{QRectF(prevRight, 0, right - prevRight, 0), &format, 0, 0});
     }
     boxOfCell[i] = static_cast<int>(FBoxes.size() - 1);

@@ -28,9 +28,6 @@ constexpr qreal kZoomStep = 1.1;
 // Lines scrolled per wheel notch.
 constexpr int kWheelLines = 3;
 constexpr int kDragScrollMs = 50;
-// Texts of up to this many blocks find their end at once, so their scroll bar is
-// right in the first frame; longer ones find it just after.
-constexpr std::size_t kEagerEndBlocks = 200;
 
 // Rows and paragraphs on the clipboard end as the platform's text does.
 #ifdef Q_OS_WIN
@@ -79,6 +76,7 @@ void TRichView::SetDocument(TRichDocument document) {
   FDragging = false;
   FDragTimer.stop();
   horizontalScrollBar()->setValue(0);
+  FLayoutsBefore = FCache.LayoutCount();
   Relayout();
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent event(this, 0, oldText, FDocument.Text());
@@ -90,14 +88,27 @@ void TRichView::Relayout() {
   FBlocks.Reset(FDocument);
   FindHeadedTables();
   FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
-  FCache.Reset(&FDocument, &FBlocks, &FFormats, LayoutWidth());
   FEnd.reset();
+  // Laid out once, at the width the text will have: a text taller than the view gets
+  // the vertical bar, so it is laid out beside the bar from the start, and only a text
+  // that fits there is laid out again, wider, without one.
+  const int bar = verticalScrollBar()->sizeHint().width();
+  const bool barShown = verticalScrollBar()->isVisibleTo(this);
+  const qreal wide = std::max(kMinLayoutWidth, LayoutWidth() + (barShown ? bar : 0));
+  const qreal narrow = std::max(kMinLayoutWidth, wide - bar);
+  FCache.Reset(&FDocument, &FBlocks, &FFormats, narrow);
+  if (narrow != wide && (FTop.Block == 0 && FTop.Offset == 0) && ReachesEnd(TScrollPos{}))
+    FCache.Reset(&FDocument, &FBlocks, &FFormats, wide);
+  // Every drawn cell is in range, those past the row's \cellx edges too.
   FContentWidth = 0;
-  for (const TRowFormat& row : FDocument.RowFormats()) {
-    const qreal left = FFormats.Px(TBlockLayout::ClampTwips(row.Left));
-    qreal right = 0;
-    for (const TCellFormat& cell : row.Cells) right = std::max(right, FFormats.Px(TBlockLayout::ClampTwips(cell.RightEdge)));
-    FContentWidth = std::max(FContentWidth, right - std::min(0.0, left));
+  const std::vector<TRowFormat>& rowFormats = FDocument.RowFormats();
+  std::vector<std::size_t> cellsOfFormat(rowFormats.size(), 0);
+  for (const TRow& row : FDocument.Rows())
+    if (row.RowFormat < rowFormats.size())
+      cellsOfFormat[row.RowFormat] = std::max<std::size_t>(cellsOfFormat[row.RowFormat], row.CellCount);
+  for (std::size_t f = 0; f < rowFormats.size(); ++f) {
+    const TBlockLayout::TRowEdges edges = TBlockLayout::RowEdges(rowFormats[f], cellsOfFormat[f], FFormats);
+    if (!edges.Rights.empty()) FContentWidth = std::max(FContentWidth, edges.Rights.back());
   }
   FContentWidth = std::ceil(FContentWidth) + 2 * kMargin;
   UpdateScrollBars();
@@ -176,6 +187,17 @@ TRichView::TScrollPos TRichView::PosWithPointAt(std::size_t block, qreal y, qrea
   return TScrollPos{};
 }
 
+bool TRichView::ReachesEnd(TScrollPos pos) {
+  const std::size_t count = FBlocks.Size();
+  const qreal height = viewport()->height();
+  qreal y = -pos.Offset;
+  for (std::size_t b = pos.Block; b < count; ++b) {
+    y += BlockHeight(b);
+    if (y >= height) return false;
+  }
+  return true;
+}
+
 TRichView::TScrollPos TRichView::EndPos() {
   if (!FEnd) {
     const std::size_t last = FBlocks.Size() - 1;
@@ -184,18 +206,25 @@ TRichView::TScrollPos TRichView::EndPos() {
   return *FEnd;
 }
 
+void TRichView::SetVerticalRange() {
+  // The bar counts blocks. Until the view has come to the end, where the last page
+  // begins is not known (finding it would lay out the end, which is not shown), and
+  // every block may come to the top; a last top block shown only in part takes one
+  // more step.
+  const std::size_t maximum = FEnd ? FEnd->Block + (FEnd->Offset > 0 ? 1 : 0) : FBlocks.Size() - 1;
+  const bool syncing = FSyncing;
+  FSyncing = true;
+  verticalScrollBar()->setRange(0, static_cast<int>(std::min<std::size_t>(maximum, INT_MAX)));
+  FSyncing = syncing;
+}
+
 void TRichView::UpdateScrollBars() {
-  const std::size_t count = FBlocks.Size();
-  // Where the last page begins is found after the first frame: finding it costs a
-  // page of layout, which would otherwise come before anything is shown.
-  if (!FEnd && count <= kEagerEndBlocks) EndPos();
-  if (!FEnd && !FEndTimer.isActive()) FEndTimer.start(0, this);
   const int lineStep = std::max(1, static_cast<int>(LineStep()));
   FSyncing = true;
   QScrollBar* v = verticalScrollBar();
-  // The bar counts blocks; a last top block shown only in part takes one more step.
-  const std::size_t maximum = FEnd ? FEnd->Block + (FEnd->Offset > 0 ? 1 : 0) : count - 1;
-  v->setRange(0, static_cast<int>(std::min<std::size_t>(maximum, INT_MAX)));
+  // A text that ends within the view has no vertical bar from the first frame.
+  if (!FEnd && ReachesEnd(TScrollPos{})) EndPos();
+  SetVerticalRange();
   v->setSingleStep(1);
   v->setPageStep(std::max(1, viewport()->height() / lineStep));
   QScrollBar* h = horizontalScrollBar();
@@ -209,9 +238,12 @@ void TRichView::UpdateScrollBars() {
 void TRichView::SetTop(TScrollPos pos) {
   pos.Offset = std::max(0.0, pos.Offset);
   bool atEnd = false;
-  // The top of the text is never past the end, so showing a new text needs no end.
-  if (pos.Block != 0 || pos.Offset != 0) {
+  // Only a top from which the text ends within the view can be past the end; finding
+  // that lays out no more than is shown from there.
+  if (FEnd || ReachesEnd(pos)) {
+    const bool known = FEnd.has_value();
     const TScrollPos end = EndPos();
+    if (!known) SetVerticalRange();
     if (pos.Block > end.Block || (pos.Block == end.Block && pos.Offset > end.Offset)) pos = end;
     // A remainder at the very end shows as one step past the end block.
     atEnd = end.Offset > 0 && pos.Block == end.Block && pos.Offset == end.Offset;
@@ -226,8 +258,7 @@ void TRichView::SetTop(TScrollPos pos) {
 void TRichView::scrollContentsBy(int, int) {
   if (!FSyncing) {
     const std::size_t value = static_cast<std::size_t>(verticalScrollBar()->value());
-    const TScrollPos end = EndPos();
-    if (value > end.Block) SetTop(end);
+    if (FEnd && value > FEnd->Block) SetTop(*FEnd);
     else if (value != FTop.Block) SetTop(TScrollPos{value, 0});
   }
   viewport()->update();
@@ -659,14 +690,6 @@ void TRichView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TRichView::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == FEndTimer.timerId()) {
-    FEndTimer.stop();
-    if (!FEnd) {
-      EndPos();
-      UpdateScrollBars();
-    }
-    return;
-  }
   if (event->timerId() == FDragTimer.timerId()) {
     if (FDragging) DragTo(FDragPoint);
     else FDragTimer.stop();

@@ -61,8 +61,8 @@ public:
   // How much of the view's top the pinned header rows of the table under it take.
   qreal PinnedHeight();
 
-  // Blocks laid out since the last SetDocument or relayout: a test hook.
-  std::size_t LayoutCount() const { return FCache.LayoutCount(); }
+  // Blocks laid out since the last SetDocument, relayouts included: a test hook.
+  std::size_t LayoutCount() const { return FCache.LayoutCount() - FLayoutsBefore; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -119,6 +119,9 @@ private:
   qreal BlockHeight(std::size_t block) { return FCache.At(block).Height(); }
   // The top position at which the last block's bottom meets the viewport's bottom.
   TScrollPos EndPos();
+  // Whether, with pos at the top, the text ends above the viewport's bottom.
+  bool ReachesEnd(TScrollPos pos);
+  void SetVerticalRange();
   // The top position at which the point y of block shows at the viewport's bottom.
   TScrollPos PosWithBottomAt(std::size_t block, qreal y) { return PosWithPointAt(block, y, viewport()->height()); }
   // The top position at which the point y of block shows at viewY in the viewport.
@@ -153,6 +156,7 @@ private:
   TFormatCache FFormats;
   TLayoutCache FCache;
   TScrollPos FTop;
+  std::size_t FLayoutsBefore = 0;  // FCache's count when the document was set
   std::optional<TScrollPos> FEnd;  // known until the layout or the viewport height changes
   std::vector<THeadedTable> FHeaded;  // by First
   qreal FContentWidth = 0;         // the widest table row, for the horizontal scroll bar
@@ -168,5 +172,4 @@ private:
   QPointF FDoubleClickPoint;
   QElapsedTimer FDoubleClickTime;
   QBasicTimer FDragTimer;  // keeps scrolling while a drag is held outside the view
-  QBasicTimer FEndTimer;   // finds the end page once the first frame is out
 };
