@@ -1,4 +1,5 @@
 #include "controls/TApplication.h"
+#include "form/ApplicationTitle.h"
 #include "form/Unit1.h"
 
 int main(int argc, char** argv) {
@@ -6,7 +7,7 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   try {
     Application->Initialize();
-    Application->SetTitle(QStringLiteral("Тавролин"));
+    Application->SetTitle(ApplicationTitle());
     Application->CreateForm(Form1);
     Application->Run();
   } catch (const Exception& error) {

@@ -1,5 +1,6 @@
 #include "controls/TRichEdit.h"
 
+#include "controls/Colors.h"
 #include "controls/Exception.h"
 #include "controls/TForm.h"
 #include "richtext/TRichView.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-const QColor clMoneyGreen(192, 220, 192);
 
 // Shows the wait cursor for as long as a load runs, however it ends.
 class TWaitCursor {

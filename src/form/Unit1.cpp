@@ -2,6 +2,7 @@
 
 #include "content/ChapterCatalogue.h"
 #include "content/ContentsTree.h"
+#include "controls/Colors.h"
 #include "controls/HostPath.h"
 #include "form/LineSearch.h"
 #include "controls/ShowMessage.h"
@@ -9,14 +10,6 @@
 #include "form/WideScreenLayout.h"
 
 TForm1* Form1 = nullptr;
-
-namespace {
-
-const QColor clMoneyGreen(192, 220, 192);
-const QColor clWindowText(0, 0, 0);
-const QColor clFuchsia(255, 0, 255);
-
-}  // namespace
 
 template <class TControlClass>
 TControlClass* TForm1::Own(TControlClass* control) {

@@ -1,44 +1,14 @@
 #include "controls/TApplication.h"
 #include "controls/TButton.h"
 #include "controls/TForm.h"
+#include "form/ApplicationTitle.h"
+#include "support/TBoxWatcher.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
-
-namespace {
-
-struct TSeenBox {
-  QString Title;
-  QString Text;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  int Buttons = 0;
-  bool Modal = false;
-};
-
-// Waits for the modal box a handler opens, notes what it shows and presses its
-// button as a person would.
-void CloseNextBox(TSeenBox* seen) {
-  QTimer::singleShot(0, [seen] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      CloseNextBox(seen);
-      return;
-    }
-    seen->Title = box->windowTitle();
-    seen->Text = box->text();
-    seen->Icon = box->icon();
-    seen->Buttons = static_cast<int>(box->buttons().size());
-    seen->Modal = box->isModal();
-    box->buttons().first()->click();
-  });
-}
-
-}  // namespace
 
 class ErrorDisplayTest : public QObject {
   Q_OBJECT
@@ -91,31 +61,25 @@ private Q_SLOTS:
       ++stepsAfterThrow;
     });
     form.ShowInitially();
-    TSeenBox seen;
-    CloseNextBox(&seen);
+    TBoxWatcher boxes;
     QTest::mouseClick(button.Widget(), Qt::LeftButton);
-    QCOMPARE(seen.Title, QStringLiteral("Тавролин"));
+    QCOMPARE(boxes.Seen().size(), 1);
+    const TSeenBox& seen = boxes.Seen().first();
+    QCOMPARE(seen.Title, ApplicationTitle());
     QCOMPARE(seen.Text, text);
     QCOMPARE(seen.Icon, QMessageBox::Critical);
-    QCOMPARE(seen.Buttons, 1);
+    QCOMPARE(seen.Buttons.size(), 1);
     QVERIFY(seen.Modal);
     QCOMPARE(stepsAfterThrow, 0);
     QVERIFY(form.Widget()->isVisible());
 
     // The window still answers: a second click shows the box again.
-    CloseNextBox(&seen);
-    seen.Title.clear();
     QTest::mouseClick(button.Widget(), Qt::LeftButton);
-    QCOMPARE(seen.Title, QStringLiteral("Тавролин"));
+    QCOMPARE(boxes.Seen().size(), 2);
+    QCOMPARE(boxes.Seen().last().Title, ApplicationTitle());
   }
 };
 
-int main(int argc, char** argv) {
-  TApplication application(argc, argv);
-  Application->Initialize();
-  Application->SetTitle(QStringLiteral("Тавролин"));
-  ErrorDisplayTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOM3_TEST_MAIN(ErrorDisplayTest)
 
 #include "ErrorDisplayTest.moc"

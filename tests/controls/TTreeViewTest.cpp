@@ -2,6 +2,7 @@
 #include "controls/TButton.h"
 #include "controls/TForm.h"
 #include "controls/TTreeView.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -258,11 +259,6 @@ void TTreeViewTest::ClickOnTheSelectedLineStartsEditing() {
   }
 }
 
-int main(int argc, char** argv) {
-  TApplication application(argc, argv);
-  Application->SetTitle(QStringLiteral("Тавролин"));
-  TTreeViewTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOM3_TEST_MAIN(TTreeViewTest)
 
 #include "TTreeViewTest.moc"

@@ -15,6 +15,17 @@ import unittest
 
 EXE = os.environ.get("TOM3_EXE", "")
 TIMEOUT = 20.0
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "src")
+
+
+def _from_source(relative, pattern):
+    with open(os.path.join(SOURCES, relative), encoding="utf-8") as source:
+        return re.search(pattern, source.read()).groups()
+
+
+# The message boxes' title and the window colour, read from their one home in the sources.
+TITLE = _from_source("form/ApplicationTitle.h", r'QStringLiteral\("([^"]*)"\)')[0]
+GREEN = tuple(int(v) for v in _from_source("controls/Colors.h", r"clMoneyGreen\((\d+), (\d+), (\d+)\)"))
 
 
 def wait_until(predicate, timeout=TIMEOUT, step=0.05):
@@ -189,5 +200,5 @@ class AppTestCase(unittest.TestCase):
     def shot(self, name):
         return self.display.screenshot(os.path.join(self.shots, f"tom3-{name}.png"))
 
-    def dialog(self, title="^Тавролин$", timeout=TIMEOUT):
+    def dialog(self, title=f"^{re.escape(TITLE)}$", timeout=TIMEOUT):
         return self.display.wait_window(title, pid=self.app.pid, timeout=timeout)

@@ -4,8 +4,8 @@ import os
 import shutil
 import unittest
 
-from e2e import AppTestCase, wait_until
-from test_contents import BUTTON2, GREEN, ContentsWindow, dark, write_volume
+from e2e import GREEN, AppTestCase, wait_until
+from test_contents import BUTTON2, ContentsWindow, dark, write_volume
 
 XXI = 20  # the index of chapter XXI among the chapter lines
 LINES = ["Chapter twenty-one opens here"] + ["row %d of the table" % i for i in range(1, 40)]

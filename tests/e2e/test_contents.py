@@ -4,9 +4,8 @@ import os
 import time
 import unittest
 
-from e2e import AppTestCase, wait_until
+from e2e import GREEN, TITLE, AppTestCase, wait_until
 
-GREEN = (192, 220, 192)
 # On screens 1036 pixels wide or wider the buttons stand at their wide places.
 BUTTON1 = (570 + 85, 337 + 15)
 BUTTON2 = (1150 + 50, 8 + 10)
@@ -69,7 +68,7 @@ class ContentsWindow:
         """The visible windows of the program titled as its message boxes are."""
         # Given a pid, xdotool matches a name OR the pid; the name is checked here.
         return [w for w in self.display.windows(None, pid=self.app.pid)
-                if self.display.window_name(w) == "Тавролин"]
+                if self.display.window_name(w) == TITLE]
 
     def wait_dialog(self, timeout=5):
         found = wait_until(self.dialogs, timeout=timeout)

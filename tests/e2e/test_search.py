@@ -2,8 +2,8 @@
 
 import unittest
 
-from e2e import AppTestCase, wait_until
-from test_contents import BUTTON4, EDIT2, GREEN, ContentsWindow, write_volume
+from e2e import GREEN, TITLE, AppTestCase, wait_until
+from test_contents import BUTTON4, EDIT2, ContentsWindow, write_volume
 
 XXI = 20
 LINES = ["first line"] + ["row %d of the table" % i for i in range(1, 400)] + ["needle far down", "last"]
@@ -39,7 +39,7 @@ class SearchTest(ContentsWindow, AppTestCase):
         self.open_chapter()
         self.search("nothing")
         box = self.wait_dialog()
-        self.assertEqual(self.display.window_name(box), "Тавролин")
+        self.assertEqual(self.display.window_name(box), TITLE)
         self.shot("not-found")
         self.display.key("Return", window=box)
         self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))

@@ -3,9 +3,8 @@
 import time
 import unittest
 
-from e2e import AppTestCase, wait_until
+from e2e import GREEN, AppTestCase, wait_until
 
-GREEN = (192, 220, 192)
 
 
 class StartWindowTest:

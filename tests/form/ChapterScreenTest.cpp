@@ -1,5 +1,10 @@
-#include "FormFixture.h"
+#include "ContentsClicks.h"
+#include "support/TBoxWatcher.h"
+#include "support/TFormFixture.h"
+#include "support/TestMain.h"
+#include "support/TVolumeFixture.h"
 
+#include "form/ApplicationTitle.h"
 #include "richtext/TRichView.h"
 
 #include <QScrollBar>
@@ -225,7 +230,7 @@ void TChapterScreenTest::MissingFiles() {
   ClickLine(chapter);
   QCOMPARE(boxes.Seen().size(), 1);
   const TSeenBox& box = boxes.Seen().first();
-  QCOMPARE(box.Title, QStringLiteral("Тавролин"));
+  QCOMPARE(box.Title, ApplicationTitle());
   QCOMPARE(box.Icon, QMessageBox::Critical);
   QCOMPARE(box.Buttons.size(), 1);
   QVERIFY2(box.Text.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(FVolume->Path(named))),
@@ -253,5 +258,5 @@ void TChapterScreenTest::MissingFiles() {
   }
 }
 
-TOM3_FORM_TEST_MAIN(TChapterScreenTest)
+TOM3_TEST_MAIN(TChapterScreenTest)
 #include "ChapterScreenTest.moc"

@@ -1,5 +1,8 @@
+#include "ContentsClicks.h"
 #include "content/ContentsTree.h"
-#include "FormFixture.h"
+#include "support/TBoxWatcher.h"
+#include "support/TFormFixture.h"
+#include "support/TestMain.h"
 
 #include <QScrollBar>
 
@@ -131,5 +134,5 @@ void TContentsScreenTest::FocusedButton1AnswersKeys() {
   VerifyContentsScreen();
 }
 
-TOM3_FORM_TEST_MAIN(TContentsScreenTest)
+TOM3_TEST_MAIN(TContentsScreenTest)
 #include "ContentsScreenTest.moc"

@@ -1,4 +1,9 @@
-#include "FormFixture.h"
+#include "ContentsClicks.h"
+#include "support/TBoxWatcher.h"
+#include "support/TFormFixture.h"
+#include "support/TestMain.h"
+#include "support/TVolumeFixture.h"
+#include "form/ApplicationTitle.h"
 #include "form/LineSearch.h"
 #include "richtext/TRichView.h"
 
@@ -209,7 +214,7 @@ void TSearchTest::ButtonSelectsTheQueryOrSaysNotFound() {
   if (start < 0) {
     QCOMPARE(boxes.Seen().size(), 1);
     const TSeenBox& box = boxes.Seen().first();
-    QCOMPARE(box.Title, QStringLiteral("Тавролин"));
+    QCOMPARE(box.Title, ApplicationTitle());
     QCOMPARE(box.Text, kNotFound);
     QCOMPARE(box.Icon, QMessageBox::NoIcon);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
@@ -291,5 +296,5 @@ void TSearchTest::EnterInTheBoxDoesNotSearch() {
   QVERIFY(Form1->RichEdit1->HideSelection());
 }
 
-TOM3_FORM_TEST_MAIN(TSearchTest)
+TOM3_TEST_MAIN(TSearchTest)
 #include "SearchTest.moc"

@@ -1,6 +1,8 @@
+#include "controls/Colors.h"
 #include "controls/TApplication.h"
 #include "controls/TScreen.h"
 #include "form/Unit1.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -29,7 +31,7 @@ private Q_SLOTS:
 
   void WindowIsAsDesigned() {
     QCOMPARE(Form1->Caption(), QStringLiteral("Том 3"));
-    QCOMPARE(Form1->Widget()->palette().color(QPalette::Window), QColor(192, 220, 192));
+    QCOMPARE(Form1->Widget()->palette().color(QPalette::Window), clMoneyGreen);
     QCOMPARE(Form1->WindowState(), TWindowState::Maximized);
     const Qt::WindowFlags flags = Form1->Widget()->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
@@ -131,12 +133,6 @@ private Q_SLOTS:
   }
 };
 
-int main(int argc, char** argv) {
-  TApplication application(argc, argv);
-  Application->Initialize();
-  Application->SetTitle(QStringLiteral("Тавролин"));
-  WindowDesignTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOM3_TEST_MAIN(WindowDesignTest)
 
 #include "WindowDesignTest.moc"

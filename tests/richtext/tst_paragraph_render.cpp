@@ -2,6 +2,7 @@
 // shading, tab leaders and hanging indents, measured on the painted pixels.
 
 #include "TRenderProbe.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -216,5 +217,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestParagraphRender)
+TOM3_TEST_MAIN(TestParagraphRender)
 #include "tst_paragraph_render.moc"

@@ -1,8 +1,10 @@
+#include "controls/Colors.h"
 #include "controls/Exception.h"
 #include "TDocumentFixtures.h"
 #include "controls/TForm.h"
 #include "controls/TRichEdit.h"
 #include "richtext/TRichView.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -137,10 +139,10 @@ private slots:
     QVERIFY(edit.HideSelection());
     QVERIFY(edit.Text().isEmpty());
     QCOMPARE(edit.View()->font().pixelSize(), 13);
-    QCOMPARE(edit.View()->palette().color(QPalette::Base), QColor(192, 220, 192));
+    QCOMPARE(edit.View()->palette().color(QPalette::Base), clMoneyGreen);
     QCOMPARE(edit.View()->frameShadow(), QFrame::Sunken);
   }
 };
 
-QTEST_MAIN(TestRichEdit)
+TOM3_TEST_MAIN(TestRichEdit)
 #include "tst_richedit.moc"

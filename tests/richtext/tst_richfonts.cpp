@@ -1,4 +1,5 @@
 #include "richtext/TRichView.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -89,5 +90,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestRichFonts)
+TOM3_TEST_MAIN(TestRichFonts)
 #include "tst_richfonts.moc"

@@ -2,6 +2,7 @@
 // rows, found lines brought up with their context, numbers and paragraphs taken whole.
 #include "TDocumentFixtures.h"
 #include "richtext/TRichView.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -332,5 +333,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestRichSelect)
+TOM3_TEST_MAIN(TestRichSelect)
 #include "tst_richselect.moc"

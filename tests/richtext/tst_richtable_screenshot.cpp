@@ -2,7 +2,9 @@
 // shading, borders, colours and the background. Run it under a real X server to
 // look at the picture; it writes richtable.png into the working folder.
 
+#include "controls/Colors.h"
 #include "richtext/TRichView.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,7 +15,6 @@ namespace {
 constexpr TColorRef kShade = 0xC0C0C0;
 constexpr TColorRef kRed = 0xC00000;
 constexpr TColorRef kYellow = 0xFFFF00;
-const QColor kMoneyGreen(192, 220, 192);
 constexpr int kCellTwips = 1800;  // 120 pixels at 96 per inch
 
 TBorder Line(TBorderStyle style = TBorderStyle::Single) { return TBorder{style, 15, kAutoColor}; }
@@ -112,7 +113,7 @@ private slots:
     view.setFont(font);
     view.setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     view.setLineWidth(2);
-    view.SetBackgroundColor(kMoneyGreen);
+    view.SetBackgroundColor(clMoneyGreen);
     view.setGeometry(40, 40, 480, 260);
     view.SetDocument(FormattedTable());
     view.show();
@@ -134,13 +135,13 @@ private slots:
     };
 
     // Background beside the table, and below the text.
-    QCOMPARE(shot.pixelColor(origin + QPoint(440, 60)), kMoneyGreen);
+    QCOMPARE(shot.pixelColor(origin + QPoint(440, 60)), clMoneyGreen);
     // The header is shaded between its words and its borders.
     const QRect headerRank = cellRect(QStringLiteral("Ранг"), 1);
     QCOMPARE(shot.pixelColor(headerRank.right() - 10, headerRank.center().y()), QColor(0xC0, 0xC0, 0xC0));
     // A body cell is not shaded.
     const QRect bodyRank = cellRect(QStringLiteral("1\t"), 1);
-    QCOMPARE(shot.pixelColor(bodyRank.right() - 10, bodyRank.center().y()), kMoneyGreen);
+    QCOMPARE(shot.pixelColor(bodyRank.right() - 10, bodyRank.center().y()), clMoneyGreen);
     // Each cell edge is a dark vertical line through the row, one pixel wide.
     for (int column = 0; column <= 3; ++column) {
       const int x = bodyRank.left() - 120 + column * 120 - (column == 0 ? 0 : 1);
@@ -157,5 +158,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestRichTableScreenshot)
+TOM3_TEST_MAIN(TestRichTableScreenshot)
 #include "tst_richtable_screenshot.moc"

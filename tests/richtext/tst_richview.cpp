@@ -1,6 +1,7 @@
 #include "TDocumentFixtures.h"
 #include "richtext/TRichView.h"
 #include "rtf/TChapterLoader.h"
+#include "support/TestMain.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -586,5 +587,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestRichView)
+TOM3_TEST_MAIN(TestRichView)
 #include "tst_richview.moc"
