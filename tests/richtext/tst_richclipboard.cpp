@@ -4,6 +4,7 @@
 #include "richtext/TClipboardExport.h"
 #include "richtext/TRichView.h"
 #include "rtf/TChapterLoader.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -203,5 +204,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestRichClipboard)
+TOM3_TEST_MAIN(TestRichClipboard)
 #include "tst_richclipboard.moc"
