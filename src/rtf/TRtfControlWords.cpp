@@ -27,13 +27,13 @@ constexpr TWordDef kWords[] = {
 
 // Open addressing with a table about four times the word count keeps a miss,
 // the common case for the many words Word writes that we ignore, to a probe or two.
-constexpr std::size_t kSlots = 1024;
+constexpr std::size_t kSlots = 2048;
 static_assert(kSlots >= 4 * std::size(kWords), "keep the word table sparse");
 
 constexpr std::size_t SlotOf(std::string_view letters, std::uint64_t head) {
   std::uint64_t key = head ^ static_cast<std::uint64_t>(letters.size()) << 58;
   for (std::size_t i = 8; i < letters.size(); ++i) key = (key ^ static_cast<unsigned char>(letters[i])) * 0x100000001B3ull;
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 53) & (kSlots - 1);
 }
 
 // Built by the compiler: no start-up work and no guard on each lookup.

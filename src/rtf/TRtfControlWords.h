@@ -17,6 +17,8 @@ enum class TRtfWordKind : std::uint8_t {
   Style,        // \s: names a style in the style sheet, applies it in the text
   Table,        // the cells and rows of the text (\intbl, \cell, \row)
   RowDef,       // row and cell definitions (\trowd ... \cellx)
+  Border,       // the kind, width, colour and spacing of the border last named
+  Picture,      // a picture's format and size (\pngblip, \picwgoal)
   FontTable,    // the properties of a font table entry
   ColorTable,   // the parts of a colour table entry
   Destination,  // starts a group read as a destination of its own (\fonttbl)
@@ -118,6 +120,24 @@ enum class TRtfWordKind : std::uint8_t {
   X(tqc, Tqc, ParaFormat, 0)                                   \
   X(tqr, Tqr, ParaFormat, 0)                                   \
   X(tqdec, TqDec, ParaFormat, 0)                               \
+  X(tldot, TlDot, ParaFormat, 0)                               \
+  X(tlmdot, TlMDot, ParaFormat, 0)                             \
+  X(tlhyph, TlHyph, ParaFormat, 0)                             \
+  X(tlul, TlUl, ParaFormat, 0)                                 \
+  X(tlth, TlTh, ParaFormat, 0)                                 \
+  X(tleq, TlEq, ParaFormat, 0)                                 \
+  X(deftab, DefTab, ParaFormat, 720)                           \
+  X(sl, Sl, ParaFormat, 0)                                     \
+  X(slmult, SlMult, ParaFormat, 0)                             \
+  X(contextualspace, ContextualSpace, ParaFormat, 1)           \
+  X(brdrt, BrdrT, ParaFormat, 0)                               \
+  X(brdrl, BrdrL, ParaFormat, 0)                               \
+  X(brdrb, BrdrB, ParaFormat, 0)                               \
+  X(brdrr, BrdrR, ParaFormat, 0)                               \
+  X(box, Box, ParaFormat, 0)                                   \
+  X(cbpat, CbPat, ParaFormat, 0)                               \
+  X(cfpat, CfPat, ParaFormat, 0)                               \
+  X(shading, Shading, ParaFormat, 0)                           \
   /* tables */                                                 \
   X(intbl, InTbl, Table, 0)                                    \
   X(itap, Itap, Table, 1)                                      \
@@ -137,42 +157,72 @@ enum class TRtfWordKind : std::uint8_t {
   X(clbrdrl, ClBrdrL, RowDef, 0)                               \
   X(clbrdrb, ClBrdrB, RowDef, 0)                               \
   X(clbrdrr, ClBrdrR, RowDef, 0)                               \
-  /* borders of rows, paragraphs and characters: not drawn */  \
+  X(trrh, TrRh, RowDef, 0)                                     \
+  X(trpaddl, TrPaddL, RowDef, 0)                               \
+  X(trpaddt, TrPaddT, RowDef, 0)                               \
+  X(trpaddr, TrPaddR, RowDef, 0)                               \
+  X(trpaddb, TrPaddB, RowDef, 0)                               \
+  X(trpaddfl, TrPaddFL, RowDef, 0)                             \
+  X(trpaddft, TrPaddFT, RowDef, 0)                             \
+  X(trpaddfr, TrPaddFR, RowDef, 0)                             \
+  X(trpaddfb, TrPaddFB, RowDef, 0)                             \
+  X(clpadl, ClPadL, RowDef, 0)                                 \
+  X(clpadt, ClPadT, RowDef, 0)                                 \
+  X(clpadr, ClPadR, RowDef, 0)                                 \
+  X(clpadb, ClPadB, RowDef, 0)                                 \
+  X(clpadfl, ClPadFL, RowDef, 0)                               \
+  X(clpadft, ClPadFT, RowDef, 0)                               \
+  X(clpadfr, ClPadFR, RowDef, 0)                               \
+  X(clpadfb, ClPadFB, RowDef, 0)                               \
+  X(cltxlrtb, ClTxLrTb, RowDef, 0)                             \
+  X(cltxtbrl, ClTxTbRl, RowDef, 0)                             \
+  X(cltxbtlr, ClTxBtLr, RowDef, 0)                             \
+  /* borders of rows and characters: not drawn */              \
   X(trbrdrt, OtherBorder, RowDef, 0)                           \
   A(trbrdrl, OtherBorder, RowDef, 0)                           \
   A(trbrdrb, OtherBorder, RowDef, 0)                           \
   A(trbrdrr, OtherBorder, RowDef, 0)                           \
   A(trbrdrh, OtherBorder, RowDef, 0)                           \
   A(trbrdrv, OtherBorder, RowDef, 0)                           \
-  A(brdrt, OtherBorder, RowDef, 0)                             \
-  A(brdrl, OtherBorder, RowDef, 0)                             \
-  A(brdrb, OtherBorder, RowDef, 0)                             \
-  A(brdrr, OtherBorder, RowDef, 0)                             \
-  A(box, OtherBorder, RowDef, 0)                               \
   A(brdrbtw, OtherBorder, RowDef, 0)                           \
   A(brdrbar, OtherBorder, RowDef, 0)                           \
   A(chbrdr, OtherBorder, RowDef, 0)                            \
-  X(brdrs, BrdrS, RowDef, 0)                                   \
-  A(brdrhair, BrdrS, RowDef, 0)                                \
-  A(brdrsh, BrdrS, RowDef, 0)                                  \
-  A(brdrtriple, BrdrS, RowDef, 0)                              \
-  A(brdrinset, BrdrS, RowDef, 0)                               \
-  A(brdroutset, BrdrS, RowDef, 0)                              \
-  A(brdremboss, BrdrS, RowDef, 0)                              \
-  A(brdrengrave, BrdrS, RowDef, 0)                             \
-  A(brdrwavy, BrdrS, RowDef, 0)                                \
-  X(brdrth, BrdrTh, RowDef, 0)                                 \
-  X(brdrdb, BrdrDb, RowDef, 0)                                 \
-  X(brdrdot, BrdrDot, RowDef, 0)                               \
-  X(brdrdash, BrdrDash, RowDef, 0)                             \
-  A(brdrdashsm, BrdrDash, RowDef, 0)                           \
-  A(brdrdashd, BrdrDash, RowDef, 0)                            \
-  A(brdrdashdd, BrdrDash, RowDef, 0)                           \
-  X(brdrnone, BrdrNone, RowDef, 0)                             \
-  A(brdrnil, BrdrNone, RowDef, 0)                              \
-  A(brdrtbl, BrdrNone, RowDef, 0)                              \
-  X(brdrw, BrdrW, RowDef, 0)                                   \
-  X(brdrcf, BrdrCf, RowDef, 0)                                 \
+  /* the border last named, of a cell or a paragraph */        \
+  X(brdrs, BrdrS, Border, 0)                                   \
+  A(brdrsh, BrdrS, Border, 0)                                  \
+  A(brdrframe, BrdrS, Border, 0)                               \
+  X(brdrhair, BrdrHair, Border, 0)                             \
+  X(brdrth, BrdrTh, Border, 0)                                 \
+  X(brdrdb, BrdrDb, Border, 0)                                 \
+  X(brdrdot, BrdrDot, Border, 0)                               \
+  X(brdrdash, BrdrDash, Border, 0)                             \
+  A(brdrdashsm, BrdrDash, Border, 0)                           \
+  A(brdrdashd, BrdrDash, Border, 0)                            \
+  X(brdrdashdot, BrdrDashDot, Border, 0)                       \
+  A(brdrdashdotstr, BrdrDashDot, Border, 0)                    \
+  X(brdrdashdd, BrdrDashDd, Border, 0)                         \
+  X(brdrtriple, BrdrTriple, Border, 0)                         \
+  X(brdrthtnsg, BrdrThTn, Border, 0)                           \
+  A(brdrthtnmg, BrdrThTn, Border, 0)                           \
+  A(brdrthtnlg, BrdrThTn, Border, 0)                           \
+  X(brdrtnthsg, BrdrTnTh, Border, 0)                           \
+  A(brdrtnthmg, BrdrTnTh, Border, 0)                           \
+  A(brdrtnthlg, BrdrTnTh, Border, 0)                           \
+  X(brdrtnthtnsg, BrdrTnThTn, Border, 0)                       \
+  A(brdrtnthtnmg, BrdrTnThTn, Border, 0)                       \
+  A(brdrtnthtnlg, BrdrTnThTn, Border, 0)                       \
+  X(brdrwavy, BrdrWavy, Border, 0)                             \
+  A(brdrwavydb, BrdrWavy, Border, 0)                           \
+  X(brdremboss, BrdrEmboss, Border, 0)                         \
+  A(brdroutset, BrdrEmboss, Border, 0)                         \
+  X(brdrengrave, BrdrEngrave, Border, 0)                       \
+  A(brdrinset, BrdrEngrave, Border, 0)                         \
+  X(brdrnone, BrdrNone, Border, 0)                             \
+  A(brdrnil, BrdrNone, Border, 0)                              \
+  A(brdrtbl, BrdrNone, Border, 0)                              \
+  X(brdrw, BrdrW, Border, 0)                                   \
+  X(brdrcf, BrdrCf, Border, 0)                                 \
+  X(brsp, BrSp, Border, 0)                                     \
   X(clcbpat, ClCbPat, RowDef, 0)                               \
   X(clcfpat, ClCfPat, RowDef, 0)                               \
   X(clshdng, ClShdng, RowDef, 0)                               \
@@ -201,6 +251,23 @@ enum class TRtfWordKind : std::uint8_t {
   A(zwbo, Char, Symbol, 0x200B)                                \
   A(ltrmark, Char, Symbol, 0x200E)                             \
   A(rtlmark, Char, Symbol, 0x200F)                             \
+  /* pictures: \shppict holds the one to show, \nonshppict its copy */ \
+  X(pict, Pict, Destination, 0)                                \
+  X(shppict, ShpPict, Destination, 0)                          \
+  X(pngblip, PngBlip, Picture, 0)                              \
+  X(jpegblip, JpegBlip, Picture, 0)                            \
+  X(emfblip, EmfBlip, Picture, 0)                              \
+  X(wmetafile, WMetafile, Picture, 8)                          \
+  X(macpict, MacPict, Picture, 0)                              \
+  X(dibitmap, OtherBlip, Picture, 0)                           \
+  A(wbitmap, OtherBlip, Picture, 0)                            \
+  A(pmmetafile, OtherBlip, Picture, 0)                         \
+  X(picw, PicW, Picture, 0)                                    \
+  X(pich, PicH, Picture, 0)                                    \
+  X(picwgoal, PicWGoal, Picture, 0)                            \
+  X(pichgoal, PicHGoal, Picture, 0)                            \
+  X(picscalex, PicScaleX, Picture, 100)                        \
+  X(picscaley, PicScaleY, Picture, 100)                        \
   /* destinations that show nothing */                         \
   /* Skipped: any destination shown nowhere */                 \
   X(info, Skipped, Skip, 0)                                    \
@@ -219,8 +286,6 @@ enum class TRtfWordKind : std::uint8_t {
   A(latentstyles, Skipped, Skip, 0)                            \
   A(xmlnstbl, Skipped, Skip, 0)                                \
   A(mmathPr, Skipped, Skip, 0)                                 \
-  A(pict, Skipped, Skip, 0)                                    \
-  A(shppict, Skipped, Skip, 0)                                 \
   A(nonshppict, Skipped, Skip, 0)                              \
   A(objdata, Skipped, Skip, 0)                                 \
   A(objclass, Skipped, Skip, 0)                                \

@@ -138,17 +138,58 @@ void TRtfDocumentBuilder::TableWord(TRtfWordId id, TRtfTextState& text) {
   }
 }
 
-void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text) {
+void TRtfDocumentBuilder::AppendPicture(const TPicture& picture, QByteArrayView bytes, TRtfTextState& text) {
+  if (!RoomFor(1)) return;
+  PrepareContent(text);
+  FDoc.AppendPicture(picture, bytes, CharIndex(text));
+}
+
+void TRtfDocumentBuilder::BorderWord(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors) {
+  if (!FParaSide) return;
+  ApplyBorderWord(*FParaSide, id, param, colors);
+  if (FParaBox) FPara.Left = FPara.Bottom = FPara.Right = FPara.Top;
+  ParaChanged();
+}
+
+void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text, const TRtfColorTable& colors) {
   switch (id) {
     case TRtfWordId::Pard:
-      if (FParaIndex != 0) {
+      if (FDefaultTab != 0) {
+        ResetPara();
+      } else if (FParaIndex != 0) {
         FPara = TParaFormat{};
         FParaIndex = 0;
       }
       text.InTable = false;
       FTabKind = TTabKind::Left;
+      FTabLeader = TTabLeader::None;
+      FParaSide = nullptr;
+      FParaBox = false;
+      FShadeBack = FShadePattern = -1;
+      FShading = 0;
       FPardSinceCell = true;
       return;
+    case TRtfWordId::DefTab:
+      FDefaultTab = std::clamp(param, 0, 31680);
+      FPara.DefaultTab = FDefaultTab;
+      break;
+    case TRtfWordId::Sl: FPara.LineSpacing = std::clamp(param, -31680, 31680); break;
+    case TRtfWordId::SlMult: FPara.LineMultiple = param != 0; break;
+    case TRtfWordId::ContextualSpace: FPara.ContextualSpace = param != 0; break;
+    case TRtfWordId::BrdrT: FParaSide = &FPara.Top; FParaBox = false; return;
+    case TRtfWordId::BrdrL: FParaSide = &FPara.Left; FParaBox = false; return;
+    case TRtfWordId::BrdrB: FParaSide = &FPara.Bottom; FParaBox = false; return;
+    case TRtfWordId::BrdrR: FParaSide = &FPara.Right; FParaBox = false; return;
+    case TRtfWordId::Box: FParaSide = &FPara.Top; FParaBox = true; return;
+    case TRtfWordId::CbPat: FShadeBack = param; break;
+    case TRtfWordId::CfPat: FShadePattern = param; break;
+    case TRtfWordId::Shading: FShading = std::clamp(param, 0, 10000); break;
+    case TRtfWordId::TlDot: FTabLeader = TTabLeader::Dots; return;
+    case TRtfWordId::TlMDot: FTabLeader = TTabLeader::MiddleDots; return;
+    case TRtfWordId::TlHyph: FTabLeader = TTabLeader::Hyphens; return;
+    case TRtfWordId::TlUl: FTabLeader = TTabLeader::Underline; return;
+    case TRtfWordId::TlTh: FTabLeader = TTabLeader::Thick; return;
+    case TRtfWordId::TlEq: FTabLeader = TTabLeader::Equals; return;
     case TRtfWordId::Ql: FPara.Align = TAlign::Left; break;
     case TRtfWordId::Qc: FPara.Align = TAlign::Center; break;
     case TRtfWordId::Qr: FPara.Align = TAlign::Right; break;
@@ -163,7 +204,7 @@ void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextSt
     case TRtfWordId::Sa: FPara.SpaceAfter = param; break;
     case TRtfWordId::Tx:
       if (FPara.Tabs.size() < kMaxTabStops) {
-        const TTabStop stop{param, FTabKind};
+        const TTabStop stop{param, FTabKind, FTabLeader};
         auto at = std::lower_bound(FPara.Tabs.begin(), FPara.Tabs.end(), param,
                                    [](const TTabStop& t, std::int32_t pos) { return t.Position < pos; });
         if (at != FPara.Tabs.end() && at->Position == param) {
@@ -174,12 +215,18 @@ void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextSt
         ParaChanged();
       }
       FTabKind = TTabKind::Left;
+      FTabLeader = TTabLeader::None;
       return;
     case TRtfWordId::Tb: FTabKind = TTabKind::Left; return;
     case TRtfWordId::Tqc: FTabKind = TTabKind::Center; return;
     case TRtfWordId::Tqr: FTabKind = TTabKind::Right; return;
     case TRtfWordId::TqDec: FTabKind = TTabKind::Decimal; return;
     default: return;
+  }
+  if (id == TRtfWordId::CbPat || id == TRtfWordId::CfPat || id == TRtfWordId::Shading) {
+    const TColorRef back = FShadeBack >= 0 ? colors.At(FShadeBack) : kAutoColor;
+    const TColorRef pattern = FShadePattern >= 0 ? colors.At(FShadePattern) : kAutoColor;
+    FPara.Shading = MixShading(back, pattern, FShading);
   }
   ParaChanged();
 }

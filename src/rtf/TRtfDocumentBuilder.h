@@ -48,7 +48,11 @@ public:
   // Paragraphs and tables.
   void EndParagraph(TRtfTextState& text);
   void TableWord(TRtfWordId id, TRtfTextState& text);
-  void ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text);
+  void ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text, const TRtfColorTable& colors);
+  // A word of kind Border, for the paragraph side named last.
+  void BorderWord(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors);
+  // A picture: its object character, in the text's format.
+  void AppendPicture(const TPicture& picture, QByteArrayView bytes, TRtfTextState& text);
 
   // The paragraph format being defined, interned.
   std::uint32_t ParaIndex() {
@@ -65,6 +69,7 @@ public:
   // A style sheet entry starts from the default paragraph format.
   void ResetPara() {
     FPara = TParaFormat{};
+    FPara.DefaultTab = FDefaultTab;
     FParaIndex = kNotInterned;
   }
   std::uint32_t CharIndex(TRtfTextState& text) {
@@ -98,6 +103,13 @@ private:
   TParaFormat FPara;
   std::uint32_t FParaIndex = 0;
   TTabKind FTabKind = TTabKind::Left;
+  TTabLeader FTabLeader = TTabLeader::None;
+  std::int32_t FDefaultTab = 0;  // \deftab, given to every paragraph format
+  TBorder* FParaSide = nullptr;  // the paragraph border the next Border words set
+  bool FParaBox = false;         // \box: they set all four sides
+  std::int32_t FShadeBack = -1;     // \cbpat
+  std::int32_t FShadePattern = -1;  // \cfpat
+  std::int32_t FShading = 0;        // \shading
   bool FPardSinceCell = false;
   bool FNestTab = false;  // a nested cell has ended: a tab goes before more text
 

@@ -34,6 +34,7 @@ enum class TDest : std::uint8_t {
   FontTable,   // font names
   ColorTable,  // colour entries, separated by ';'
   NestProps,   // a nested row's definition: only its \nestrow counts
+  Picture,     // a picture's words and its bytes in hex or \bin
   StyleSheet,  // paragraph styles: their formats are kept, their names not
 };
 
@@ -73,6 +74,9 @@ private:
   void DocumentWord(TRtfWordId id, std::int32_t param);
   void TextWord(TRtfWordId id, std::int32_t param);
   void CharWord(TRtfWordId id, std::int32_t param);
+  void PictureWord(TRtfWordId id, std::int32_t param);
+  void PictureHex(const unsigned char* p, const unsigned char* q);
+  void EndPicture();
   void SkipGroup();
 
   void OpenGroup();
@@ -101,6 +105,17 @@ private:
   std::int64_t FSkipBytes = 0;  // \ucN fallback still to skip
   std::int32_t FFootnotes = 0;  // footnotes met so far
 
+  // Whose border the Border words set: the one named last, of a cell or a paragraph.
+  enum class TBorderOwner : std::uint8_t { None, Cell, Para };
+  TBorderOwner FBorderOwner = TBorderOwner::None;
+
+  // The picture being read.
+  TPicture FPicture;
+  std::int32_t FPicW = 0, FPicH = 0, FPicWGoal = 0, FPicHGoal = 0, FPicScaleX = 100, FPicScaleY = 100;
+  QByteArray FPictureBytes;
+  int FPictureNibble = -1;  // the high half of a hex byte read, or -1
+  bool FPictureFull = false;
+
   const TCodePage* FDocPage;
   const TCodePage* FPlainPage;  // the page of the default font
   std::int32_t FDeff = 0;
@@ -122,6 +137,11 @@ bool TRtfReader::Run() {
     if (FBuilder.Full()) FStop = true;
   }
   if (FFailed) return false;
+  // A file that ends inside a picture still shows it where it began.
+  if (FState.Dest == TDest::Picture) {
+    while (FState.Dest == TDest::Picture && !FStack.empty()) PopGroup();
+    EndPicture();
+  }
   FBuilder.Finish();
   return true;
 }
@@ -146,6 +166,9 @@ void TRtfReader::ReadText(const unsigned char* p, const unsigned char* q) {
       }
       break;
     case TDest::NestProps:
+      break;
+    case TDest::Picture:
+      PictureHex(p, q);
       break;
     case TDest::StyleSheet:
       for (; p < q; ++p) {
@@ -211,7 +234,16 @@ void TRtfReader::ReadSymbol(unsigned char symbol) {
 
 void TRtfReader::ReadWord(const TRtfToken& token) {
   const TRtfWordInfo& word = *token.Word;
-  if (word.Kind == TRtfWordKind::Binary) FTokens.SkipBinary(token.HasParam ? token.Param : 0);
+  if (word.Kind == TRtfWordKind::Binary) {
+    const std::int64_t count = std::clamp<std::int64_t>(token.HasParam ? token.Param : 0, 0, FTokens.End() - FTokens.Position());
+    if (FState.Dest == TDest::Picture && FSkipBytes == 0 && !FPictureFull) {
+      if (FPictureBytes.size() + count <= static_cast<qsizetype>(TRichDocument::kMaxPictureBytes))
+        FPictureBytes.append(reinterpret_cast<const char*>(FTokens.Position()), static_cast<qsizetype>(count));
+      else
+        FPictureFull = true;
+    }
+    FTokens.SkipBinary(count);
+  }
   if (FSkipBytes > 0) {
     --FSkipBytes;
     return;
@@ -243,11 +275,15 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
     case TDest::NestProps:
       if (word.Id == TRtfWordId::NestRow) FBuilder.TableWord(word.Id, FState.Text);
       break;
+    case TDest::Picture:
+      if (word.Kind == TRtfWordKind::Picture) PictureWord(word.Id, token.Param);
+      break;
     case TDest::StyleSheet:
       // Only the formats of a style count; \s names the style being defined.
       if (word.Kind == TRtfWordKind::Style) {
         FStyles.Name(token.Param);
-      } else if (word.Kind == TRtfWordKind::CharFormat || word.Kind == TRtfWordKind::ParaFormat) {
+      } else if (word.Kind == TRtfWordKind::CharFormat || word.Kind == TRtfWordKind::ParaFormat ||
+                 word.Kind == TRtfWordKind::Border) {
         BodyWord(word, token.Param);
         FStyles.Touch();
       }
@@ -269,10 +305,27 @@ void TRtfReader::BodyWord(const TRtfWordInfo& word, std::int32_t param) {
       break;
     case TRtfWordKind::Break: FBuilder.EndParagraph(FState.Text); break;
     case TRtfWordKind::CharFormat: CharWord(word.Id, param); break;
-    case TRtfWordKind::ParaFormat: FBuilder.ParaWord(word.Id, param, FState.Text); break;
+    case TRtfWordKind::ParaFormat:
+      if (word.Id == TRtfWordId::BrdrT || word.Id == TRtfWordId::BrdrL || word.Id == TRtfWordId::BrdrB ||
+          word.Id == TRtfWordId::BrdrR || word.Id == TRtfWordId::Box)
+        FBorderOwner = TBorderOwner::Para;
+      FBuilder.ParaWord(word.Id, param, FState.Text, FColors);
+      break;
+    case TRtfWordKind::Border:
+      if (FBorderOwner == TBorderOwner::Cell) FRowDef.BorderWord(word.Id, param, FColors);
+      if (FBorderOwner == TBorderOwner::Para) FBuilder.BorderWord(word.Id, param, FColors);
+      break;
+    case TRtfWordKind::Picture: break;  // outside a picture: nothing to describe
     case TRtfWordKind::Style: ApplyStyle(param); break;
     case TRtfWordKind::Table: FBuilder.TableWord(word.Id, FState.Text); break;
-    case TRtfWordKind::RowDef: FRowDef.Word(word.Id, param, FColors); break;
+    case TRtfWordKind::RowDef:
+      if (word.Id == TRtfWordId::ClBrdrT || word.Id == TRtfWordId::ClBrdrL || word.Id == TRtfWordId::ClBrdrB ||
+          word.Id == TRtfWordId::ClBrdrR)
+        FBorderOwner = TBorderOwner::Cell;
+      else if (word.Id == TRtfWordId::OtherBorder)
+        FBorderOwner = TBorderOwner::None;
+      FRowDef.Word(word.Id, param, FColors);
+      break;
     case TRtfWordKind::Destination: DestinationWord(word, param); break;
   }
 }
@@ -291,6 +344,19 @@ void TRtfReader::DestinationWord(const TRtfWordInfo& word, std::int32_t /*param*
       FColors.Begin();
       break;
     case TRtfWordId::NestTableProps: FState.Dest = TDest::NestProps; break;
+    case TRtfWordId::Pict:
+      if (FState.Text.Hidden) {
+        SkipGroup();
+        break;
+      }
+      FState.Dest = TDest::Picture;
+      FPicture = TPicture{};
+      FPicW = FPicH = FPicWGoal = FPicHGoal = 0;
+      FPicScaleX = FPicScaleY = 100;
+      FPictureBytes.clear();
+      FPictureNibble = -1;
+      FPictureFull = false;
+      break;
     case TRtfWordId::StyleSheet:
       FState.Dest = TDest::StyleSheet;
       FStyles.Begin(FStack.size());
@@ -390,6 +456,66 @@ void TRtfReader::CharWord(TRtfWordId id, std::int32_t param) {
   text.CharChanged();
 }
 
+void TRtfReader::PictureWord(TRtfWordId id, std::int32_t param) {
+  switch (id) {
+    case TRtfWordId::PngBlip: FPicture.Kind = TPictureKind::Png; break;
+    case TRtfWordId::JpegBlip: FPicture.Kind = TPictureKind::Jpeg; break;
+    case TRtfWordId::EmfBlip: FPicture.Kind = TPictureKind::Emf; break;
+    case TRtfWordId::WMetafile: FPicture.Kind = TPictureKind::Wmf; break;
+    case TRtfWordId::MacPict: FPicture.Kind = TPictureKind::Mac; break;
+    case TRtfWordId::OtherBlip: FPicture.Kind = TPictureKind::Unknown; break;
+    case TRtfWordId::PicW: FPicW = std::clamp(param, 0, 0x7FFFFF); break;
+    case TRtfWordId::PicH: FPicH = std::clamp(param, 0, 0x7FFFFF); break;
+    case TRtfWordId::PicWGoal: FPicWGoal = std::clamp(param, 0, 0x7FFFFF); break;
+    case TRtfWordId::PicHGoal: FPicHGoal = std::clamp(param, 0, 0x7FFFFF); break;
+    case TRtfWordId::PicScaleX: FPicScaleX = std::clamp(param, 1, 10000); break;
+    case TRtfWordId::PicScaleY: FPicScaleY = std::clamp(param, 1, 10000); break;
+    default: break;
+  }
+}
+
+void TRtfReader::PictureHex(const unsigned char* p, const unsigned char* q) {
+  if (FPictureFull) return;
+  if (FPictureBytes.size() + (q - p) / 2 + 1 > static_cast<qsizetype>(TRichDocument::kMaxPictureBytes)) {
+    // Past what the document keeps the picture is shown as a frame; its bytes are not gathered.
+    FPictureFull = true;
+    FPictureBytes.clear();
+    return;
+  }
+  for (; p < q; ++p) {
+    const unsigned char c = *p;
+    int v;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    else continue;  // spaces and line breaks inside the data
+    if (FPictureNibble < 0) {
+      FPictureNibble = v;
+    } else {
+      FPictureBytes.append(static_cast<char>(FPictureNibble << 4 | v));
+      FPictureNibble = -1;
+    }
+  }
+}
+
+void TRtfReader::EndPicture() {
+  // The size shown: the goal size scaled; without a goal, \picw and \pich, which
+  // are pixels for bitmaps and hundredths of a millimetre for metafiles.
+  const bool metafile = FPicture.Kind == TPictureKind::Emf || FPicture.Kind == TPictureKind::Wmf;
+  auto twips = [&](std::int32_t goal, std::int32_t size, std::int32_t scale) -> std::int32_t {
+    const std::int64_t base = goal > 0 ? goal : metafile ? std::int64_t(size) * 1440 / 2540 : std::int64_t(size) * 15;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(base * scale / 100, 31680 * 4));
+  };
+  const bool bitmap = FPicture.Kind == TPictureKind::Png || FPicture.Kind == TPictureKind::Jpeg;
+  // A bitmap without a goal keeps its own pixels, read when it is shown.
+  if (FPicWGoal > 0 || !bitmap) FPicture.Width = twips(FPicWGoal, FPicW, FPicScaleX);
+  if (FPicHGoal > 0 || !bitmap) FPicture.Height = twips(FPicHGoal, FPicH, FPicScaleY);
+  if (FState.Dest == TDest::Body && !FState.Text.Hidden)
+    FBuilder.AppendPicture(FPicture, FPictureFull ? QByteArrayView() : QByteArrayView(FPictureBytes), FState.Text);
+  FPictureBytes.clear();
+  FPictureBytes.squeeze();
+}
+
 void TRtfReader::SkipGroup() {
   if (FTokens.SkipGroup()) {
     PopGroup();
@@ -430,6 +556,7 @@ void TRtfReader::CloseGroup() {
   if (closing == TDest::ColorTable) FColors.End();
   if (closing == TDest::StyleSheet && FStyles.EntryOpen()) CommitStyle();
   PopGroup();
+  if (closing == TDest::Picture && FState.Dest != TDest::Picture) EndPicture();
   if (closing == TDest::FontTable && FState.Dest != TDest::FontTable) ResolveDefaultFont();
 }
 

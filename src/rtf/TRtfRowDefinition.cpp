@@ -11,15 +11,69 @@ constexpr TColorRef kBlack = 0x00000000u;
 
 }  // namespace
 
+void ApplyBorderWord(TBorder& border, TRtfWordId id, std::int32_t param, const TRtfColorTable& colors) {
+  switch (id) {
+    case TRtfWordId::BrdrS: border.Style = TBorderStyle::Single; break;
+    case TRtfWordId::BrdrHair: border.Style = TBorderStyle::Hairline; break;
+    case TRtfWordId::BrdrTh: border.Style = TBorderStyle::Thick; break;
+    case TRtfWordId::BrdrDb: border.Style = TBorderStyle::Double; break;
+    case TRtfWordId::BrdrDot: border.Style = TBorderStyle::Dotted; break;
+    case TRtfWordId::BrdrDash: border.Style = TBorderStyle::Dashed; break;
+    case TRtfWordId::BrdrDashDot: border.Style = TBorderStyle::DashDot; break;
+    case TRtfWordId::BrdrDashDd: border.Style = TBorderStyle::DashDotDot; break;
+    case TRtfWordId::BrdrTriple: border.Style = TBorderStyle::Triple; break;
+    case TRtfWordId::BrdrThTn: border.Style = TBorderStyle::ThickThin; break;
+    case TRtfWordId::BrdrTnTh: border.Style = TBorderStyle::ThinThick; break;
+    case TRtfWordId::BrdrTnThTn: border.Style = TBorderStyle::ThinThickThin; break;
+    case TRtfWordId::BrdrWavy: border.Style = TBorderStyle::Wavy; break;
+    case TRtfWordId::BrdrEmboss: border.Style = TBorderStyle::Emboss; break;
+    case TRtfWordId::BrdrEngrave: border.Style = TBorderStyle::Engrave; break;
+    case TRtfWordId::BrdrNone: border.Style = TBorderStyle::None; break;
+    case TRtfWordId::BrdrW: border.Width = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
+    case TRtfWordId::BrdrCf: border.Color = colors.At(param); break;
+    case TRtfWordId::BrSp: border.Space = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
+    default: break;
+  }
+}
+
+TColorRef MixShading(TColorRef background, TColorRef pattern, std::int32_t shading) {
+  if (shading <= 0) return background;
+  const TColorRef back = background == kAutoColor ? kWhite : background;
+  const TColorRef fore = pattern == kAutoColor ? kBlack : pattern;
+  shading = std::min(shading, 10000);
+  TColorRef mixed = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::int32_t b = static_cast<std::int32_t>(back >> shift & 0xFF);
+    const std::int32_t f = static_cast<std::int32_t>(fore >> shift & 0xFF);
+    mixed |= static_cast<TColorRef>((b * (10000 - shading) + f * shading + 5000) / 10000) << shift;
+  }
+  return mixed;
+}
+
+TPadding TRtfPadding::Resolve() const {
+  auto side = [&](int i) {
+    return Unit[i] == 3 ? static_cast<std::int16_t>(std::clamp(Value[i], 0, 0x7FFF)) : kNoPadding;
+  };
+  return TPadding{side(0), side(1), side(2), side(3)};
+}
+
+void TRtfRowDefinition::BorderWord(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors) {
+  if (TBorder* target = Target()) {
+    ApplyBorderWord(*target, id, param, colors);
+    FIndex = kNotInterned;
+  }
+}
+
 void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors) {
-  TBorder* const target = Target();
   switch (id) {
     case TRtfWordId::TRowD:
       // Word defines every row anew; keeping the cell list's capacity spares
       // a few allocations per row.
-      FRow.Left = FRow.Gap = 0;
+      FRow.Left = FRow.Gap = FRow.Height = 0;
       FRow.Align = TAlign::Left;
       FRow.Header = false;
+      FRowPadding = TRtfPadding{};
+      FRow.Padding = TPadding{};
       FRow.Cells.clear();
       ResetCell();
       break;
@@ -40,14 +94,26 @@ void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorT
     case TRtfWordId::ClBrdrB: FSide = TSide::Bottom; break;
     case TRtfWordId::ClBrdrR: FSide = TSide::Right; break;
     case TRtfWordId::OtherBorder: FSide = TSide::None; break;
-    case TRtfWordId::BrdrS: if (target) target->Style = TBorderStyle::Single; break;
-    case TRtfWordId::BrdrTh: if (target) target->Style = TBorderStyle::Thick; break;
-    case TRtfWordId::BrdrDb: if (target) target->Style = TBorderStyle::Double; break;
-    case TRtfWordId::BrdrDot: if (target) target->Style = TBorderStyle::Dotted; break;
-    case TRtfWordId::BrdrDash: if (target) target->Style = TBorderStyle::Dashed; break;
-    case TRtfWordId::BrdrNone: if (target) target->Style = TBorderStyle::None; break;
-    case TRtfWordId::BrdrW: if (target) target->Width = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
-    case TRtfWordId::BrdrCf: if (target) target->Color = colors.At(param); break;
+    case TRtfWordId::TrRh: FRow.Height = param; break;
+    case TRtfWordId::TrPaddL: FRowPadding.Value[0] = param; FRow.Padding = FRowPadding.Resolve(); break;
+    case TRtfWordId::TrPaddT: FRowPadding.Value[1] = param; FRow.Padding = FRowPadding.Resolve(); break;
+    case TRtfWordId::TrPaddR: FRowPadding.Value[2] = param; FRow.Padding = FRowPadding.Resolve(); break;
+    case TRtfWordId::TrPaddB: FRowPadding.Value[3] = param; FRow.Padding = FRowPadding.Resolve(); break;
+    case TRtfWordId::TrPaddFL: FRowPadding.Unit[0] = param; FRow.Padding = FRowPadding.Resolve(); break;
+    case TRtfWordId::TrPaddFT: FRowPadding.Unit[1] = param; FRow.Padding = FRowPadding.Resolve(); break;
+    case TRtfWordId::TrPaddFR: FRowPadding.Unit[2] = param; FRow.Padding = FRowPadding.Resolve(); break;
+    case TRtfWordId::TrPaddFB: FRowPadding.Unit[3] = param; FRow.Padding = FRowPadding.Resolve(); break;
+    case TRtfWordId::ClPadL: FCellPadding.Value[0] = param; FCell.Padding = FCellPadding.Resolve(); break;
+    case TRtfWordId::ClPadT: FCellPadding.Value[1] = param; FCell.Padding = FCellPadding.Resolve(); break;
+    case TRtfWordId::ClPadR: FCellPadding.Value[2] = param; FCell.Padding = FCellPadding.Resolve(); break;
+    case TRtfWordId::ClPadB: FCellPadding.Value[3] = param; FCell.Padding = FCellPadding.Resolve(); break;
+    case TRtfWordId::ClPadFL: FCellPadding.Unit[0] = param; FCell.Padding = FCellPadding.Resolve(); break;
+    case TRtfWordId::ClPadFT: FCellPadding.Unit[1] = param; FCell.Padding = FCellPadding.Resolve(); break;
+    case TRtfWordId::ClPadFR: FCellPadding.Unit[2] = param; FCell.Padding = FCellPadding.Resolve(); break;
+    case TRtfWordId::ClPadFB: FCellPadding.Unit[3] = param; FCell.Padding = FCellPadding.Resolve(); break;
+    case TRtfWordId::ClTxLrTb: FCell.Flow = TTextFlow::Horizontal; break;
+    case TRtfWordId::ClTxTbRl: FCell.Flow = TTextFlow::TopToBottom; break;
+    case TRtfWordId::ClTxBtLr: FCell.Flow = TTextFlow::BottomToTop; break;
     case TRtfWordId::ClCbPat: FBackground = param; break;
     case TRtfWordId::ClCfPat: FPattern = param; break;
     case TRtfWordId::ClShdng: FShading = std::clamp(param, 0, 10000); break;
@@ -68,6 +134,7 @@ void TRtfRowDefinition::ResetCell() {
   FSide = TSide::None;
   FPattern = FBackground = -1;
   FShading = 0;
+  FCellPadding = TRtfPadding{};
 }
 
 TBorder* TRtfRowDefinition::Target() {
@@ -83,14 +150,6 @@ TBorder* TRtfRowDefinition::Target() {
 
 TColorRef TRtfRowDefinition::CellShading(const TRtfColorTable& colors) const {
   const TColorRef background = FBackground >= 0 ? colors.At(FBackground) : kAutoColor;
-  if (FShading == 0) return background;
-  const TColorRef back = background == kAutoColor ? kWhite : background;
-  const TColorRef pattern = FPattern >= 0 && colors.At(FPattern) != kAutoColor ? colors.At(FPattern) : kBlack;
-  TColorRef mixed = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const std::int32_t b = static_cast<std::int32_t>(back >> shift & 0xFF);
-    const std::int32_t f = static_cast<std::int32_t>(pattern >> shift & 0xFF);
-    mixed |= static_cast<TColorRef>((b * (10000 - FShading) + f * FShading + 5000) / 10000) << shift;
-  }
-  return mixed;
+  const TColorRef pattern = FPattern >= 0 ? colors.At(FPattern) : kAutoColor;
+  return MixShading(background, pattern, FShading);
 }

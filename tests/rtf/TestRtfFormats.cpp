@@ -23,6 +23,25 @@ QString Describe(const TRichDocument& doc, const TCharFormat& f) {
   return s;
 }
 
+QString Describe(const TBorder& b) {
+  static const char* const styles[] = {"none",      "single",    "thick",         "double", "dotted",
+                                       "dashed",    "hairline",  "dashdot",       "dashdotdot",
+                                       "triple",    "thickthin", "thinthick",     "thinthickthin",
+                                       "wavy",      "emboss",    "engrave"};
+  QString s = styles[static_cast<int>(b.Style)];
+  if (b.Width) s += "/" + QString::number(b.Width);
+  if (b.Color != kAutoColor) s += "/" + Color(b.Color);
+  if (b.Space) s += "/sp" + QString::number(b.Space);
+  return s;
+}
+
+QString Describe(const TPadding& p) {
+  QString s;
+  const std::int16_t sides[] = {p.Left, p.Top, p.Right, p.Bottom};
+  for (int i = 0; i < 4; ++i) s += (i ? "," : "") + (sides[i] == kNoPadding ? QStringLiteral("-") : QString::number(sides[i]));
+  return s == QLatin1String("-,-,-,-") ? QString() : " pad=" + s;
+}
+
 QString Describe(const TParaFormat& f) {
   static const char* const aligns[] = {"left", "center", "right", "justify"};
   static const char* const kinds[] = {"", "c", "r", "d"};
@@ -32,15 +51,16 @@ QString Describe(const TParaFormat& f) {
   if (f.FirstIndent) s += " fi=" + QString::number(f.FirstIndent);
   if (f.SpaceBefore) s += " sb=" + QString::number(f.SpaceBefore);
   if (f.SpaceAfter) s += " sa=" + QString::number(f.SpaceAfter);
-  for (const TTabStop& t : f.Tabs) s += " tab=" + QString::number(t.Position) + kinds[static_cast<int>(t.Kind)];
-  return s;
-}
-
-QString Describe(const TBorder& b) {
-  static const char* const styles[] = {"none", "single", "thick", "double", "dotted", "dashed"};
-  QString s = styles[static_cast<int>(b.Style)];
-  if (b.Width) s += "/" + QString::number(b.Width);
-  if (b.Color != kAutoColor) s += "/" + Color(b.Color);
+  static const char* const leaders[] = {"", ".", "m", "-", "_", "=th", "=="};
+  for (const TTabStop& t : f.Tabs)
+    s += " tab=" + QString::number(t.Position) + kinds[static_cast<int>(t.Kind)] + leaders[static_cast<int>(t.Leader)];
+  if (f.DefaultTab) s += " deftab=" + QString::number(f.DefaultTab);
+  if (f.LineSpacing) s += " sl=" + QString::number(f.LineSpacing) + (f.LineMultiple ? "x" : "");
+  if (f.ContextualSpace) s += " contextual";
+  if (f.Top.Style != TBorderStyle::None || f.Left.Style != TBorderStyle::None || f.Bottom.Style != TBorderStyle::None ||
+      f.Right.Style != TBorderStyle::None)
+    s += " [" + Describe(f.Top) + " " + Describe(f.Left) + " " + Describe(f.Bottom) + " " + Describe(f.Right) + "]";
+  if (f.Shading != kAutoColor) s += " shade=" + Color(f.Shading);
   return s;
 }
 
@@ -56,12 +76,17 @@ QString Describe(const TCellFormat& c) {
   if (c.HorzMerge != TMerge::None) s += QStringLiteral(" h=") + merges[static_cast<int>(c.HorzMerge)];
   if (c.VertMerge != TMerge::None) s += QStringLiteral(" v=") + merges[static_cast<int>(c.VertMerge)];
   s += valigns[static_cast<int>(c.VertAlign)];
+  static const char* const flows[] = {"", " tbrl", " btlr"};
+  s += flows[static_cast<int>(c.Flow)];
+  s += Describe(c.Padding);
   return s;
 }
 
 QString Describe(const TRowFormat& r) {
   static const char* const aligns[] = {"left", "center", "right", "justify"};
   QString s = QStringLiteral("left=%1 gap=%2 %3").arg(r.Left).arg(r.Gap).arg(aligns[static_cast<int>(r.Align)]);
+  if (r.Height) s += " rh=" + QString::number(r.Height);
+  s += Describe(r.Padding);
   for (const TCellFormat& c : r.Cells) s += " | " + Describe(c);
   return s;
 }
@@ -84,6 +109,8 @@ private slots:
   void ParaFormat();
   void RowFormat_data();
   void RowFormat();
+  void Pictures_data();
+  void Pictures();
   void FontTable();
   void EqualFormatsAreShared();
   void TableStructure();
@@ -169,6 +196,23 @@ void TestRtfFormats::ParaFormat_data() {
   QTest::newRow("style then own format") << Rtf(kStyles + "\\pard\\s2\\qr X\\par") << "right li=720 tab=1000";
   QTest::newRow("style does not put text in a table") << Rtf(kStyles + "\\pard\\s3 X\\par") << "left";
   QTest::newRow("style sheet does not change the text") << Rtf("\\qr " + kStyles + "X\\par") << "right";
+  QTest::newRow("line spacing") << Rtf("\\sl-360\\slmult0 X\\par") << "left sl=-360";
+  QTest::newRow("line spacing multiple") << Rtf("\\sl480\\slmult1 X\\par") << "left sl=480x";
+  QTest::newRow("contextual space") << Rtf("\\contextualspace X\\par") << "left contextual";
+  QTest::newRow("default tab in every paragraph") << Rtf("\\deftab567 a\\par\\pard X\\par") << "left deftab=567";
+  QTest::newRow("tab leaders") << Rtf("\\tldot\\tqr\\tx3000\\tx1000\\tleq\\tx2000\\tlhyph\\tx4000\\tlth\\tx5000\\tlul\\tx6000 X\\par")
+                               << "left tab=1000 tab=2000== tab=3000r. tab=4000- tab=5000=th tab=6000_";
+  QTest::newRow("box with spacing")
+      << Rtf("\\box\\brdrs\\brdrw15\\brsp80 X\\par")
+      << "left [single/15/sp80 single/15/sp80 single/15/sp80 single/15/sp80]";
+  QTest::newRow("sides of their own")
+      << Rtf("\\brdrt\\brdrdb\\brdrcf1\\brdrb\\brdrth\\brdrw30 X\\par")
+      << "left [double/ff0000 none thick/30 none]";
+  QTest::newRow("paragraph border after a cell border")
+      << Rtf("\\trowd\\clbrdrt\\brdrs\\cellx1\\pard\\brdrb\\brdrdot X\\par") << "left [none none dotted none]";
+  QTest::newRow("shading") << Rtf("\\cbpat2 X\\par") << "left shade=ff";
+  QTest::newRow("shading mixes") << Rtf("\\cfpat1\\cbpat2\\shading5000 X\\par") << "left shade=800080";
+  QTest::newRow("pard drops borders and shading") << Rtf("\\box\\brdrs\\cbpat1 a\\par\\pard X\\par") << "left";
 }
 
 void TestRtfFormats::ParaFormat() {
@@ -193,7 +237,21 @@ void TestRtfFormats::RowFormat_data() {
              "\\cellx1\\intbl a\\cell\\row")
       << "left=0 gap=0 left | 1 [single/10 double thick/30/ff0000 dotted]";
   QTest::newRow("border kinds") << Rtf("\\trowd\\clbrdrt\\brdrdash\\clbrdrb\\brdrhair\\cellx1\\intbl a\\cell\\row")
-                                << "left=0 gap=0 left | 1 [dashed none single none]";
+                                << "left=0 gap=0 left | 1 [dashed none hairline none]";
+  QTest::newRow("more border kinds")
+      << Rtf("\\trowd\\clbrdrt\\brdrtnthtnmg\\clbrdrl\\brdrwavydb\\clbrdrb\\brdrinset\\clbrdrr\\brdroutset"
+             "\\cellx1\\intbl a\\cell\\row")
+      << "left=0 gap=0 left | 1 [thinthickthin wavy engrave emboss]";
+  QTest::newRow("thick-thin kinds")
+      << Rtf("\\trowd\\clbrdrt\\brdrtnthsg\\clbrdrl\\brdrthtnlg\\clbrdrb\\brdrdashdotstr\\clbrdrr\\brdrtriple"
+             "\\cellx1\\intbl a\\cell\\row")
+      << "left=0 gap=0 left | 1 [thinthick thickthin dashdot triple]";
+  QTest::newRow("row height and padding in twips")
+      << Rtf("\\trowd\\trrh-400\\trpaddl108\\trpaddr60\\trpaddfl3\\trpaddfr3\\trpaddt99\\cellx1\\intbl a\\cell\\row")
+      << "left=0 gap=0 left rh=-400 pad=108,-,60,- | 1";
+  QTest::newRow("cell padding and text flow")
+      << Rtf("\\trowd\\clpadt50\\clpadft3\\clpadb70\\clpadfb3\\cltxbtlr\\cellx1\\clpadl9\\cellx2\\intbl a\\cell b\\cell\\row")
+      << "left=0 gap=0 left | 1 btlr pad=-,50,-,70 | 2";
   QTest::newRow("row borders are not cell borders")
       << Rtf("\\trowd\\trbrdrt\\brdrs\\clbrdrt\\brdrnone\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1";
   QTest::newRow("background") << Rtf("\\trowd\\clcbpat2\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1 shade=ff";
@@ -219,6 +277,48 @@ void TestRtfFormats::RowFormat() {
   const TRichDocument doc = ParseRichText(rtf);
   QVERIFY(!doc.Rows().empty());
   QCOMPARE(Describe(doc.RowFormats().at(doc.Rows().front().RowFormat)), format);
+}
+
+// The pictures of the snippet: kind, size shown in twips, and their bytes.
+void TestRtfFormats::Pictures_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QString>("pictures");
+  QTest::newRow("png at its goal size") << Rtf("a{\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300 0a0B ff}b")
+                                       << "png 600x300 0a0bff";
+  QTest::newRow("scaled") << Rtf("{\\pict\\jpegblip\\picwgoal600\\pichgoal300\\picscalex50\\picscaley200 00}")
+                          << "jpeg 300x600 00";
+  QTest::newRow("bitmap without a goal keeps its pixels") << Rtf("{\\pict\\pngblip\\picw4\\pich2 00}") << "png 0x0 00";
+  QTest::newRow("metafile in hundredths of a millimetre")
+      << Rtf("{\\pict\\wmetafile8\\picw2540\\pich1270 00}") << "wmf 1440x720 00";
+  QTest::newRow("emf") << Rtf("{\\pict\\emfblip\\picwgoal100\\pichgoal100 01}") << "emf 100x100 01";
+  QTest::newRow("binary data") << Rtf("{\\pict\\pngblip\\bin3 {}\\}") << "png 0x0 7b7d5c";
+  QTest::newRow("shppict is shown, nonshppict not")
+      << Rtf("{\\*\\shppict{\\pict\\pngblip 01}}{\\nonshppict{\\pict\\wmetafile8 02}}") << "png 0x0 01";
+  QTest::newRow("properties inside are skipped")
+      << Rtf("{\\pict{\\*\\picprop{\\sp{\\sn a}{\\sv 9}}}\\pngblip{\\*\\blipuid 77}0102}") << "png 0x0 0102";
+  QTest::newRow("odd digit and junk") << Rtf("{\\pict\\pngblip 0 1x2}") << "png 0x0 01";
+  QTest::newRow("truncated file") << QByteArray("{\\rtf1 a{\\pict\\pngblip 0102") << "png 0x0 0102";
+  QTest::newRow("hidden") << Rtf("{\\v{\\pict\\pngblip 01}}") << "";
+  QTest::newRow("huge goal is clamped") << Rtf("{\\pict\\pngblip\\picwgoal99999999\\pichgoal10\\picscalex10000 01}")
+                                         << "png 126720x10 01";
+}
+
+void TestRtfFormats::Pictures() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QString, pictures);
+  const TRichDocument doc = ParseRichText(rtf);
+  static const char* const kinds[] = {"png", "jpeg", "emf", "wmf", "mac", "unknown"};
+  QStringList shown;
+  for (const TPicture& p : doc.Pictures()) {
+    QCOMPARE(doc.Text().at(p.Position), QChar(kObjectChar));
+    shown << QStringLiteral("%1 %2x%3 %4")
+                 .arg(kinds[static_cast<int>(p.Kind)])
+                 .arg(p.Width)
+                 .arg(p.Height)
+                 .arg(QString::fromLatin1(doc.PictureBytes(p).toByteArray().toHex()));
+  }
+  QCOMPARE(shown.join(u'|'), pictures);
+  QCOMPARE(doc.Text().count(QChar(kObjectChar)), doc.Pictures().size());
 }
 
 void TestRtfFormats::FontTable() {

@@ -74,11 +74,13 @@ void TestRtfText::Text_data() {
   QTest::newRow("header footer") << Rtf("{\\header H\\par}{\\footerr F}x") << "x";
   QTest::newRow("footnote") << Rtf("a{\\footnote note}b") << "ab";
   QTest::newRow("footnote numbers") << Rtf("a{\\super\\chftn}{\\footnote\\chftn x}b{\\chftn}{\\footnote y}") << "a1b2";
-  QTest::newRow("picture") << Rtf("a{\\pict\\pngblip 89504e47}b") << "ab";
-  QTest::newRow("picture with bin and braces") << Rtf("a{\\pict\\bin4 }{{\\}b") << "ab";
+  // A picture is one object character, so positions after it stay those the view shows.
+  QTest::newRow("picture") << Rtf("a{\\pict\\pngblip 89504e47}b") << "a\uFFFCb";
+  QTest::newRow("picture with bin and braces") << Rtf("a{\\pict\\bin4 }{{\\}b") << "a\uFFFCb";
   QTest::newRow("bin in body") << Rtf("a\\bin3 xyzb") << "ab";
   QTest::newRow("bin negative") << Rtf("a\\bin-5 b") << "ab";
-  QTest::newRow("shppict and nonshppict") << Rtf("a{\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 00}}b") << "ab";
+  QTest::newRow("shppict and nonshppict") << Rtf("a{\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 00}}b") << "a\uFFFCb";
+  QTest::newRow("hidden picture") << Rtf("a{\\v{\\pict 00}}b") << "ab";
   QTest::newRow("object shows result")
       << Rtf("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}") << "R";
   QTest::newRow("field shows result") << Rtf("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt shown}}") << "shown";
