@@ -50,7 +50,10 @@ void TestRtfPathological::EndsWithText_data() {
       << "{\\rtf1 " + QByteArray(4000, '{') + "x" + QByteArray(4000, '}') + "}" << "x" << qsizetype(1);
   QTest::newRow("a million closing braces") << "{\\rtf1 a" + QByteArray(million, '}') + "b}" << "ab" << qsizetype(2);
   QTest::newRow("bin2000000000") << QByteArray("{\\rtf1 a\\bin2000000000 xyz}") << "a" << qsizetype(1);
-  QTest::newRow("bin in a skipped group") << QByteArray("{\\rtf1 a{\\pict\\bin2000000000 {{{") << "a" << qsizetype(1);
+  // The picture cut short keeps its place as one object character.
+  QTest::newRow("bin in a truncated picture") << QByteArray("{\\rtf1 a{\\pict\\bin2000000000 {{{") << "a\uFFFC" << qsizetype(2);
+  QTest::newRow("bin in a skipped group") << QByteArray("{\\rtf1 a{\\*\\x\\bin2000000000 {{{") << "a" << qsizetype(1);
+  QTest::newRow("a million pictures") << Rtf(Repeat("{\\pict\\pngblip 00}", million)) << "\uFFFC\uFFFC" << qsizetype(million);
   QTest::newRow("endless u escapes") << Rtf(Repeat("\\u1071?", million)) << QString::fromUtf8("ЯЯЯ") << qsizetype(million);
   // Each escape's fallback is the next escape, so every other one shows.
   QTest::newRow("u escapes as each other's fallback") << Rtf(Repeat("\\u-1", million)) << QString::fromUtf16(u"\uFFFF")
