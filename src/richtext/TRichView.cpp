@@ -77,6 +77,9 @@ void TRichView::SetDocument(TRichDocument document) {
   FDragTimer.stop();
   horizontalScrollBar()->setValue(0);
   FLayoutsBefore = FCache.LayoutCount();
+  ++FDocumentSerial;
+  FCaretCell = TTablePos{};
+  FindTables();
   Relayout();
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent event(this, 0, oldText, FDocument.Text());
@@ -139,6 +142,52 @@ void TRichView::FindHeadedTables() {
     if (table.End > table.HeadEnd) FHeaded.push_back(table);
     b = table.End;
   }
+}
+
+void TRichView::FindTables() {
+  FTables.clear();
+  const std::vector<TBlock>& blocks = FDocument.Blocks();
+  const std::vector<TRow>& rows = FDocument.Rows();
+  auto rowOf = [&](std::size_t b) -> const TRow* {
+    const std::int32_t row = blocks[b].Row;
+    return row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)] : nullptr;
+  };
+  auto isHeader = [&](const TRow& row) {
+    return row.RowFormat < FDocument.RowFormats().size() && FDocument.RowFormats()[row.RowFormat].Header;
+  };
+  for (std::size_t b = 0; b < blocks.size();) {
+    if (!rowOf(b)) {
+      ++b;
+      continue;
+    }
+    // As with pinning, header rows after other rows begin the next table.
+    TTableSpan table{b, b, 0, 0};
+    bool body = false;
+    for (; table.EndBlock < blocks.size(); ++table.EndBlock) {
+      const TRow* row = rowOf(table.EndBlock);
+      if (!row || (body && isHeader(*row))) break;
+      if (!isHeader(*row)) body = true;
+      else ++table.HeaderRows;
+      table.Columns = std::max(table.Columns, row->CellCount);
+    }
+    FTables.push_back(table);
+    b = table.EndBlock;
+  }
+}
+
+TRichView::TTablePos TRichView::TablePosition(std::uint32_t pos) const {
+  TTablePos at;
+  if (FTables.empty() || FDocument.Blocks().empty()) return at;
+  const std::size_t block = FDocument.BlockAt(pos);
+  auto it = std::upper_bound(FTables.begin(), FTables.end(), block,
+                             [](std::size_t b, const TTableSpan& table) { return b < table.FirstBlock; });
+  if (it == FTables.begin() || block >= (it - 1)->EndBlock) return at;
+  const std::int64_t cell = TClipboardExport::CellAt(FDocument, pos);
+  if (cell < 0) return at;
+  at.Table = static_cast<int>(it - 1 - FTables.begin());
+  at.Row = static_cast<int>(block - (it - 1)->FirstBlock);
+  at.Column = static_cast<int>(cell - FDocument.Rows()[static_cast<std::size_t>(FDocument.Blocks()[block].Row)].FirstCell);
+  return at;
 }
 
 const TRichView::THeadedTable* TRichView::HeadedTableAt(std::size_t block) const {
@@ -450,6 +499,15 @@ void TRichView::SelectionChanged() {
     QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelectionStart()), static_cast<int>(SelectionEnd()));
     selection.setCursorPosition(static_cast<int>(FCaret));
     QAccessible::updateAccessibility(&selection);
+    // Moving into another cell is told as that cell taking the focus, as in a grid.
+    const TTablePos cell = TablePosition(FCaret);
+    if (!(cell == FCaretCell)) {
+      FCaretCell = cell;
+      if (QAccessibleInterface* focused = AccessibleCell(this, cell)) {
+        QAccessibleEvent focus(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+      }
+    }
   }
 }
 

@@ -63,6 +63,25 @@ public:
 
   // Blocks laid out since the last SetDocument, relayouts included: a test hook.
   std::size_t LayoutCount() const { return FCache.LayoutCount() - FLayoutsBefore; }
+  // A table of the document, for assistive technology: its rows are the document's
+  // blocks [FirstBlock, EndBlock), the first HeaderRows of them header rows.
+  struct TTableSpan {
+    std::size_t FirstBlock = 0;
+    std::size_t EndBlock = 0;
+    std::uint32_t Columns = 0;  // the most cells of any of its rows
+    std::uint32_t HeaderRows = 0;
+  };
+  const std::vector<TTableSpan>& Tables() const { return FTables; }
+  // Counts the documents shown, so that what was made for one can tell it is stale.
+  std::uint64_t DocumentSerial() const { return FDocumentSerial; }
+  // Where the caret is in a table: its table, row and column, or -1s outside tables.
+  struct TTablePos {
+    int Table = -1;
+    int Row = -1;
+    int Column = -1;
+    bool operator==(const TTablePos&) const = default;
+  };
+  TTablePos TablePosition(std::uint32_t pos) const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -103,6 +122,7 @@ private:
 
   void Relayout();
   void FindHeadedTables();
+  void FindTables();
   // The headed table holding block, if any.
   const THeadedTable* HeadedTableAt(std::size_t block) const;
   qreal HeadHeight(const THeadedTable& table);
@@ -159,6 +179,9 @@ private:
   std::size_t FLayoutsBefore = 0;  // FCache's count when the document was set
   std::optional<TScrollPos> FEnd;  // known until the layout or the viewport height changes
   std::vector<THeadedTable> FHeaded;  // by First
+  std::vector<TTableSpan> FTables;    // by FirstBlock
+  std::uint64_t FDocumentSerial = 0;
+  TTablePos FCaretCell;  // last told to assistive technology
   qreal FContentWidth = 0;         // the widest table row, for the horizontal scroll bar
   bool FSyncing = false;           // the scroll bars are being set from FTop
   std::uint32_t FAnchor = 0;

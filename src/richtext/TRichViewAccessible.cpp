@@ -1,5 +1,6 @@
 #include "richtext/TRichViewAccessible.h"
 
+#include "richtext/TRichTableAccessible.h"
 #include "richtext/TRichView.h"
 
 #include <algorithm>
@@ -23,6 +24,81 @@ void InstallRichViewAccessibility() {
 }
 
 TRichViewAccessible::TRichViewAccessible(TRichView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+TRichViewAccessible::~TRichViewAccessible() {
+  for (const auto& [key, id] : FCells) QAccessible::deleteAccessibleInterface(id);
+  for (QAccessible::Id id : FTables)
+    if (id) QAccessible::deleteAccessibleInterface(id);
+}
+
+// A screen reader may walk every cell of a long table; past this many the cells
+// made so far are dropped and made again when asked for.
+static constexpr std::size_t kMaxCellInterfaces = 4096;
+
+void TRichViewAccessible::Forget() const {
+  const TRichView* view = View();
+  const bool stale = FSerial != view->DocumentSerial();
+  if (stale || FCells.size() > kMaxCellInterfaces) {
+    for (const auto& [key, id] : FCells) QAccessible::deleteAccessibleInterface(id);
+    FCells.clear();
+  }
+  if (stale) {
+    for (QAccessible::Id id : FTables)
+      if (id) QAccessible::deleteAccessibleInterface(id);
+    FTables.assign(view->Tables().size(), 0);
+    FSerial = view->DocumentSerial();
+  }
+}
+
+QAccessibleInterface* TRichViewAccessible::Table(int table) const {
+  Forget();
+  if (table < 0 || static_cast<std::size_t>(table) >= FTables.size()) return nullptr;
+  QAccessible::Id& id = FTables[static_cast<std::size_t>(table)];
+  if (!id) id = QAccessible::registerAccessibleInterface(new TRichTableAccessible(View(), table));
+  return QAccessible::accessibleInterface(id);
+}
+
+QAccessibleInterface* TRichViewAccessible::Cell(int table, int row, int column) const {
+  Forget();
+  if (table < 0 || static_cast<std::size_t>(table) >= View()->Tables().size()) return nullptr;
+  const TRichView::TTableSpan& span = View()->Tables()[static_cast<std::size_t>(table)];
+  if (row < 0 || static_cast<std::size_t>(row) >= span.EndBlock - span.FirstBlock || column < 0) return nullptr;
+  const TRichDocument& doc = View()->Document();
+  const TRow& r = doc.Rows()[static_cast<std::size_t>(doc.Blocks()[span.FirstBlock + static_cast<std::size_t>(row)].Row)];
+  if (static_cast<std::uint32_t>(column) >= r.CellCount) return nullptr;
+  const auto key = std::make_tuple(table, row, column);
+  auto it = FCells.find(key);
+  if (it == FCells.end())
+    it = FCells.emplace(key, QAccessible::registerAccessibleInterface(new TRichCellAccessible(View(), table, row, column))).first;
+  return QAccessible::accessibleInterface(it->second);
+}
+
+int TRichViewAccessible::childCount() const {
+  Forget();
+  return QAccessibleWidget::childCount() + static_cast<int>(View()->Tables().size());
+}
+
+QAccessibleInterface* TRichViewAccessible::child(int index) const {
+  const int widgets = QAccessibleWidget::childCount();
+  return index < widgets ? QAccessibleWidget::child(index) : Table(index - widgets);
+}
+
+int TRichViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  if (const auto* table = dynamic_cast<const TRichTableAccessible*>(child))
+    return table->isValid() ? QAccessibleWidget::childCount() + table->Index() : -1;
+  return QAccessibleWidget::indexOfChild(child);
+}
+
+QAccessibleInterface* TRichViewAccessible::focusChild() const {
+  const TRichView::TTablePos at = View()->TablePosition(View()->Caret());
+  if (QAccessibleInterface* cell = Cell(at.Table, at.Row, at.Column)) return cell;
+  return QAccessibleWidget::focusChild();
+}
+
+QAccessibleInterface* AccessibleCell(TRichView* view, const TRichView::TTablePos& pos) {
+  auto* accessible = dynamic_cast<TRichViewAccessible*>(QAccessible::queryAccessibleInterface(view));
+  return accessible ? accessible->Cell(pos.Table, pos.Row, pos.Column) : nullptr;
+}
 
 TRichView* TRichViewAccessible::View() const { return static_cast<TRichView*>(widget()); }
 

@@ -1,13 +1,30 @@
 #pragma once
 
+#include "richtext/TRichView.h"
+
 #include <QAccessibleWidget>
 
-class TRichView;
+#include <map>
+#include <tuple>
+#include <vector>
 
-// What a screen reader sees of the view: its text, caret and selection.
+// What a screen reader sees of the view: its text, caret and selection, and its
+// tables as tables (children after the view's own widgets).
 class TRichViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
   explicit TRichViewAccessible(TRichView* view);
+  ~TRichViewAccessible() override;
+
+  int childCount() const override;
+  QAccessibleInterface* child(int index) const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  // The cell under the caret when it is in a table.
+  QAccessibleInterface* focusChild() const override;
+
+  // The interfaces of a table and of its cells, made when first asked for and kept
+  // until the document changes; null for one the document does not have.
+  QAccessibleInterface* Table(int table) const;
+  QAccessibleInterface* Cell(int table, int row, int column) const;
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QAccessible::State state() const override;
@@ -29,7 +46,16 @@ public:
 
 private:
   TRichView* View() const;
+  // Drops the interfaces made for an earlier document, or too many cells.
+  void Forget() const;
+
+  mutable std::uint64_t FSerial = 0;
+  mutable std::vector<QAccessible::Id> FTables;  // 0 where none is made yet
+  mutable std::map<std::tuple<int, int, int>, QAccessible::Id> FCells;
 };
+
+// The interface of the cell at pos, if the view's accessibility has one.
+QAccessibleInterface* AccessibleCell(TRichView* view, const TRichView::TTablePos& pos);
 
 // Registers the interface with Qt's accessibility once per process.
 void InstallRichViewAccessibility();

@@ -1,0 +1,218 @@
+#include "richtext/TRichTableAccessible.h"
+
+#include "richtext/TClipboardExport.h"
+#include "richtext/TRichView.h"
+#include "richtext/TRichViewAccessible.h"
+
+#include <QWindow>
+
+namespace {
+
+const TRichView::TTableSpan* SpanOf(const TRichView* view, int table) {
+  if (!view || table < 0 || static_cast<std::size_t>(table) >= view->Tables().size()) return nullptr;
+  return &view->Tables()[static_cast<std::size_t>(table)];
+}
+
+const TRow& RowOf(const TRichView* view, const TRichView::TTableSpan& span, int row) {
+  const TRichDocument& doc = view->Document();
+  return doc.Rows()[static_cast<std::size_t>(doc.Blocks()[span.FirstBlock + static_cast<std::size_t>(row)].Row)];
+}
+
+QWindow* WindowOf(const TRichView* view) { return view && view->window() ? view->window()->windowHandle() : nullptr; }
+
+QRect GlobalRect(TRichView* view, std::uint32_t start, std::uint32_t end) {
+  const std::optional<QRectF> first = view->PositionRect(start);
+  if (!first) return QRect();
+  QRectF rect = *first;
+  if (const std::optional<QRectF> last = view->PositionRect(end)) rect = rect.united(*last);
+  return QRect(view->viewport()->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize().expandedTo(QSize(1, 1)));
+}
+
+}  // namespace
+
+TRichTableAccessible::TRichTableAccessible(TRichView* view, int table)
+    : FView(view), FSerial(view->DocumentSerial()), FTable(table) {}
+
+TRichViewAccessible* TRichTableAccessible::ViewInterface() const {
+  return FView ? dynamic_cast<TRichViewAccessible*>(QAccessible::queryAccessibleInterface(FView.data())) : nullptr;
+}
+
+bool TRichTableAccessible::isValid() const {
+  return FView && FView->DocumentSerial() == FSerial && SpanOf(FView, FTable);
+}
+
+QWindow* TRichTableAccessible::window() const { return WindowOf(FView); }
+
+QAccessibleInterface* TRichTableAccessible::parent() const {
+  return FView ? QAccessible::queryAccessibleInterface(FView.data()) : nullptr;
+}
+
+int TRichTableAccessible::rowCount() const {
+  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  return span ? static_cast<int>(span->EndBlock - span->FirstBlock) : 0;
+}
+
+int TRichTableAccessible::columnCount() const {
+  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  return span ? static_cast<int>(span->Columns) : 0;
+}
+
+QAccessibleInterface* TRichTableAccessible::cellAt(int row, int column) const {
+  TRichViewAccessible* view = isValid() ? ViewInterface() : nullptr;
+  return view ? view->Cell(FTable, row, column) : nullptr;
+}
+
+// Children are the cells row by row, as the grid of the widest row places them.
+int TRichTableAccessible::childCount() const {
+  const qint64 count = static_cast<qint64>(rowCount()) * columnCount();
+  return static_cast<int>(std::min<qint64>(count, INT_MAX));
+}
+
+QAccessibleInterface* TRichTableAccessible::child(int index) const {
+  const int columns = columnCount();
+  return columns > 0 && index >= 0 ? cellAt(index / columns, index % columns) : nullptr;
+}
+
+int TRichTableAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  const auto* cell = dynamic_cast<const TRichCellAccessible*>(child);
+  if (!cell || !cell->isValid() || cell->table() != this) return -1;
+  return cell->rowIndex() * columnCount() + cell->columnIndex();
+}
+
+QAccessibleInterface* TRichTableAccessible::childAt(int x, int y) const {
+  if (!isValid()) return nullptr;
+  const std::uint32_t pos = FView->PositionAt(FView->viewport()->mapFromGlobal(QPoint(x, y)));
+  const TRichView::TTablePos at = FView->TablePosition(pos);
+  return at.Table == FTable ? cellAt(at.Row, at.Column) : nullptr;
+}
+
+QString TRichTableAccessible::text(QAccessible::Text type) const {
+  if (type == QAccessible::Name) return QStringLiteral("%1 × %2").arg(rowCount()).arg(columnCount());
+  return QString();
+}
+
+QRect TRichTableAccessible::rect() const {
+  if (!isValid()) return QRect();
+  return QRect(FView->viewport()->mapToGlobal(QPoint(0, 0)), FView->viewport()->size());
+}
+
+QAccessible::State TRichTableAccessible::state() const {
+  QAccessible::State s;
+  s.readOnly = true;
+  if (!isValid()) s.invalid = true;
+  return s;
+}
+
+void* TRichTableAccessible::interface_cast(QAccessible::InterfaceType type) {
+  return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+}
+
+QString TRichTableAccessible::columnDescription(int column) const {
+  // The header rows name the columns, as their caption cells do on paper.
+  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  if (!span) return QString();
+  QStringList names;
+  for (std::uint32_t r = 0; r < span->HeaderRows; ++r)
+    if (QAccessibleInterface* cell = cellAt(static_cast<int>(r), column)) names << cell->text(QAccessible::Name);
+  return names.join(u' ');
+}
+
+int TRichTableAccessible::selectedCellCount() const { return static_cast<int>(selectedCells().size()); }
+
+QList<QAccessibleInterface*> TRichTableAccessible::selectedCells() const {
+  if (!isValid()) return {};
+  const TRichView::TTablePos at = FView->TablePosition(FView->Caret());
+  if (at.Table != FTable) return {};
+  QAccessibleInterface* cell = cellAt(at.Row, at.Column);
+  return cell ? QList<QAccessibleInterface*>{cell} : QList<QAccessibleInterface*>{};
+}
+
+bool TRichTableAccessible::selectRow(int row) {
+  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  if (!span || row < 0 || row >= rowCount()) return false;
+  const TBlock& block = FView->Document().Blocks()[span->FirstBlock + static_cast<std::size_t>(row)];
+  FView->Select(block.Start, block.Start + block.Length);
+  FView->ScrollToSelection();
+  return true;
+}
+
+TRichCellAccessible::TRichCellAccessible(TRichView* view, int table, int row, int column)
+    : FView(view), FSerial(view->DocumentSerial()), FTable(table), FRow(row), FColumn(column) {}
+
+TRichViewAccessible* TRichCellAccessible::ViewInterface() const {
+  return FView ? dynamic_cast<TRichViewAccessible*>(QAccessible::queryAccessibleInterface(FView.data())) : nullptr;
+}
+
+bool TRichCellAccessible::Extent(std::uint32_t& start, std::uint32_t& end) const {
+  if (!FView || FView->DocumentSerial() != FSerial) return false;
+  const TRichView::TTableSpan* span = SpanOf(FView, FTable);
+  if (!span || FRow < 0 || static_cast<std::size_t>(FRow) >= span->EndBlock - span->FirstBlock) return false;
+  const TRow& row = RowOf(FView, *span, FRow);
+  if (FColumn < 0 || static_cast<std::uint32_t>(FColumn) >= row.CellCount) return false;
+  const TCell& cell = FView->Document().Cells()[row.FirstCell + static_cast<std::uint32_t>(FColumn)];
+  start = cell.Start;
+  end = cell.Start + cell.Length;
+  return true;
+}
+
+bool TRichCellAccessible::isValid() const {
+  std::uint32_t start, end;
+  return Extent(start, end);
+}
+
+QWindow* TRichCellAccessible::window() const { return WindowOf(FView); }
+
+QAccessibleInterface* TRichCellAccessible::table() const {
+  TRichViewAccessible* view = isValid() ? ViewInterface() : nullptr;
+  return view ? view->Table(FTable) : nullptr;
+}
+
+QAccessibleInterface* TRichCellAccessible::parent() const { return table(); }
+
+QString TRichCellAccessible::text(QAccessible::Text type) const {
+  std::uint32_t start, end;
+  if ((type != QAccessible::Name && type != QAccessible::Value) || !Extent(start, end)) return QString();
+  return FView->Text().mid(start, end - start).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QRect TRichCellAccessible::rect() const {
+  std::uint32_t start, end;
+  return Extent(start, end) ? GlobalRect(FView, start, end) : QRect();
+}
+
+bool TRichCellAccessible::isSelected() const {
+  std::uint32_t start, end;
+  if (!Extent(start, end)) return false;
+  const std::uint32_t from = FView->SelectionStart(), to = FView->SelectionEnd();
+  if (TClipboardExport::CrossesCells(FView->Document(), from, to))
+    return start == end ? from <= start && start < to : start < to && end > from;
+  return FView->TablePosition(FView->Caret()) == TRichView::TTablePos{FTable, FRow, FColumn};
+}
+
+QAccessible::State TRichCellAccessible::state() const {
+  QAccessible::State s;
+  if (!isValid()) {
+    s.invalid = true;
+    return s;
+  }
+  s.readOnly = true;
+  s.focusable = true;
+  s.selectable = true;
+  s.selected = isSelected();
+  s.focused = FView->hasFocus() && FView->TablePosition(FView->Caret()) == TRichView::TTablePos{FTable, FRow, FColumn};
+  return s;
+}
+
+void* TRichCellAccessible::interface_cast(QAccessible::InterfaceType type) {
+  return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+}
+
+QList<QAccessibleInterface*> TRichCellAccessible::columnHeaderCells() const {
+  QList<QAccessibleInterface*> headers;
+  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  TRichViewAccessible* view = span ? ViewInterface() : nullptr;
+  if (!view || static_cast<std::uint32_t>(FRow) < span->HeaderRows) return headers;
+  for (std::uint32_t r = 0; r < span->HeaderRows; ++r)
+    if (QAccessibleInterface* cell = view->Cell(FTable, static_cast<int>(r), FColumn)) headers << cell;
+  return headers;
+}
