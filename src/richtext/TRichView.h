@@ -63,6 +63,7 @@ public:
 
   // Blocks laid out since the last SetDocument, relayouts included: a test hook.
   std::size_t LayoutCount() const { return FCache.LayoutCount() - FLayoutsBefore; }
+
   // A table of the document, for assistive technology: its rows are the document's
   // blocks [FirstBlock, EndBlock), the first HeaderRows of them header rows.
   struct TTableSpan {
