@@ -1,5 +1,7 @@
 #include "document/TRichDocument.h"
 
+#include "document/LastAtOrBefore.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -98,15 +100,11 @@ TRichDocument::TRichDocument() {
 }
 
 std::size_t TRichDocument::RunAt(std::uint32_t pos) const {
-  auto it = std::upper_bound(FRuns.begin(), FRuns.end(), pos,
-                             [](std::uint32_t p, const TRun& r) { return p < r.Start; });
-  return it == FRuns.begin() ? 0 : static_cast<std::size_t>(it - FRuns.begin() - 1);
+  return IndexAtOrBefore(FRuns, pos, &TRun::Start);
 }
 
 std::size_t TRichDocument::BlockAt(std::uint32_t pos) const {
-  auto it = std::upper_bound(FBlocks.begin(), FBlocks.end(), pos,
-                             [](std::uint32_t p, const TBlock& b) { return p < b.Start; });
-  return it == FBlocks.begin() ? 0 : static_cast<std::size_t>(it - FBlocks.begin() - 1);
+  return IndexAtOrBefore(FBlocks, pos, &TBlock::Start);
 }
 
 std::uint32_t TRichDocument::CellParagraphFormat(std::uint32_t end, std::uint32_t fallback) const {

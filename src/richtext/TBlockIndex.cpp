@@ -1,5 +1,7 @@
 #include "richtext/TBlockIndex.h"
 
+#include "document/LastAtOrBefore.h"
+
 #include <algorithm>
 
 namespace {
@@ -41,7 +43,5 @@ void TBlockIndex::Reset(const TRichDocument& document) {
 }
 
 std::size_t TBlockIndex::At(std::uint32_t pos) const {
-  auto it = std::upper_bound(FBlocks->begin(), FBlocks->end(), pos,
-                             [](std::uint32_t p, const TBlock& b) { return p < b.Start; });
-  return it == FBlocks->begin() ? 0 : static_cast<std::size_t>(it - FBlocks->begin() - 1);
+  return IndexAtOrBefore(*FBlocks, pos, &TBlock::Start);
 }

@@ -1,5 +1,7 @@
 #include "richtext/TBlockLayout.h"
 
+#include "document/LastAtOrBefore.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -667,9 +669,7 @@ void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox
 }
 
 const TBlockLayout::TPiece& TBlockLayout::PieceAt(std::uint32_t pos) const {
-  auto it = std::upper_bound(FPieces.begin(), FPieces.end(), pos,
-                             [](std::uint32_t p, const TPiece& piece) { return p < piece.Start; });
-  return it == FPieces.begin() ? FPieces.front() : *(it - 1);
+  return FPieces[IndexAtOrBefore(FPieces, pos, &TPiece::Start)];
 }
 
 std::uint32_t TBlockLayout::HitPiece(const TPiece& piece, QPointF point) const {

@@ -1,5 +1,7 @@
 #include "richtext/TClipboardExport.h"
 
+#include "document/LastAtOrBefore.h"
+
 #include <algorithm>
 
 namespace {
@@ -124,9 +126,9 @@ std::int64_t TClipboardExport::CellAt(const TRichDocument& document, std::uint32
   const auto first = cells.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(row.FirstCell, cells.size()));
   const auto last = cells.begin() +
                     static_cast<std::ptrdiff_t>(std::min<std::size_t>(std::size_t{row.FirstCell} + row.CellCount, cells.size()));
-  auto it = std::upper_bound(first, last, pos, [](std::uint32_t p, const TCell& cell) { return p < cell.Start; });
-  if (it == first || pos > (it - 1)->Start + (it - 1)->Length) return -1;
-  return it - 1 - cells.begin();
+  const auto it = LastAtOrBefore(std::ranges::subrange(first, last), pos, &TCell::Start);
+  if (it == last || pos > it->Start + it->Length) return -1;
+  return it - cells.begin();
 }
 
 bool TClipboardExport::CrossesCells(const TRichDocument& document, std::uint32_t start, std::uint32_t end) {

@@ -1,5 +1,6 @@
 #include "richtext/TRichView.h"
 
+#include "document/LastAtOrBefore.h"
 #include "richtext/TClipboardExport.h"
 #include "richtext/TRichViewAccessible.h"
 
@@ -191,10 +192,9 @@ TRichView::TTablePos TRichView::TablePosition(std::uint32_t pos) const {
 }
 
 const TRichView::THeadedTable* TRichView::HeadedTableAt(std::size_t block) const {
-  auto it = std::upper_bound(FHeaded.begin(), FHeaded.end(), block,
-                             [](std::size_t b, const THeadedTable& table) { return b < table.First; });
-  if (it == FHeaded.begin() || block >= (it - 1)->End) return nullptr;
-  return &*(it - 1);
+  const auto it = LastAtOrBefore(FHeaded, block, &THeadedTable::First);
+  if (it == FHeaded.end() || block >= it->End) return nullptr;
+  return &*it;
 }
 
 qreal TRichView::HeadHeight(const THeadedTable& table) {

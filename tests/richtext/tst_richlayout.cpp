@@ -1,5 +1,6 @@
 #include "TDocumentFixtures.h"
 #include "richtext/TRichView.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -124,5 +125,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestRichLayout)
+TOM3_TEST_MAIN(TestRichLayout)
 #include "tst_richlayout.moc"
