@@ -180,13 +180,12 @@ TRichView::TTablePos TRichView::TablePosition(std::uint32_t pos) const {
   TTablePos at;
   if (FTables.empty() || FDocument.Blocks().empty()) return at;
   const std::size_t block = FDocument.BlockAt(pos);
-  auto it = std::upper_bound(FTables.begin(), FTables.end(), block,
-                             [](std::size_t b, const TTableSpan& table) { return b < table.FirstBlock; });
-  if (it == FTables.begin() || block >= (it - 1)->EndBlock) return at;
+  const auto it = LastAtOrBefore(FTables, block, &TTableSpan::FirstBlock);
+  if (it == FTables.end() || block >= it->EndBlock) return at;
   const std::int64_t cell = TClipboardExport::CellAt(FDocument, pos);
   if (cell < 0) return at;
-  at.Table = static_cast<int>(it - 1 - FTables.begin());
-  at.Row = static_cast<int>(block - (it - 1)->FirstBlock);
+  at.Table = static_cast<int>(it - FTables.begin());
+  at.Row = static_cast<int>(block - it->FirstBlock);
   at.Column = static_cast<int>(cell - FDocument.Rows()[static_cast<std::size_t>(FDocument.Blocks()[block].Row)].FirstCell);
   return at;
 }

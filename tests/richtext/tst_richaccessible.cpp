@@ -2,6 +2,7 @@
 // the cell under the caret, through Qt's accessibility interfaces.
 #include "TDocumentFixtures.h"
 #include "richtext/TRichView.h"
+#include "support/TestMain.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -162,5 +163,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestRichAccessible)
+TOM3_TEST_MAIN(TestRichAccessible)
 #include "tst_richaccessible.moc"
