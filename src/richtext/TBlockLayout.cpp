@@ -544,8 +544,9 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
       const std::uint32_t start = FPieces[static_cast<std::size_t>(box.FirstPiece)].Start;
       const TPiece& last = FPieces[static_cast<std::size_t>(box.FirstPiece + box.PieceCount - 1)];
       const std::uint32_t end = last.Start + last.Length;
-      wholeBox[i] = start == end ? selection.Start <= start && start < selection.End
-                                 : start < selection.End && end > selection.Start;
+      // Closed at both ends: the cell where the selection begins or ends counts even
+      // when the caret stands at its very edge, before a right-aligned number.
+      wholeBox[i] = start <= selection.End && end >= selection.Start;
       if (wholeBox[i]) painter.fillRect(box.Rect.translated(origin), selection.Background);
     }
   }

@@ -148,10 +148,13 @@ TClipboardExport::TClipboardExport(const TRichDocument& document, std::uint32_t 
   const bool whole = CrossesCells(document, start, end);
   const std::vector<TBlock>& blocks = document.Blocks();
   const std::size_t last = document.BlockAt(end - 1);
-  for (std::size_t b = document.BlockAt(start); b <= last; ++b) {
+  // A selection ending at the start of a row takes that row's first cell.
+  const std::size_t lastRow = whole ? document.BlockAt(end) : last;
+  for (std::size_t b = document.BlockAt(start); b <= lastRow; ++b) {
     const TBlock& block = blocks[b];
     const std::uint32_t blockEnd = block.Start + block.Length;
     const bool isRow = block.Row >= 0 && static_cast<std::size_t>(block.Row) < document.Rows().size();
+    if (b > last && !isRow) break;
     if (isRow && whole) {
       // Cells touched by the selection; an empty cell counts when the selection holds its place.
       const TRow& row = document.Rows()[static_cast<std::size_t>(block.Row)];
@@ -163,7 +166,8 @@ TClipboardExport::TClipboardExport(const TRichDocument& document, std::uint32_t 
       for (std::uint32_t c = 0; c < count; ++c) {
         const TCell& cell = document.Cells()[row.FirstCell + c];
         const std::uint32_t cellEnd = cell.Start + cell.Length;
-        const bool touched = cell.Length == 0 ? start <= cell.Start && cell.Start < end : cell.Start < end && cellEnd > start;
+        // As the view shows it: the cells at both ends count even with the caret at their edge.
+        const bool touched = cell.Start <= end && cellEnd >= start;
         if (!touched) continue;
         item.FirstCell = std::min(item.FirstCell, c);
         item.EndCell = c + 1;

@@ -185,7 +185,7 @@ bool TRichCellAccessible::isSelected() const {
   if (!Extent(start, end)) return false;
   const std::uint32_t from = FView->SelectionStart(), to = FView->SelectionEnd();
   if (TClipboardExport::CrossesCells(FView->Document(), from, to))
-    return start == end ? from <= start && start < to : start < to && end > from;
+    return start <= to && end >= from;
   return FView->TablePosition(FView->Caret()) == TRichView::TTablePos{FTable, FRow, FColumn};
 }
 

@@ -126,6 +126,16 @@ class Display:
         left, top, _, _ = self.geometry(window)
         self.click(left + x, top + y, **kwargs)
 
+    def shift_click(self, x, y):
+        self.run("xdotool", "mousemove", "--sync", str(x), str(y), check=True)
+        self.run("xdotool", "keydown", "shift", "click", "1", "keyup", "shift", check=True)
+        time.sleep(0.2)
+
+    def clipboard(self, target=None):
+        """The clipboard's content as bytes, in the given target (type) if one is named."""
+        args = ["xclip", "-o", "-selection", "clipboard"] + (["-t", target] if target else [])
+        return subprocess.run(args, env=self.env, capture_output=True, timeout=TIMEOUT).stdout
+
     def key(self, *keys, window=None):
         args = ["xdotool", "key"]
         if window is not None:
