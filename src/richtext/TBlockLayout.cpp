@@ -173,20 +173,20 @@ void DrawSide(QPainter& painter, const TBorder& border, QPointF from, QPointF to
 }  // namespace
 
 TBlockLayout::TBlockLayout(const TRichDocument& document, const TBlock& b, const TBlock* above, const TBlock* below,
-                           TFormatCache& formats, qreal width)
-    : FFormats(&formats), FPixelsPerTwip(formats.Px(1)) {
+                           TFormatCache& formats, qreal width, bool continues, bool continued)
+    : FFormats(&formats), FPixelsPerTwip(formats.Px(1)), FContinues(continues) {
   FStart = b.Start;
   FEnd = b.Start + b.Length;
   const bool isRow = b.Row >= 0 && static_cast<std::size_t>(b.Row) < document.Rows().size();
   if (isRow) {
     LayOutRow(document, b, above, formats, width);
   } else {
-    LayOutPlainParagraph(document, b, above, below, formats, width);
+    LayOutPlainParagraph(document, b, above, below, formats, width, continued);
   }
 }
 
 void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBlock& block, const TBlock* above,
-                                        const TBlock* below, TFormatCache& formats, qreal width) {
+                                        const TBlock* below, TFormatCache& formats, qreal width, bool continued) {
   const TParaFormat& para = ParaOf(document, block.ParaFormat);
   const TParaFormat* abovePara = PlainParaOf(document, above);
   const TParaFormat* belowPara = PlainParaOf(document, below);
@@ -196,6 +196,8 @@ void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBl
     if (abovePara && abovePara->Style == para.Style) before = 0;
     if (belowPara && belowPara->Style == para.Style) after = 0;
   }
+  if (FContinues) before = 0;
+  if (continued) after = 0;
   if (!HasFrame(para)) {
     const qreal height = LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, 0, before, width, -1);
     FHeight = before + height + after;
@@ -204,8 +206,8 @@ void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBl
 
   TFrame frame;
   frame.Format = &para;
-  frame.Top = !(abovePara && SameFrame(*abovePara, para));
-  frame.Bottom = !(belowPara && SameFrame(*belowPara, para));
+  frame.Top = !FContinues && !(abovePara && SameFrame(*abovePara, para));
+  frame.Bottom = !continued && !(belowPara && SameFrame(*belowPara, para));
   auto room = [&](const TBorder& border) {
     return HasLine(border) ? BorderThickness(border, FPixelsPerTwip) + formats.Px(std::min<std::int32_t>(border.Space, kMaxTwips)) : 0.0;
   };
@@ -262,7 +264,13 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   // skips the per-layout format table that ranges of formats would build.
   const std::vector<TRun>& runs = document.Runs();
   const std::size_t firstRun = runs.empty() ? 0 : document.RunAt(start);
-  const bool oneRun = !runs.empty() && (firstRun + 1 >= runs.size() || runs[firstRun + 1].Start >= end);
+  // Runs that draw alike count as one: two names of one face, say.
+  bool oneRun = !runs.empty();
+  if (oneRun) {
+    const int drawn = formats.Drawn(runs[firstRun].Format);
+    for (std::size_t r = firstRun + 1; oneRun && r < runs.size() && runs[r].Start < end; ++r)
+      oneRun = formats.Drawn(runs[r].Format) == drawn;
+  }
   const bool plain = oneRun && piece.Pictures.empty() && formats.FontOnly(runs[firstRun].Format);
   auto layout = std::make_unique<QTextLayout>(
       // The layout reads the document's own characters: the cache is always emptied
@@ -294,7 +302,7 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
     const qreal lastStop = stops.empty() ? 0 : stops.back().position;
     for (qreal at = (std::floor(lastStop / defaultTab) + 1) * defaultTab; at < width && stops.size() < kMaxTabStops; at += defaultTab)
       stops.emplace_back(at, QTextOption::LeftTab);
-    const qreal firstX = std::max(0.0, leftIndent + firstIndent);
+    const qreal firstX = std::max(0.0, leftIndent + (FContinues ? 0 : firstIndent));
     QList<QTextOption::Tab> tabs;
     for (QTextOption::Tab stop : stops) {
       stop.position -= firstX;
@@ -307,10 +315,12 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   if (length > 0 && !runs.empty() && !plain) {
     QList<QTextLayout::FormatRange> ranges;
     auto picture = piece.Pictures.begin();
+    int lastDrawn = -1;
     for (std::size_t r = firstRun; r < runs.size() && runs[r].Start < end; ++r) {
       std::uint32_t from = std::max(runs[r].Start, start);
       const std::uint32_t to = r + 1 < runs.size() ? std::min(runs[r + 1].Start, end) : end;
       if (to <= from) continue;
+      const int drawn = formats.Drawn(runs[r].Format);
       const QTextCharFormat& format = formats.CharFormat(runs[r].Format);
       // A picture's object character is as wide as the picture and itself unseen.
       for (; picture != piece.Pictures.end() && picture->Position < to; ++picture) {
@@ -323,8 +333,15 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
         object.setForeground(Qt::transparent);
         ranges.append({static_cast<int>(picture->Position - start), 1, object});
         from = picture->Position + 1;
+        lastDrawn = -1;
       }
-      if (to > from) ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), format});
+      if (to <= from) continue;
+      // Runs that draw alike go into one range, which the layout shapes as one.
+      if (drawn == lastDrawn && !ranges.isEmpty() && ranges.back().start + ranges.back().length == static_cast<int>(from - start))
+        ranges.back().length += static_cast<int>(to - from);
+      else
+        ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), format});
+      lastDrawn = drawn;
     }
     layout->setFormats(ranges);
   }
@@ -336,7 +353,7 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   for (bool first = true;; first = false) {
     QTextLine line = layout->createLine();
     if (!line.isValid()) break;
-    const qreal indent = first ? firstIndent : 0;
+    const qreal indent = first && !FContinues ? firstIndent : 0;
     const qreal x = std::max(0.0, leftIndent + indent);
     // Placed before it is filled: tab stops count from the paragraph's edge, not the line's.
     line.setPosition(QPointF(x, y));
@@ -727,6 +744,15 @@ std::pair<std::uint32_t, std::uint32_t> TBlockLayout::LineBounds(std::uint32_t p
   const QString& text = piece.Layout->text();
   if (end < piece.Start + piece.Length && end > piece.Start && text[end - piece.Start - 1].isSpace()) --end;
   return {piece.Start + static_cast<std::uint32_t>(line.textStart()), end};
+}
+
+std::vector<std::uint32_t> TBlockLayout::LineStarts() const {
+  std::vector<std::uint32_t> starts;
+  if (!FBoxes.empty() || FPieces.empty()) return starts;
+  const TPiece& piece = FPieces.front();
+  for (int i = 0; i < piece.Layout->lineCount(); ++i)
+    starts.push_back(piece.Start + static_cast<std::uint32_t>(piece.Layout->lineAt(i).textStart()));
+  return starts;
 }
 
 std::vector<qreal> TBlockLayout::LineTops() const {

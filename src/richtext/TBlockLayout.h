@@ -30,8 +30,10 @@ struct TSelectionPaint {
 class TBlockLayout {
 public:
   // above and below are the blocks shown just before and after this one, if any.
+  // A piece of a long paragraph continues the one before it (no first-line indent,
+  // no space or border above) or is continued by the one after (none below).
   TBlockLayout(const TRichDocument& document, const TBlock& block, const TBlock* above, const TBlock* below,
-               TFormatCache& formats, qreal width);
+               TFormatCache& formats, qreal width, bool continues = false, bool continued = false);
 
   // Indents, spacing and edges past this are clamped: a huge \li must not make a
   // layout millions of pixels wide.
@@ -62,6 +64,8 @@ public:
   QRectF CaretRect(std::uint32_t pos) const;
   // The tops of the block's lines, for scrolling line by line; a table row is one line.
   std::vector<qreal> LineTops() const;
+  // Where the lines of a paragraph begin, as document positions; a table row has none.
+  std::vector<std::uint32_t> LineStarts() const;
   // The first and last positions of the visual line holding pos.
   std::pair<std::uint32_t, std::uint32_t> LineBounds(std::uint32_t pos) const;
 
@@ -107,7 +111,7 @@ private:
   qreal LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start, std::uint32_t length,
                         std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box);
   void LayOutPlainParagraph(const TRichDocument& document, const TBlock& block, const TBlock* above,
-                            const TBlock* below, TFormatCache& formats, qreal width);
+                            const TBlock* below, TFormatCache& formats, qreal width, bool continued);
   void LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above, TFormatCache& formats,
                  qreal width);
   void DrawPictures(QPainter& painter, QPointF origin, const TPiece& piece, const TSelectionPaint& selection) const;
@@ -124,6 +128,7 @@ private:
   std::uint32_t FEnd = 0;
   qreal FHeight = 0;
   qreal FPixelsPerTwip = 0;
+  bool FContinues = false;  // a piece after the first of its paragraph
   bool FDrawTop = true;  // false when the row above drew the shared edge
   bool FClipped = false;  // an exact row height cuts its text off
 };

@@ -27,29 +27,33 @@ void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont,
   FDocument = document;
   FZoom = zoom;
   FPixelsPerTwip = dpi * zoom / 1440.0;
-  FWindowFont = windowFont;
+  QFont zoomed = windowFont;
   if (windowFont.pixelSize() > 0)
-    FWindowFont.setPixelSize(std::max(1, qRound(windowFont.pixelSize() * zoom)));
+    zoomed.setPixelSize(std::max(1, qRound(windowFont.pixelSize() * zoom)));
   else
-    FWindowFont.setPointSizeF(std::max(1.0, windowFont.pointSizeF() * zoom));
-  FFormats.assign(document ? document->CharFormats().size() : 0, std::nullopt);
-  FFaces.assign(document ? document->Fonts().size() : 0, std::nullopt);
-  // Fonts of the window's old size would never be asked for again.
-  FFonts.clear();
+    zoomed.setPointSizeF(std::max(1.0, windowFont.pointSizeF() * zoom));
+  // Fonts made from another window font or zoom would never be asked for again; the
+  // others serve the next document too.
+  if (!(zoomed == FWindowFont)) FFonts.clear();
+  FWindowFont = zoomed;
+  FFormats.assign(document ? document->CharFormats().size() : 0, -1);
+  FDrawn.assign(1, QTextCharFormat());  // what a format past the table is drawn as
+  FDrawnIndex.clear();
+  FFaces.assign(document ? document->Fonts().size() : 0, -1);
   FPictures.Reset(document);
 }
 
-const QFont& TFormatCache::Font(const QString& face, qreal points, int style) {
-  const TFontKey key{face, points > 0 ? qRound(points * 64) : 0, style};
+const QFont& TFormatCache::Font(const TFontKey& key) {
   auto it = FFonts.find(key);
   if (it != FFonts.end()) return *it;
   if (FFonts.size() >= kMaxFonts) FFonts.clear();
   QFont font = FWindowFont;
-  if (!face.isEmpty()) {
-    font.setFamilies({face});
+  if (key.Face > 0) {
+    font.setFamilies({FFaceNames[static_cast<std::size_t>(key.Face)]});
     font.setStyleHint(QFont::AnyStyle);
   }
-  if (points > 0) font.setPointSizeF(points);
+  const int style = key.Style;
+  if (key.Size > 0) font.setPointSizeF(key.Size / 64.0);
   font.setBold(style & kBold);
   font.setItalic(style & kItalic);
   font.setUnderline(style & kUnderline);
@@ -59,18 +63,29 @@ const QFont& TFormatCache::Font(const QString& face, qreal points, int style) {
   return *FFonts.insert(key, font);
 }
 
-const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
-  static const QTextCharFormat kEmpty;
-  if (index >= FFormats.size()) return kEmpty;
-  std::optional<QTextCharFormat>& slot = FFormats[index];
-  if (slot) return *slot;
+int TFormatCache::Drawn(std::uint32_t index) {
+  if (index >= FFormats.size()) return 0;
+  int& slot = FFormats[index];
+  if (slot >= 0) return slot;
 
   const TCharFormat& source = FDocument->CharFormats()[index];
-  QString face;
+  int face = 0;
   if (source.Font != kNoFont && source.Font < FFaces.size()) {
-    std::optional<QString>& known = FFaces[source.Font];
-    if (!known) known = FResolver.Face(FDocument->Fonts()[source.Font]);
-    face = *known;
+    int& known = FFaces[source.Font];
+    if (known < 0) {
+      const QString name = FResolver.Face(FDocument->Fonts()[source.Font]);
+      const auto it = FFaceIndex.constFind(name);
+      if (it != FFaceIndex.constEnd()) {
+        known = *it;
+      } else {
+        known = name.isEmpty() ? 0 : static_cast<int>(FFaceNames.size());
+        if (known > 0) {
+          FFaceNames.push_back(name);
+          FFaceIndex.insert(name, known);
+        }
+      }
+    }
+    face = known;
   }
   const qreal points =
       source.SizeHalfPoints > 0
@@ -81,9 +96,14 @@ const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
                              source.Underline == TUnderline::Thick || source.Underline == TUnderline::Words;
   const int style = (source.Bold ? kBold : 0) | (source.Italic ? kItalic : 0) | (fontUnderline ? kUnderline : 0) |
                     (source.Strike ? kStrike : 0);
+  const TDrawnKey key{TFontKey{face, points > 0 ? qRound(points * 64) : 0, style},
+                      fontUnderline ? 0 : static_cast<int>(source.Underline), static_cast<int>(source.Script),
+                      IsAuto(source.Color) ? kAutoColor : source.Color,
+                      IsAuto(source.Background) ? kAutoColor : source.Background};
+  if (const auto known = FDrawnIndex.constFind(key); known != FDrawnIndex.constEnd()) return slot = *known;
 
   QTextCharFormat format;
-  format.setFont(Font(face, points, style), QTextCharFormat::FontPropertiesAll);
+  format.setFont(Font(key.Font), QTextCharFormat::FontPropertiesAll);
   switch (source.Underline) {
     case TUnderline::None:
     case TUnderline::Single:
@@ -99,8 +119,10 @@ const QTextCharFormat& TFormatCache::CharFormat(std::uint32_t index) {
   if (source.Script == TScript::Sub) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
   if (!IsAuto(source.Color)) format.setForeground(Color(source.Color));
   if (!IsAuto(source.Background)) format.setBackground(Color(source.Background));
-  slot = format;
-  return *slot;
+  slot = static_cast<int>(FDrawn.size());
+  FDrawn.push_back(format);
+  FDrawnIndex.insert(key, slot);
+  return slot;
 }
 
 bool TFormatCache::FontOnly(std::uint32_t index) {

@@ -20,7 +20,10 @@ class TFormatCache {
 public:
   void Reset(const TRichDocument* document, const QFont& windowFont, qreal dpi, qreal zoom);
 
-  const QTextCharFormat& CharFormat(std::uint32_t index);
+  const QTextCharFormat& CharFormat(std::uint32_t index) { return FDrawn[static_cast<std::size_t>(Drawn(index))]; }
+  // Which distinct drawn format a format is: formats that differ only where the view
+  // does not show it (two names of one face) draw alike and share one.
+  int Drawn(std::uint32_t index);
   // Whether the format is wholly said by its font: no colour, highlight or raised text.
   bool FontOnly(std::uint32_t index);
   const QFont& WindowFont() const { return FWindowFont; }
@@ -40,21 +43,38 @@ public:
 
 private:
   struct TFontKey {
-    QString Face;
+    int Face = 0;  // index into FFaceNames
     int Size = 0;  // 1/64 pt
     int Style = 0;  // bold, italic, underline, strike-out bits
     bool operator==(const TFontKey&) const = default;
   };
   friend std::size_t qHash(const TFontKey& key, std::size_t seed) { return qHashMulti(seed, key.Face, key.Size, key.Style); }
 
-  const QFont& Font(const QString& face, qreal points, int style);
+  const QFont& Font(const TFontKey& key);
 
   const TRichDocument* FDocument = nullptr;
   QFont FWindowFont;  // already zoomed
   qreal FPixelsPerTwip = 96.0 / 1440.0;
   qreal FZoom = 1.0;
-  std::vector<std::optional<QTextCharFormat>> FFormats;
-  std::vector<std::optional<QString>> FFaces;  // per font entry
+  struct TDrawnKey {
+    TFontKey Font;
+    int Underline = 0;
+    int Script = 0;
+    TColorRef Color = kAutoColor;
+    TColorRef Background = kAutoColor;
+    bool operator==(const TDrawnKey&) const = default;
+  };
+  friend std::size_t qHash(const TDrawnKey& key, std::size_t seed) {
+    return qHashMulti(seed, key.Font.Face, key.Font.Size, key.Font.Style, key.Underline, key.Script, key.Color, key.Background);
+  }
+
+  std::vector<int> FFormats;  // per format, its drawn format or -1 before it is asked for
+  std::vector<QTextCharFormat> FDrawn;
+  QHash<TDrawnKey, int> FDrawnIndex;
+  std::vector<int> FFaces;          // per font entry, its face in FFaceNames, or -1 before it is asked for
+  // The installed faces met, the window font's own (empty) first: few, and kept, as fonts are.
+  std::vector<QString> FFaceNames{QString()};
+  QHash<QString, int> FFaceIndex;
   TFontResolver FResolver;                     // kept across documents: the system's fonts stay
   QHash<TFontKey, QFont> FFonts;
   TPictureCache FPictures;

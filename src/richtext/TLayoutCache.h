@@ -15,9 +15,20 @@ public:
   static constexpr std::size_t kMaxCachedBlocks = 512;
   // And no more paragraph layouts than this in all: rows of many cells cost one each.
   static constexpr std::size_t kMaxCachedPieces = 8192;
+  // How far past a cut the first line start is looked for.
+  static constexpr std::uint32_t kSyncAfter = 1024;
 
   void Reset(const TRichDocument* document, const TBlockIndex* blocks, TFormatCache* formats, qreal width);
   const TBlockLayout& At(std::size_t block);
+  // Where a block's text begins at this width. A piece of a long paragraph begins at
+  // the first line start past its cut, as a layout of the piece before breaks it, so
+  // that the piece before ends with a whole line. Scrolled to in order, these are the
+  // paragraph's own line starts; reached by a jump, they are found from the cut before,
+  // and greedy line breaks from an earlier start soon fall on the same places. Once
+  // found, a start stays until the width changes, so neighbouring pieces always meet.
+  std::uint32_t Start(std::size_t block);
+  // The block holding pos at this width.
+  std::size_t BlockAt(std::uint32_t pos);
   qreal Width() const { return FWidth; }
 
   // How many blocks have been laid out since the cache was made: lets tests check
@@ -38,4 +49,6 @@ private:
   std::list<std::size_t> FAge;  // most recently used first
   std::size_t FLayoutCount = 0;
   std::size_t FPieces = 0;  // paragraph layouts held
+  // Of pieces, as Start found them: a few bytes for each piece shown at this width.
+  std::unordered_map<std::size_t, std::uint32_t> FStarts;
 };

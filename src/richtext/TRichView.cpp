@@ -78,6 +78,7 @@ void TRichView::SetDocument(TRichDocument document) {
   FDragTimer.stop();
   horizontalScrollBar()->setValue(0);
   FLayoutsBefore = FCache.LayoutCount();
+  FBlocks.Reset(FDocument);
   ++FDocumentSerial;
   FCaretCell = TTablePos{};
   FindTables();
@@ -89,7 +90,6 @@ void TRichView::SetDocument(TRichDocument document) {
 }
 
 void TRichView::Relayout() {
-  FBlocks.Reset(FDocument);
   FindHeadedTables();
   FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
   FEnd.reset();
@@ -360,7 +360,7 @@ qreal TRichView::LineTopAt(std::size_t block, std::uint32_t pos) {
 }
 
 std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
-  const std::size_t block = FBlocks.At(pos);
+  const std::size_t block = FCache.BlockAt(pos);
   if (block < FTop.Block) return std::nullopt;
   qreal y = -FTop.Offset;
   for (std::size_t b = FTop.Block; b < block; ++b) {
@@ -393,7 +393,7 @@ std::uint32_t TRichView::PositionAt(QPointF point) {
 }
 
 void TRichView::ScrollToCaret() {
-  const std::size_t block = FBlocks.At(FCaret);
+  const std::size_t block = FCache.BlockAt(FCaret);
   const QRectF caret = FCache.At(block).CaretRect(FCaret);
   const qreal lineTop = LineTopAt(block, FCaret);
   if (block < FTop.Block || (block == FTop.Block && caret.top() < FTop.Offset)) {
@@ -413,7 +413,7 @@ void TRichView::ScrollToSelection() {
   const std::optional<QRectF> first = PositionRect(start);
   const std::optional<QRectF> last = PositionRect(SelectionEnd());
   const qreal height = viewport()->height();
-  const std::size_t block = FBlocks.At(start);
+  const std::size_t block = FCache.BlockAt(start);
   const QRectF caret = FCache.At(block).CaretRect(start);
   if (!first || !last || first->top() < PinnedHeight() || last->bottom() > height) {
     const qreal lineTop = LineTopAt(block, start);
@@ -640,7 +640,7 @@ void TRichView::MoveVertically(int direction, bool page, bool extend) {
       caret = PositionRect(FCaret);
       if (!caret) return;
     }
-    const auto [lineStart, lineEnd] = FCache.At(FBlocks.At(FCaret)).LineBounds(FCaret);
+    const auto [lineStart, lineEnd] = FCache.At(FCache.BlockAt(FCaret)).LineBounds(FCaret);
     std::uint32_t pos = FCaret;
     for (qreal step = 1; step <= kReach; ++step) {
       pos = PositionAt(QPointF(caret->left(), direction < 0 ? caret->top() - step : caret->bottom() + step));
@@ -691,10 +691,10 @@ void TRichView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageUp: MoveVertically(-1, true, extend); return;
     case Qt::Key_PageDown: MoveVertically(1, true, extend); return;
     case Qt::Key_Home:
-      MoveCaret(control ? 0 : FCache.At(FBlocks.At(FCaret)).LineBounds(FCaret).first, extend);
+      MoveCaret(control ? 0 : FCache.At(FCache.BlockAt(FCaret)).LineBounds(FCaret).first, extend);
       return;
     case Qt::Key_End:
-      MoveCaret(control ? static_cast<std::uint32_t>(Text().size()) : FCache.At(FBlocks.At(FCaret)).LineBounds(FCaret).second,
+      MoveCaret(control ? static_cast<std::uint32_t>(Text().size()) : FCache.At(FCache.BlockAt(FCaret)).LineBounds(FCaret).second,
                 extend);
       return;
     default: QAbstractScrollArea::keyPressEvent(event);

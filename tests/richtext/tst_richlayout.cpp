@@ -1,4 +1,5 @@
 #include "TDocumentFixtures.h"
+#include "richtext/TLayoutCache.h"
 #include "richtext/TRichView.h"
 #include "support/TestMain.h"
 
@@ -40,6 +41,68 @@ class TestRichLayout : public QObject {
 
 private slots:
   void cleanup() { FView.reset(); }
+
+  void ALongParagraphBreaksItsLinesAsOne_data() {
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("formats");
+    QTest::addColumn<bool>("fromTheEnd");
+    QTest::newRow("12,000 characters in one format") << 2000 << 1 << false;
+    QTest::newRow("every word in another size") << 1500 << 40 << false;
+    QTest::newRow("12,000 characters, shown from the end") << 2000 << 1 << true;
+    QTest::newRow("every word in another size, shown from the end") << 1500 << 40 << true;
+  }
+  void ALongParagraphBreaksItsLinesAsOne() {
+    QFETCH(int, words);
+    QFETCH(int, formats);
+    QFETCH(bool, fromTheEnd);
+    TRichDocument doc;
+    std::vector<std::uint32_t> sizes;
+    for (int f = 0; f < formats; ++f) {
+      TCharFormat format;
+      format.SizeHalfPoints = static_cast<std::uint16_t>(formats > 1 ? 16 + f : 0);
+      sizes.push_back(doc.InternCharFormat(format));
+    }
+    // Words of one to ten letters in an order that does not repeat.
+    std::uint32_t seed = 12345;
+    for (int w = 0; w < words; ++w) {
+      seed = seed * 1103515245u + 12345u;
+      doc.AppendText(QString(static_cast<int>(1 + (seed >> 16) % 10), QChar(u'a' + w % 26)) + u' ',
+                     sizes[static_cast<std::size_t>(w) % sizes.size()]);
+    }
+    doc.Finish();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    TFormatCache formatCache;
+    formatCache.Reset(&doc, font, 96, 1);
+    constexpr qreal kWidth = 400;
+    const TBlockLayout whole(doc, doc.Blocks().front(), nullptr, nullptr, formatCache, kWidth);
+
+    TBlockIndex blocks;
+    blocks.Reset(doc);
+    QVERIFY(blocks.Size() > 2);
+    TLayoutCache cache;
+    cache.Reset(&doc, &blocks, &formatCache, kWidth);
+    // Jumped to, the last pieces are laid out first.
+    if (fromTheEnd)
+      for (std::size_t b = blocks.Size(); b-- > 0;) cache.At(b);
+    std::vector<std::uint32_t> lines;
+    std::uint32_t end = 0;
+    for (std::size_t b = 0; b < blocks.Size(); ++b) {
+      const TBlockLayout& piece = cache.At(b);
+      QCOMPARE(piece.Start(), end);
+      end = piece.End();
+      for (const std::uint32_t line : piece.LineStarts()) lines.push_back(line);
+    }
+    QCOMPARE(end, static_cast<std::uint32_t>(doc.Text().size()));
+    // The lines of the pieces are the lines of the paragraph laid out whole.
+    const std::vector<std::uint32_t> expected = whole.LineStarts();
+    std::size_t same = 0;
+    while (same < lines.size() && same < expected.size() && lines[same] == expected[same]) ++same;
+    QVERIFY2(lines == expected, qPrintable(QStringLiteral("line %1 of %2 begins at %3, not %4")
+                                               .arg(same).arg(expected.size())
+                                               .arg(same < lines.size() ? lines[same] : 0u)
+                                               .arg(same < expected.size() ? expected[same] : 0u)));
+  }
 
   void TheLastLineStopsAtTheBottom_data() {
     QTest::addColumn<QString>("action");
