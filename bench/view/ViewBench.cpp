@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -83,6 +84,54 @@ double QTextEditFillAndPaint(const TRichDocument& doc) {
   return Ms(timer);
 }
 
+// Jumps to the end and back kJumps times, as Ctrl+End and Ctrl+Home do, each to its
+// repainted frame; sorted.
+std::vector<double> Jumps(TRichView& view) {
+  std::vector<double> jumps;
+  const auto end = static_cast<std::uint32_t>(view.Text().size());
+  for (int i = 0; i < kJumps; ++i) {
+    const std::uint32_t to = i % 2 == 0 ? end : 0;
+    QElapsedTimer timer;
+    timer.start();
+    view.Select(to, to);
+    view.ScrollToCaret();
+    view.viewport()->repaint();
+    jumps.push_back(Ms(timer));
+  }
+  std::sort(jumps.begin(), jumps.end());
+  return jumps;
+}
+
+// The chapter with its header rows kept (pinned while their table scrolls) or not.
+TRichDocument WithHeaders(const QString& path, int rows, bool headers) {
+  if (rows > 0) {
+    TRichDocument doc;
+    TRowFormat head = Fixtures::GridRow(3, 2000);
+    head.Header = headers;
+    for (const char16_t* cell : {u"lemma", u"ipm", u"LL"}) {
+      doc.AppendText(QStringView(cell), 0);
+      doc.EndCell(0);
+    }
+    doc.EndRow(doc.InternRowFormat(head));
+    const std::uint32_t body = doc.InternRowFormat(Fixtures::GridRow(3, 2000));
+    for (int i = 0; i < rows; ++i) {
+      for (const QString& cell : {QStringLiteral("word%1").arg(i), QString::number(i), QStringLiteral("text of row %1").arg(i)}) {
+        doc.AppendText(cell, 0);
+        doc.EndCell(0);
+      }
+      doc.EndRow(body);
+    }
+    doc.Finish();
+    return doc;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw ELoadError(TLoadErrorKind::Open, path);
+  QByteArray bytes = file.readAll();
+  // A zero turns the header flag off: the same text and rows, nothing pinned.
+  if (!headers) bytes.replace("\\trhdr", "\\trhdr0");
+  return ParseRichText(bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,18 +196,8 @@ int main(int argc, char** argv) {
     }
     const std::size_t layoutsAtFirstPaint = view.LayoutCount();
 
-    std::vector<double> jumps;
+    const std::vector<double> jumps = Jumps(view);
     const auto end = static_cast<std::uint32_t>(view.Text().size());
-    for (int i = 0; i < kJumps; ++i) {
-      const std::uint32_t to = i % 2 == 0 ? end : 0;
-      QElapsedTimer timer;
-      timer.start();
-      view.Select(to, to);
-      view.ScrollToCaret();
-      view.viewport()->repaint();
-      jumps.push_back(Ms(timer));
-    }
-    std::sort(jumps.begin(), jumps.end());
 
     const auto& blocks = view.Document().Blocks();
     Print("blocks", static_cast<double>(blocks.size()));
@@ -175,6 +214,27 @@ int main(int argc, char** argv) {
     const double heap = heapAfter > heapBefore ? static_cast<double>(heapAfter - heapBefore) : 0;
     Print("memory_bytes", heap);
     if (fileBytes > 0) Print("memory_per_file_byte", heap / static_cast<double>(fileBytes));
+
+    // The header rows pinned at the top cost nothing measurable on a jump to the end:
+    // the same chapter with them and without, taking turns, best of each.
+    double pinnedMs = 1e300, unpinnedMs = 1e300, pinnedHeight = 0;
+    for (int i = 0; i < repeat; ++i) {
+      for (const bool headers : {true, false}) {
+        view.SetDocument(WithHeaders(path, rows, headers));
+        view.viewport()->repaint();
+        const std::vector<double> times = Jumps(view);
+        double& best = headers ? pinnedMs : unpinnedMs;
+        best = std::min(best, times[times.size() / 2]);
+        const auto last = static_cast<std::uint32_t>(view.Text().size());
+        view.Select(last, last);
+        view.ScrollToCaret();
+        if (headers) pinnedHeight = view.PinnedHeight();
+      }
+    }
+    Print("pinned_header_px_at_end", pinnedHeight);
+    Print("jump_end_pinned_ms_median", pinnedMs);
+    Print("jump_end_unpinned_ms_median", unpinnedMs);
+    Print("jump_end_pinned_over_unpinned", pinnedMs / unpinnedMs);
 
     if (qtextedit) {
       // Reading, filling and the first paint, as the view's figure counts them.
