@@ -25,6 +25,8 @@ constexpr qreal kMinCellInset = 2;
 constexpr qreal kCellPadding = 1;
 // A picture whose size is unknown (a metafile without \picwgoal) is framed at this size.
 constexpr std::int32_t kPlaceholderTwips = 720;
+// The letter that holds a picture's place in its layout.
+constexpr QChar kPictureStandIn = u'x';
 // Tab stops given to one layout at most; a hostile tiny \deftab would otherwise give thousands.
 constexpr std::size_t kMaxTabStops = 256;
 // A cell without a \cellx gets this width.
@@ -272,10 +274,16 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
       oneRun = formats.Drawn(runs[r].Format) == drawn;
   }
   const bool plain = oneRun && piece.Pictures.empty() && formats.FontOnly(runs[firstRun].Format);
-  auto layout = std::make_unique<QTextLayout>(
-      // The layout reads the document's own characters: the cache is always emptied
-      // before the document it was made from goes away.
-      QString::fromRawData(text.constData() + start, length), plain ? formats.CharFormat(runs[firstRun].Format).font() : formats.WindowFont());
+  // The layout reads the document's own characters: the cache is always emptied
+  // before the document it was made from goes away.
+  QString shown = QString::fromRawData(text.constData() + start, length);
+  if (!piece.Pictures.empty()) {
+    // The layout gives an object character no width of its own: a picture stands
+    // in it as a letter, unseen and spaced out to the picture's width.
+    shown = QString(text.constData() + start, length);
+    for (const TPicturePlace& p : piece.Pictures) shown[p.Position - start] = kPictureStandIn;
+  }
+  auto layout = std::make_unique<QTextLayout>(shown, plain ? formats.CharFormat(runs[firstRun].Format).font() : formats.WindowFont());
   layout->setCacheEnabled(true);
   QTextOption option(QtAlign(para.Align));
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -327,7 +335,7 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
         if (picture->Position > from)
           ranges.append({static_cast<int>(from - start), static_cast<int>(picture->Position - from), format});
         QTextCharFormat object = format;
-        const qreal advance = QFontMetricsF(format.font()).horizontalAdvance(QChar(kObjectChar));
+        const qreal advance = QFontMetricsF(format.font()).horizontalAdvance(kPictureStandIn);
         object.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         object.setFontLetterSpacing(picture->Rect.width() - advance);
         object.setForeground(Qt::transparent);
@@ -385,9 +393,9 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
     p.Rect.moveTo(line.cursorToX(local), line.y() + line.ascent() - p.Rect.height());
   }
   if (std::any_of(para.Tabs.begin(), para.Tabs.end(), [](const TTabStop& t) { return t.Leader != TTabLeader::None; })) {
-    const QString& shown = layout->text();
-    for (int i = 0; i < shown.size(); ++i) {
-      if (shown[i] != u'\t') continue;
+    const QString& laidOut = layout->text();
+    for (int i = 0; i < laidOut.size(); ++i) {
+      if (laidOut[i] != u'\t') continue;
       const QTextLine line = layout->lineForTextPosition(i);
       if (!line.isValid()) continue;
       const qreal x0 = line.cursorToX(i), x1 = line.cursorToX(i + 1);

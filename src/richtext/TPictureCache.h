@@ -29,6 +29,7 @@ public:
   // The picture decoded at size, or a null image where it cannot be.
   QImage Image(std::size_t picture, QSize size);
   std::size_t DecodeCount() const { return FDecodeCount; }
+  qsizetype CachedBytes() const { return FBytes; }
 
 private:
   struct TEntry {

@@ -1,0 +1,160 @@
+// Pictures as a reader sees them: their pixels at the size the file gives, in
+// paragraphs and cells, a frame where they cannot be shown, and bounded memory.
+
+#include "TRenderProbe.h"
+#include "richtext/TPictureCache.h"
+
+#include <QBuffer>
+#include <QTest>
+
+namespace {
+
+QByteArray Encoded(QSize size, QColor color, const char* format) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+TPicture Picture(TPictureKind kind, int widthTwips = 0, int heightTwips = 0) {
+  TPicture p;
+  p.Kind = kind;
+  p.Width = widthTwips;
+  p.Height = heightTwips;
+  return p;
+}
+
+// The bounding box of pixels near color.
+QRect BoxOf(const QImage& image, QColor color) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (Render::IsNear(image.pixel(x, y), color, 60)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+}  // namespace
+
+class TestPictureRender : public QObject {
+  Q_OBJECT
+
+private slots:
+  void PicturesShowAtTheirSize_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("twips");  // 0 x 0: the picture's own size
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("png at its goal size") << int(TPictureKind::Png) << QSize(20, 10) << QSize(1200, 600) << QSize(80, 40);
+    QTest::newRow("jpeg at its goal size") << int(TPictureKind::Jpeg) << QSize(64, 64) << QSize(720, 480) << QSize(48, 32);
+    QTest::newRow("png at its own size") << int(TPictureKind::Png) << QSize(30, 20) << QSize() << QSize(30, 20);
+  }
+  void PicturesShowAtTheirSize() {
+    QFETCH(int, kind);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, twips);
+    QFETCH(QSize, shown);
+    const QColor red(220, 0, 0);
+    TRichDocument doc;
+    doc.AppendText(u"before ", 0);
+    doc.AppendPicture(Picture(static_cast<TPictureKind>(kind), twips.width(), twips.height()),
+                      Encoded(stored, red, kind == int(TPictureKind::Png) ? "PNG" : "JPEG"), 0);
+    doc.AppendText(u" after", 0);
+    doc.Finish();
+    auto view = Render::Show(std::move(doc));
+    const QImage shot = Render::Grab(*view);
+    const QRect box = BoxOf(shot, red);
+    QVERIFY2(std::abs(box.width() - shown.width()) <= 1 && std::abs(box.height() - shown.height()) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+    // It stands on the line's baseline, between the words, and the text after it moves on.
+    const QRectF after = *view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"after")));
+    QVERIFY(after.left() >= box.right());
+    QVERIFY(after.bottom() >= box.bottom() && after.top() < box.bottom());
+    QCOMPARE(view->Text().count(QChar(kObjectChar)), 1);
+  }
+
+  void APictureInACellAndADocumentOfPicturesAlone() {
+    const QColor blue(0, 0, 200);
+    TRichDocument doc;
+    doc.AppendPicture(Picture(TPictureKind::Png, 900, 900), Encoded(QSize(8, 8), blue, "PNG"), 0);
+    doc.EndCell(0);
+    TRowFormat row;
+    row.Gap = 60;
+    row.Cells.emplace_back().RightEdge = 1440;
+    doc.EndRow(doc.InternRowFormat(row));
+    doc.AppendPicture(Picture(TPictureKind::Png, 300, 300), Encoded(QSize(8, 8), blue, "PNG"), 0);
+    doc.Finish();
+    auto view = Render::Show(std::move(doc));
+    const QImage shot = Render::Grab(*view);
+    shot.save(QStringLiteral("pictures-alone.png"));
+    // 60 px in the cell, 20 px below it; the caret may cross one column.
+    const int blueCount = Render::Count(shot, shot.rect(), [&](QRgb c) { return Render::IsNear(c, blue, 60); });
+    QVERIFY2(blueCount <= 60 * 60 + 20 * 20 && blueCount >= 60 * 60 + 20 * 20 - 60, qPrintable(QString::number(blueCount)));
+    // The row is as tall as its picture.
+    QVERIFY(view->PositionRect(3)->top() >= 60);
+  }
+
+  void APictureThatCannotBeShownIsAFrame_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("damaged png") << int(TPictureKind::Png) << QByteArray("\x89PNG\r\n\x1a\n garbage", 17);
+    QTest::newRow("no bytes") << int(TPictureKind::Jpeg) << QByteArray();
+    QTest::newRow("metafile") << int(TPictureKind::Emf) << QByteArray(64, '\0');
+    // A header claiming 100000 x 100000 pixels: never decoded.
+    QTest::newRow("huge png") << int(TPictureKind::Png) << [] {
+      QByteArray png = Encoded(QSize(1, 1), Qt::white, "PNG");
+      const char size[8] = {0, 1, static_cast<char>(0x86), static_cast<char>(0xA0), 0, 1, static_cast<char>(0x86), static_cast<char>(0xA0)};
+      png.replace(16, 8, QByteArray(size, 8));
+      return png;
+    }();
+  }
+  void APictureThatCannotBeShownIsAFrame() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    TRichDocument doc;
+    doc.AppendPicture(Picture(static_cast<TPictureKind>(kind), 1500, 750), bytes, 0);
+    doc.Finish();
+    auto view = Render::Show(std::move(doc));
+    const QImage shot = Render::Grab(*view);
+    // A grey frame of the picture's size, 100 x 50 px.
+    const QRect box = BoxOf(shot, QColor(0x80, 0x80, 0x80));
+    QVERIFY2(std::abs(box.width() - 100) <= 1 && std::abs(box.height() - 50) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+  }
+
+  void DecodedPicturesStayWithinTheirBudget() {
+    // 200 pictures of 1024 x 512 pixels: 400 MB decoded, far over the budget.
+    TRichDocument doc;
+    const QByteArray png = Encoded(QSize(1024, 512), Qt::green, "PNG");
+    for (int i = 0; i < 200; ++i) {
+      doc.AppendPicture(Picture(TPictureKind::Png), png, 0);
+      doc.EndParagraph(0);
+    }
+    doc.Finish();
+    TPictureCache cache;
+    cache.Reset(&doc);
+    for (std::size_t i = 0; i < doc.Pictures().size(); ++i) QVERIFY(!cache.Image(i, QSize(1024, 512)).isNull());
+    QVERIFY(cache.CachedBytes() <= TPictureCache::kMaxCachedBytes);
+    // What was shown last is kept: showing it again decodes nothing.
+    const std::size_t decoded = cache.DecodeCount();
+    QVERIFY(!cache.Image(199, QSize(1024, 512)).isNull());
+    QCOMPARE(cache.DecodeCount(), decoded);
+  }
+
+  void ASelectedPictureIsMarked() {
+    const QColor red(220, 0, 0);
+    TRichDocument doc;
+    doc.AppendPicture(Picture(TPictureKind::Png, 600, 600), Encoded(QSize(4, 4), red, "PNG"), 0);
+    doc.Finish();
+    auto view = Render::Show(std::move(doc));
+    view->SelectAll();
+    const QImage shot = Render::Grab(*view);
+    QCOMPARE(Render::Count(shot, shot.rect(), [&](QRgb c) { return Render::IsNear(c, red, 30); }), 0);
+    QCOMPARE(view->SelectedText(), QString(QChar(kObjectChar)));
+  }
+};
+
+QTEST_MAIN(TestPictureRender)
+#include "tst_picture_render.moc"
