@@ -4,7 +4,9 @@
 //   rtf_throughput FILE [--repeat N] [--no-compare] [--tool-timeout SECONDS]
 //
 // Prints MB/s (best of N reads, one core), the peak resident memory the read
-// added per byte of the file (document included), and the time of each
+// added per byte of the file (document included), the time of a one-pass byte
+// histogram of the same file (the floor of any reader that looks at every
+// byte) and the reader's time as a multiple of it, and the time of each
 // installed converter and our speed-up over it. A converter is stopped after
 // --tool-timeout seconds, past 4 GB of memory, or once it is slower than the
 // fastest one before it.
@@ -24,6 +26,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,6 +106,36 @@ std::optional<double> TimeTool(const std::vector<std::string>& args, double time
   return seconds;
 }
 
+// The floor of any reader that looks at every byte: the file mapped as the
+// loader maps it and one pass that counts each byte value. Seconds, or a
+// negative number when the file cannot be mapped.
+double HistogramSeconds(const std::string& file, std::uint64_t& checksum) {
+  const auto started = TClock::now();
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  fstat(fd, &info);
+  const std::size_t size = static_cast<std::size_t>(info.st_size);
+  void* mapped = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
+  close(fd);
+  if (mapped == MAP_FAILED) return -1;
+  // Four tables, so that runs of one byte value do not wait on one counter.
+  std::uint64_t counts[4][256] = {};
+  const auto* p = static_cast<const unsigned char*>(mapped);
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    ++counts[0][p[i]];
+    ++counts[1][p[i + 1]];
+    ++counts[2][p[i + 2]];
+    ++counts[3][p[i + 3]];
+  }
+  for (; i < size; ++i) ++counts[0][p[i]];
+  if (mapped != nullptr) munmap(mapped, size);
+  checksum = 0;
+  for (int b = 0; b < 256; ++b) checksum += (counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b]) * static_cast<std::uint64_t>(b);
+  return std::chrono::duration<double>(TClock::now() - started).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,10 +180,17 @@ int main(int argc, char** argv) {
     best = std::min(best, seconds);
     if (static_cast<std::size_t>(doc.Text().size()) != characters) return 1;
   }
+  double floor = 1e30;
+  std::uint64_t checksum = 0;
+  for (int i = 0; i < repeat; ++i) floor = std::min(floor, HistogramSeconds(file, checksum));
   std::printf("file            %s\n", file.c_str());
   std::printf("size            %.1f MB, %zu characters of text\n", megabytes, characters);
   std::printf("reader          %.3f s  %.0f MB/s (best of %d)\n", best, megabytes / best, repeat);
   std::printf("peak memory     %.2f bytes per file byte (%.1f MB per MB)\n", bytesPerByte, bytesPerByte);
+  if (floor > 0) {
+    std::printf("byte histogram  %.3f s  %.0f MB/s: the reader takes %.1fx its time\n", floor, megabytes / floor,
+                best / floor);
+  }
 
   if (!compare) return 0;
   double fastest = 0;

@@ -18,11 +18,6 @@ namespace {
 
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// A large buffer goes into an anonymous mapping that asks for huge pages: a
-// chapter of a hundred megabytes would otherwise take tens of thousands of
-// page faults before the first byte is parsed.
-constexpr std::size_t kHugePageBytes = 2u << 20;
-
 }  // namespace
 
 TChapterBytes::~TChapterBytes() { Release(); }
@@ -92,19 +87,28 @@ bool TChapterFile::ReadAll(std::int64_t limit, TChapterBytes& bytes) {
     // meanwhile is read as it was.
     if (FSize > limit) return false;
     const std::size_t size = static_cast<std::size_t>(FSize);
-    if (size >= kHugePageBytes) {
-      void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (size > 0) {
+      // Mapped read-only: no zeroed buffer to fill and no copy. The pages are
+      // asked for at once, since the reader goes through every one of them.
+      void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      struct stat info {};
+      if (mapped != MAP_FAILED && (::fstat(fd, &info) != 0 || info.st_size < FSize)) {
+        // Cut short meanwhile: the pages past its end could not be read.
+        ::munmap(mapped, size);
+        mapped = MAP_FAILED;
+      }
       if (mapped != MAP_FAILED) {
-        ::madvise(mapped, size, MADV_HUGEPAGE);
+        ::madvise(mapped, size, MADV_SEQUENTIAL);
         bytes.FData = static_cast<char*>(mapped);
+        bytes.FSize = bytes.FCapacity = FSize;
         bytes.FHold = TChapterBytes::THold::Mapped;
+        return true;
       }
     }
-    if (bytes.FHold == TChapterBytes::THold::None) {
-      bytes.FData = static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
-      if (bytes.FData == nullptr) throw std::bad_alloc();
-      bytes.FHold = TChapterBytes::THold::Heap;
-    }
+    // A file system that cannot map, or a file cut short: a plain read.
+    bytes.FData = static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
+    if (bytes.FData == nullptr) throw std::bad_alloc();
+    bytes.FHold = TChapterBytes::THold::Heap;
     bytes.FCapacity = FSize;
     std::int64_t offset = 0;
     while (offset < FSize) {

@@ -73,7 +73,16 @@ public:
     FParaIndex = kNotInterned;
   }
   std::uint32_t CharIndex(TRtfTextState& text) {
-    if (text.CharIndex == TRtfTextState::kNotInterned) text.CharIndex = FDoc.InternCharFormat(text.Char);
+    if (text.CharIndex == TRtfTextState::kNotInterned) {
+      // Groups mostly set again the format the text had: the last one interned
+      // is compared before the document's table is searched.
+      if (!FLastCharValid || !(text.Char == FLastChar)) {
+        FLastChar = text.Char;
+        FLastCharIndex = FDoc.InternCharFormat(text.Char);
+        FLastCharValid = true;
+      }
+      text.CharIndex = FLastCharIndex;
+    }
     return text.CharIndex;
   }
 
@@ -99,6 +108,9 @@ private:
   TRtfRowDefinition& FRowDef;
   bool FFull = false;
   unsigned char FLeadByte = 0;  // first byte of a double-byte character
+  bool FLastCharValid = false;
+  TCharFormat FLastChar;
+  std::uint32_t FLastCharIndex = 0;
 
   TParaFormat FPara;
   std::uint32_t FParaIndex = 0;

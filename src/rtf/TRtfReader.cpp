@@ -41,7 +41,7 @@ enum class TDest : std::uint8_t {
 // The properties a group saves and its closing brace restores.
 struct TGroupState {
   TRtfTextState Text;
-  std::uint32_t ParaIndex = 0;  // the paragraph format when the group opened
+  std::uint32_t ParaIndex = 0;  // in a saved state: the paragraph format when the group opened
   std::int32_t RtfFont = -1;    // the \f number, -1 for the default font
   std::int32_t Uc = 1;          // bytes of fallback after \uN
   TDest Dest = TDest::Body;
@@ -51,8 +51,9 @@ struct TGroupState {
 // text, keeps the group state, and hands each word to the handler of its kind.
 class TRtfReader {
 public:
-  TRtfReader(QByteArrayView bytes, TRichDocument& document)
-      : FTokens(reinterpret_cast<const unsigned char*>(bytes.data()),
+  TRtfReader(QByteArrayView bytes, TRichDocument& document, const TRtfReadOptions& options)
+      : FOptions(options),
+        FTokens(reinterpret_cast<const unsigned char*>(bytes.data()),
                 reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size()),
         FDoc(document),
         FBuilder(document, FRowDef),
@@ -78,6 +79,8 @@ private:
   void PictureHex(const unsigned char* p, const unsigned char* q);
   void EndPicture();
   void SkipGroup();
+  void WatchRowDefinition(const TRtfToken& token);
+  void RowDefinition(const TRtfToken& token);
 
   void OpenGroup();
   void CloseGroup();
@@ -89,12 +92,14 @@ private:
   void SelectFont(std::int32_t rtfFont);
   void ResolveDefaultFont();
 
+  const TRtfReadOptions FOptions;
   TRtfTokenizer FTokens;
   TRichDocument& FDoc;
   TRtfFontTable FFonts;
   TRtfColorTable FColors;
   TRtfStyleSheet FStyles;
   TRtfRowDefinition FRowDef;
+  TRtfRowDefinitionRepeat FRowRepeat;
   TRtfDocumentBuilder FBuilder;
 
   TGroupState FState;
@@ -106,8 +111,9 @@ private:
   std::int32_t FFootnotes = 0;  // footnotes met so far
 
   // Whose border the Border words set: the one named last, of a cell or a paragraph.
-  enum class TBorderOwner : std::uint8_t { None, Cell, Para };
+  enum class TBorderOwner : std::uint8_t { None, Cell, Para, Unnamed };
   TBorderOwner FBorderOwner = TBorderOwner::None;
+  bool FRowNamedOwner = false;  // the row definition being recorded named FBorderOwner
 
   // The picture being read.
   TPicture FPicture;
@@ -125,6 +131,7 @@ private:
 bool TRtfReader::Run() {
   while (!FStop) {
     const TRtfToken token = FTokens.Next();
+    if (FRowRepeat.Recording()) WatchRowDefinition(token);
     switch (token.Type) {
       case TRtfTokenType::End: FStop = true; break;
       case TRtfTokenType::Text: ReadText(token.Begin, token.End); break;
@@ -259,6 +266,10 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
     return;
   }
   if (word.Kind == TRtfWordKind::Unknown) return;
+  if (word.Id == TRtfWordId::TRowD && FState.Dest == TDest::Body) {
+    RowDefinition(token);
+    return;
+  }
   switch (FState.Dest) {
     case TDest::Body: BodyWord(word, token.Param); break;
     case TDest::FontTable:
@@ -516,6 +527,54 @@ void TRtfReader::EndPicture() {
   FPictureBytes.squeeze();
 }
 
+// \trowd in the text, with no fallback or \* pending. While the border words
+// go to a paragraph's border, a definition's border words before its first
+// cell border would set that border: such a definition is read, not taken.
+void TRtfReader::RowDefinition(const TRtfToken& token) {
+  const bool reuse = FOptions.ReuseRowDefinitions && FBorderOwner != TBorderOwner::Para;
+  if (reuse) {
+    std::uint8_t owner = 0;
+    if (const unsigned char* next =
+            FRowRepeat.Match(token.Begin, FTokens.End(), FColors.Generation(), FRowDef, owner)) {
+      if (static_cast<TBorderOwner>(owner) != TBorderOwner::Unnamed) FBorderOwner = static_cast<TBorderOwner>(owner);
+      FTokens.SetPosition(next);
+      return;
+    }
+  }
+  FRowDef.Word(TRtfWordId::TRowD, token.Param, FColors);
+  if (reuse) {
+    FRowRepeat.Start(token.Begin, FTokens.Position(), FColors.Generation());
+    FRowNamedOwner = false;
+  }
+}
+
+// While a row definition is being recorded: each token either belongs to it
+// (row-definition, border and unknown words) or ends it.
+void TRtfReader::WatchRowDefinition(const TRtfToken& token) {
+  if (token.Type == TRtfTokenType::End) {
+    FRowRepeat.Abandon();
+    return;
+  }
+  if (token.Type == TRtfTokenType::Word) {
+    const TRtfWordInfo& word = *token.Word;
+    if (word.Kind == TRtfWordKind::Unknown) {
+      FRowRepeat.UnknownWord(token.Begin, FTokens.Position(), FTokens.End());
+      return;
+    }
+    // Border words go to the cell's border or nowhere here: the paragraph's
+    // border is named only by a paragraph word, which ends the definition.
+    if ((word.Kind == TRtfWordKind::RowDef && word.Id != TRtfWordId::TRowD) || word.Kind == TRtfWordKind::Border) {
+      if (word.Id == TRtfWordId::ClBrdrT || word.Id == TRtfWordId::ClBrdrL || word.Id == TRtfWordId::ClBrdrB ||
+          word.Id == TRtfWordId::ClBrdrR || word.Id == TRtfWordId::OtherBorder)
+        FRowNamedOwner = true;
+      FRowRepeat.Word(FTokens.Position());
+      return;
+    }
+  }
+  FRowRepeat.Stop(FRowDef, FTokens.End(),
+                  static_cast<std::uint8_t>(FRowNamedOwner ? FBorderOwner : TBorderOwner::Unnamed));
+}
+
 void TRtfReader::SkipGroup() {
   if (FTokens.SkipGroup()) {
     PopGroup();
@@ -533,8 +592,10 @@ void TRtfReader::OpenGroup() {
     FFailed = FStop = true;
     return;
   }
-  FState.ParaIndex = FBuilder.ParaIndex();
+  // The paragraph format is stored into the saved copy, not into the state
+  // before copying it: a copy that reads back a value just written waits on it.
   FStack.push_back(FState);
+  FStack.back().ParaIndex = FBuilder.ParaIndex();
   if (FState.Dest == TDest::StyleSheet && FStyles.IsEntryDepth(FStack.size())) {
     // An entry of the style sheet starts from the document's defaults.
     FState.Text.Char = FPlainChar;
@@ -622,7 +683,7 @@ void TRtfReader::ResolveDefaultFont() {
 
 }  // namespace
 
-bool ReadRtf(QByteArrayView bytes, TRichDocument& document) {
-  TRtfReader reader(bytes, document);
+bool ReadRtf(QByteArrayView bytes, TRichDocument& document, const TRtfReadOptions& options) {
+  TRtfReader reader(bytes, document, options);
   return reader.Run();
 }

@@ -3,6 +3,7 @@
 #include "rtf/TRtfLimits.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -127,6 +128,7 @@ void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorT
     default: return;
   }
   FIndex = kNotInterned;
+  FRepeated = false;
 }
 
 void TRtfRowDefinition::ResetCell() {
@@ -152,4 +154,84 @@ TColorRef TRtfRowDefinition::CellShading(const TRtfColorTable& colors) const {
   const TColorRef background = FBackground >= 0 ? colors.At(FBackground) : kAutoColor;
   const TColorRef pattern = FPattern >= 0 ? colors.At(FPattern) : kAutoColor;
   return MixShading(background, pattern, FShading);
+}
+
+namespace {
+
+constexpr bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Past a parameter's sign and digits, as the tokenizer reads them.
+const unsigned char* SkipParameter(const unsigned char* p, const unsigned char* end) {
+  if (p < end && *p == '-' && p + 1 < end && IsDigit(p[1])) ++p;
+  while (p < end && IsDigit(*p)) ++p;
+  return p;
+}
+
+// A byte that ends a control word wherever it stands, and is never part of
+// the next token's text.
+bool EndsWord(const unsigned char* p, const unsigned char* end) {
+  return p < end && (*p == '\\' || *p == '{' || *p == '}' || *p == '\r' || *p == '\n');
+}
+
+// The letters after the backslash are exactly word.
+bool IsWord(const unsigned char* p, const unsigned char* end, std::string_view word) {
+  const std::size_t n = word.size();
+  if (static_cast<std::size_t>(end - p) < n + 1 || std::memcmp(p + 1, word.data(), n) != 0) return false;
+  return p + 1 + n == end || !IsLetter(p[1 + n]);
+}
+
+}  // namespace
+
+void TRtfRowDefinitionRepeat::UnknownWord(const unsigned char* begin, const unsigned char* end,
+                                          const unsigned char* bytesEnd) {
+  FLast = end;
+  std::size_t letters = 0;
+  if (IsWord(begin, bytesEnd, "irow")) {
+    letters = 4;
+  } else if (IsWord(begin, bytesEnd, "irowband")) {
+    letters = 8;
+  } else {
+    return;
+  }
+  const unsigned char* param = begin + 1 + letters;
+  FHoles.push_back(THole{static_cast<std::uint32_t>(param - FBegin),
+                         static_cast<std::uint32_t>(SkipParameter(param, bytesEnd) - param)});
+}
+
+void TRtfRowDefinitionRepeat::Stop(const TRtfRowDefinition& result, const unsigned char* bytesEnd, std::uint8_t mark) {
+  FRecording = false;
+  if (!EndsWord(FLast, bytesEnd)) return;
+  // Offsets are 32-bit; a definition of gigabytes is read as it comes.
+  if (FLast - FBegin > 0x7FFFFFFF) return;
+  FKept = true;
+  FKeptBegin = FBegin;
+  FKeptEnd = FLast;
+  FKeptHoles.swap(FHoles);
+  FKeptGeneration = FGeneration;
+  FKeptMark = mark;
+  FKeptResult = result;
+}
+
+const unsigned char* TRtfRowDefinitionRepeat::Match(const unsigned char* p, const unsigned char* end,
+                                                    std::size_t colorGeneration, TRtfRowDefinition& result,
+                                                    std::uint8_t& mark) const {
+  if (!FKept || colorGeneration != FKeptGeneration) return nullptr;
+  const unsigned char* kept = FKeptBegin;
+  for (const THole& hole : FKeptHoles) {
+    const std::size_t same = static_cast<std::size_t>(FKeptBegin + hole.Offset - kept);
+    if (static_cast<std::size_t>(end - p) < same || std::memcmp(kept, p, same) != 0) return nullptr;
+    kept += same + hole.Length;
+    p = SkipParameter(p + same, end);
+  }
+  const std::size_t same = static_cast<std::size_t>(FKeptEnd - kept);
+  if (static_cast<std::size_t>(end - p) < same || std::memcmp(kept, p, same) != 0) return nullptr;
+  p += same;
+  if (!EndsWord(p, end)) return nullptr;
+  // The last repeat's format, if interned since, is this one's too.
+  if (result.FRepeated && result.FIndex != TRtfRowDefinition::kNotInterned) FKeptResult.FIndex = result.FIndex;
+  result = FKeptResult;
+  result.FRepeated = true;
+  mark = FKeptMark;
+  return p;
 }
