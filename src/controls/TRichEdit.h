@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/TControl.h"
+#include "document/TDocumentLimits.h"
 
 #include <QString>
 
@@ -14,8 +15,8 @@ class TRichEdit : public TControl {
 public:
   // The limit before any file has been loaded, as the platform's control starts.
   static constexpr std::int64_t kDefaultTextLimit = 32767;
-  // The limit every successful load leaves behind: 2^31 - 16.
-  static constexpr std::int64_t kLoadedTextLimit = 2147483632;
+  // The limit every successful load leaves behind: the document's.
+  static constexpr std::int64_t kLoadedTextLimit = kMaxTextLength;
 
   explicit TRichEdit(TForm* owner);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/TFormatCache.h"
+#include "document/TDocumentLimits.h"
 #include "document/TRichDocument.h"
 
 #include <QPalette>
@@ -39,10 +40,8 @@ public:
   // layout millions of pixels wide.
   static constexpr std::int32_t kMaxTwips = 31680 * 4;
   static std::int32_t ClampTwips(std::int32_t twips) { return std::clamp(twips, -kMaxTwips, kMaxTwips); }
-  // Cells of a row past this many are not laid out (their text stays in the text):
-  // real tables stop at 63 columns, while a hostile row of a million empty cells
-  // would otherwise cost a layout each.
-  static constexpr std::size_t kMaxRowCells = 256;
+  // Cells of a row past this many are not laid out (document/TDocumentLimits.h).
+  static constexpr std::size_t kMaxRowCells = kMaxLaidOutRowCells;
 
   // Where a row's cells stand, in pixels from the text area's left, before the row is
   // aligned: the layout places cells here and the view's horizontal range covers them.

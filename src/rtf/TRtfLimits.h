@@ -1,15 +1,22 @@
 #pragma once
 
+#include "document/TDocumentLimits.h"
+
 #include <cstdint>
 
-// Every limit of the reader in one place. Each bounds the work or memory that a
-// hostile or damaged file could otherwise demand.
+// Every limit of the reader in one place, beside those it shares with the
+// document and the view (document/TDocumentLimits.h). Each bounds the work or
+// memory that a hostile or damaged file could otherwise demand.
 
 // Groups open at once while the text is being read. Real documents nest a few
 // dozen deep; a run of a million '{' would otherwise grow the state stack by a
 // million saved states. Skipped destinations count depth with an integer and are
 // not bound by this.
+#ifndef TOM3_SMALL_LIMITS
 inline constexpr std::int32_t kMaxGroupDepth = 4096;
+#else
+inline constexpr std::int32_t kMaxGroupDepth = 64;  // the fuzzing build reaches it with small inputs
+#endif
 
 // Letters of one control word that are looked at; the rest of a longer word is
 // consumed but makes it unknown. Known words are short; without the cap a word of
@@ -20,10 +27,6 @@ inline constexpr std::int32_t kMaxControlWordLength = 32;
 // \bin99999999999 or \u-99999999999 stay well defined.
 inline constexpr std::int64_t kMaxParameter = 2147483647;
 inline constexpr std::int64_t kMinParameter = -2147483647;
-
-// The view's text limit, 16 less than 2^31: the document's positions are 32-bit,
-// and text past the limit is dropped.
-inline constexpr std::uint32_t kMaxTextLength = 2147483632u;
 
 // Fonts kept from a font table; font indexes in the document are 16-bit and
 // 0xFFFF means "no font". Later entries fall back to the window font.
@@ -40,10 +43,6 @@ inline constexpr std::uint32_t kMaxStyles = 4096;
 // Tab stops kept per paragraph format; each distinct format is stored, so an
 // endless run of \tx would make every paragraph format huge.
 inline constexpr std::uint32_t kMaxTabStops = 64;
-
-// Cell definitions kept per row; the row format is copied per distinct row, so
-// a row with a million \cellx would be stored at that size.
-inline constexpr std::uint32_t kMaxRowCells = 256;
 
 // Bytes of one font name; a name without its closing ';' would otherwise take in
 // the rest of the file.

@@ -87,7 +87,7 @@ void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorT
     case TRtfWordId::CellX:
       FCell.RightEdge = param;
       FCell.Shading = CellShading(colors);
-      if (FRow.Cells.size() < kMaxRowCells) FRow.Cells.push_back(FCell);
+      if (FRow.Cells.size() < kMaxRowFormatCells) FRow.Cells.push_back(FCell);
       ResetCell();
       break;
     case TRtfWordId::ClBrdrT: FSide = TSide::Top; break;

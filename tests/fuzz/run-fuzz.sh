@@ -35,9 +35,10 @@ sources=(
   "$root/src/document/TRichDocument.cpp"
   $(ls "$root"/src/rtf/*.cpp | grep -v "Win\.cpp$")
 )
+# TOM3_SMALL_LIMITS: a text limit and a group depth that small inputs reach.
 # shellcheck disable=SC2086
 "$cxx" -std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -DTOM3_SMALL_LIMITS \
   -I"$root/src" $qt_cflags \
   "${sources[@]}" -o "$out/fuzz_rtf_reader" $qt_libs
 
