@@ -26,7 +26,9 @@ struct TRtfPadding {
 // next row ends with. Only the text's words change it; groups do not restore it.
 class TRtfRowDefinition {
 public:
-  // A word of kind RowDef.
+  // A word of kind RowDef. What it does may depend on nothing but its
+  // parameter, the colour table and this definition: a repeated definition is
+  // taken instead of read on that ground (TRtfRowDefinitionRepeat).
   void Word(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors);
   // A word of kind Border, for the cell side named last.
   void BorderWord(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors);
