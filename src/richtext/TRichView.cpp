@@ -355,8 +355,8 @@ qreal TRichView::LineTopAt(std::size_t block, std::uint32_t pos) {
   const qreal top = FCache.At(block).CaretRect(pos).top();
   // The first line's top is the block's, so the space before a paragraph comes with it.
   const std::vector<qreal> tops = FCache.At(block).LineTops();
-  auto it = std::upper_bound(tops.begin(), tops.end(), top + 0.5);
-  return it == tops.begin() ? 0 : *(it - 1);
+  const auto it = LastAtOrBefore(tops, top + 0.5, std::identity{});
+  return it == tops.end() ? 0 : *it;
 }
 
 std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
