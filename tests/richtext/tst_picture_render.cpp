@@ -3,6 +3,7 @@
 
 #include "TRenderProbe.h"
 #include "richtext/TPictureCache.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -156,5 +157,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestPictureRender)
+TOM3_TEST_MAIN(TestPictureRender)
 #include "tst_picture_render.moc"

@@ -2,6 +2,7 @@
 // paragraphs of a cell each in its own format, and merged cells.
 
 #include "TRenderProbe.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -208,5 +209,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestTableRender)
+TOM3_TEST_MAIN(TestTableRender)
 #include "tst_table_render.moc"
