@@ -211,6 +211,75 @@ class TablesTest(ContentsWindow, AppTestCase):
                 sheet = [[c.strip('"') for c in line.rstrip("\n").split("\t")] for line in f if line.strip()]
             self.assertEqual(sheet, expected)
 
+    def test_a_screen_reader_hears_the_table(self):
+        """Through AT-SPI, as a screen reader asks: the table, its size, a cell, its header."""
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        if not (os.path.exists(launcher) and shutil.which("dbus-daemon") and shutil.which("gdbus")):
+            self.skipTest("no AT-SPI bus here")
+        env = self.display.env
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(self.end_process, bus)
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        spi = subprocess.Popen([launcher, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        self.addCleanup(self.end_process, spi)
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        address = wait_until(lambda: re.search(r"'(unix:[^']*)'", self.display.run(
+            "gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+            "--method", "org.a11y.Bus.GetAddress")), timeout=10)
+        self.assertTrue(address, "the accessibility bus did not start")
+        address = address.group(1)
+
+        def call(node, method, *args):
+            return self.display.run("gdbus", "call", "--address", address, "--dest", node[0], "--object-path",
+                                    node[1], "--method", method, *args)
+
+        def prop(node, interface, name):
+            return call(node, "org.freedesktop.DBus.Properties.Get", interface, name)
+
+        # gdbus names the type of the first object path of a list only.
+        reference = r"\('([^']+)', (?:objectpath )?'([^']+)'\)"
+
+        def children(node):
+            return re.findall(reference, call(node, "org.a11y.atspi.Accessible.GetChildren"))
+
+        self.open_chapter()
+        table_role, queue, table = 55, children(("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")), None
+        for _ in range(400):  # the window's widgets, breadth first, until a table
+            if not queue:
+                break
+            node = queue.pop(0)
+            role = re.search(r"uint32 (\d+)", call(node, "org.a11y.atspi.Accessible.GetRole"))
+            if role and int(role.group(1)) == table_role:
+                table = node
+                break
+            queue += children(node)
+        self.assertTrue(table, "no table among the window's accessible objects")
+        self.assertIn("<%d>" % (ROWS + 1), prop(table, "org.a11y.atspi.Table", "NRows"))
+        self.assertIn("<3>", prop(table, "org.a11y.atspi.Table", "NColumns"))
+        cell = re.search(reference, call(table, "org.a11y.atspi.Table.GetAccessibleAt", "1", "1"))
+        self.assertIn("'5203,4'", prop(cell.groups(), "org.a11y.atspi.Accessible", "Name"))
+        self.assertIn("'ipm'", call(table, "org.a11y.atspi.Table.GetColumnDescription", "1"))
+        # A click in the cell puts the caret there: the cell is the focused one.
+        header = self.yellow()[0]
+        row = [b for b in self.text_bands() if b[0] > header[1]][0]
+        self.client_click((250, (row[0] + row[1]) // 2))
+        focused = 1 << 12  # STATE_FOCUSED in the first word of the state set
+
+        def state(node):
+            return int(re.search(r"\[(?:uint32 )?(\d+)", call(node, "org.a11y.atspi.Accessible.GetState")).group(1))
+
+        self.assertTrue(wait_until(lambda: state(cell.groups()) & focused, timeout=5), self.shot("tables-focused-cell"))
+        other = re.search(reference, call(table, "org.a11y.atspi.Table.GetAccessibleAt", "2", "1"))
+        self.assertFalse(state(other.groups()) & focused)
+
+    @staticmethod
+    def end_process(process):
+        if process.poll() is None:
+            process.terminate()
+            process.wait(5)
+
     def test_keys_zoom_as_the_wheel_does(self):
         self.open_chapter()
         title = self.text_bands()[0]
