@@ -1,10 +1,15 @@
 #!/bin/sh
 # Installs what the reader needs on Debian 12, builds it, and either starts it on
-# the sample volume or runs every test.
+# the sample volume, runs every test, or makes the Windows program.
 #
 #   ./setup.sh run [FOLDER]   build, write the sample volume once, start the reader
 #                             in build/volume (or in FOLDER, which holds CHAPTERS/)
-#   ./setup.sh test           build with sanitizers and run every test
+#   ./setup.sh test           build with sanitizers and run every test, the Windows
+#                             program under Wine included (TOM3_WINDOWS=0 leaves it out)
+#   ./setup.sh windows        cross-build the reader for 64-bit Windows and write
+#                             build-windows/tom3-VERSION-win64.zip
+#
+# JOBS=N sets how many compile jobs run at once (default: every core).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,8 +18,12 @@ mode="${1:-run}"
 run_packages="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-wine fonts-dejavu-core python3
 fortunes fortunes-ru fortunes-cs"
 run_packages="$run_packages fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea"
-test_packages="$run_packages xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils
-binutils-mingw-w64-x86-64 clang libclang-rt-14-dev time unrtf"
+# Qt's base module is built for Windows from Debian's source package of the host's
+# version, so the host's moc, rcc and uic serve both.
+windows_packages="$run_packages qt6-base-dev-tools dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
+gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64"
+test_packages="$windows_packages xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils
+clang libclang-rt-14-dev time unrtf"
 test_packages="$test_packages libreoffice-writer-nogui fonts-liberation2 poppler-utils"
 
 install_packages() {
@@ -31,31 +40,56 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+
+# Qt for Windows once into the per-user cache (the first time takes long and says
+# how far it is), then the reader, rtf2text.exe and the zip into build-windows/.
+build_windows() {
+  qt=$("$here/cmake/windows/build-qt.sh" "$jobs")
+  toolchain="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+  # A Qt of another version needs a fresh configuration.
+  if [ -f "$here/build-windows/CMakeCache.txt" ] &&
+    ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$here/build-windows/CMakeCache.txt"; then
+    rm -rf "$here/build-windows"
+  fi
+  (cd "$here" && TOM3_QT_WINDOWS="$qt" cmake --preset windows >/dev/null)
+  (cd "$here" && cmake --build --preset windows -j "$jobs")
+}
 
 case "$mode" in
   run)
     install_packages "$run_packages"
-    cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOM3_TESTS=OFF -DTOM3_BENCH=OFF
-    cmake --build "$here/build" -j "$jobs"
+    (cd "$here" && cmake --preset release)
+    (cd "$here" && cmake --build --preset release -j "$jobs")
     folder="${2:-$here/build/volume}"
     cd "$folder"
     exec "$here/build/src/app/tom3"
     ;;
+  windows)
+    install_packages "$windows_packages"
+    build_windows
+    for zip in "$here"/build-windows/tom3-*-win64.zip; do
+      echo "Windows program: $zip (unzip it and start tom3\\tom3.exe)"
+    done
+    ;;
   test)
     install_packages "$test_packages"
-    cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOM3_WERROR=ON \
-      -DTOM3_SANITIZE=ON
-    cmake --build "$here/build-test" -j "$jobs"
+    windows=""
+    if [ "${TOM3_WINDOWS:-1}" != 0 ]; then
+      build_windows
+      windows="$here/build-windows"
+    fi
+    (cd "$here" && cmake --preset test -DTOM3_WINDOWS_BUILD="$windows" >/dev/null)
+    (cd "$here" && cmake --build --preset test -j "$jobs")
     status=0
     bash "$here/tests/fuzz/run-fuzz.sh" "$here/build-fuzz" || status=1
     "$here/bench/run" --smoke "$here/build-test" || status=1
     # The test runner's summary comes last, where readers of the log look for it.
-    (cd "$here/build-test" && ctest --output-on-failure -j "$jobs" --timeout 900) || status=1
+    (cd "$here" && ctest --preset test -j "$jobs") || status=1
     exit $status
     ;;
   *)
-    echo "usage: $0 run [FOLDER] | test" >&2
+    echo "usage: $0 run [FOLDER] | test | windows" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,9 @@
 #include "controls/TApplication.h"
 
+#include "controls/Platform.h"
 #include "controls/ShowMessage.h"
 #include "controls/TForm.h"
+#include "version/Version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,19 +11,9 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
+#include <QStringList>
 
 TApplication* Application = nullptr;
-
-namespace {
-
-// Debian's metric-compatible Tahoma lies where fontconfig does not look. Only the
-// regular face is taken: the bold file there draws regular-looking glyphs on wider
-// advances, so bold is better made from the regular face.
-const char* const kTahomaFiles[] = {
-    "/usr/share/wine/fonts/tahoma.ttf",
-};
-
-}  // namespace
 
 QString ErrorDisplayText(const QString& message) {
   if (!message.isEmpty() && message.back() > QChar(u'.')) return message + QChar(u'.');
@@ -39,10 +31,10 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TOM3_VERSION));
   if (QFile::exists(QStringLiteral(":/tom3.png"))) QApplication::setWindowIcon(QIcon(QStringLiteral(":/tom3.png")));
-  for (const char* path : kTahomaFiles) {
-    if (QFile::exists(QString::fromUtf8(path))) QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+  for (const QString& path : SystemFontFiles()) {
+    if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "controls/TControl.h"
 
+#include "controls/Platform.h"
+
 #include <QPalette>
 
 void TControl::SetFontColor(const QColor& color) {
@@ -17,8 +19,7 @@ QFont DesignFont(bool bold, bool italic) {
   font.setItalic(italic);
   // Where Tahoma is missing, prefer a plain sans serif of similar width.
   font.setStyleHint(QFont::SansSerif);
-  // The available Tahoma loses small marks such as the breve of Й under full hinting.
-  font.setHintingPreference(QFont::PreferVerticalHinting);
+  font.setHintingPreference(DesignFontHinting());
   return font;
 }
 

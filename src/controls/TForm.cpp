@@ -1,6 +1,6 @@
 #include "controls/TForm.h"
 
-#include "controls/WindowManager.h"
+#include "controls/Platform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,8 +18,10 @@ public:
   TFormWidget() : QWidget(nullptr, Flags()) {}
 
   static Qt::WindowFlags Flags() {
+    // The fixed-size hint gives the thin border that cannot be dragged, where the
+    // platform knows it.
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
   }
 
   // The window manager adds its frame after the window is shown, and tells of it
@@ -102,7 +104,7 @@ void TForm::SetClientSize(int width, int height) { FWidget->resize(width, height
 
 void TForm::SetWindowState(TWindowState state) {
   FWindowState = state;
-  FWidget->FitToWorkArea = state == TWindowState::Maximized;
+  FWidget->FitToWorkArea = state == TWindowState::Maximized && !PlatformMaximizesFixedWindows();
   if (FWidget->isVisible()) {
     FWidget->setWindowState(state == TWindowState::Maximized ? Qt::WindowMaximized : Qt::WindowNoState);
   }

@@ -17,7 +17,8 @@ namespace {
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 ELoadError OpenError(const QString& path, const QString& reason) {
-  const QString fullPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  // As the system writes paths: C:\...\CHAPTERS\tableI.rtf on Windows.
+  const QString fullPath = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
   return ELoadError(TLoadErrorKind::Open, QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, reason));
 }
 

@@ -1,8 +1,6 @@
 #include "rtf/TCodePage.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringDecoder>
+#include "rtf/TSystemDecoder.h"
 
 #include <map>
 #include <mutex>
@@ -59,11 +57,6 @@ bool IsLead(std::int32_t number, unsigned byte) {
   return byte >= 0x81 && byte <= 0xFE;
 }
 
-char16_t DecodeOne(QStringDecoder& decoder, const char* bytes, qsizetype length) {
-  const QString text = decoder.decode(QByteArrayView(bytes, length));
-  return text.size() == 1 ? text.at(0).unicode() : char16_t(0xFFFD);
-}
-
 }  // namespace
 
 TCodePage::TCodePage(std::int32_t number) : FNumber(number) {
@@ -77,8 +70,8 @@ TCodePage::TCodePage(std::int32_t number) : FNumber(number) {
     return;
   }
   const char* name = NameOf(number);
-  QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
-  if (!decoder.isValid()) {
+  TSystemDecoder decoder(number, name);
+  if (!decoder.IsValid()) {
     for (unsigned b = 0x80; b < 0xA0; ++b) FBytes[b] = k1252From80[b - 0x80];
     return;
   }
@@ -90,7 +83,7 @@ TCodePage::TCodePage(std::int32_t number) : FNumber(number) {
       continue;
     }
     const char byte = static_cast<char>(b);
-    FBytes[b] = DecodeOne(decoder, &byte, 1);
+    FBytes[b] = decoder.DecodeOne(&byte, 1);
   }
   if (!doubleByte) return;
   FPairs.assign(65536, char16_t(0xFFFD));
@@ -98,7 +91,7 @@ TCodePage::TCodePage(std::int32_t number) : FNumber(number) {
     if (!FLead[lead]) continue;
     for (unsigned trail = 0x40; trail < 0x100; ++trail) {
       const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      FPairs[lead << 8 | trail] = DecodeOne(decoder, pair, 2);
+      FPairs[lead << 8 | trail] = decoder.DecodeOne(pair, 2);
     }
   }
 }

@@ -1,17 +1,26 @@
 #!/bin/sh
-# Compiles the Windows resource script with the cross resource compiler and reads
-# the version block back from the binary resource.
+# Reads the resources of a Windows resource script (compiled first with the cross
+# resource compiler) or of a built executable back as a script, and checks the
+# version block and the icon.
+#
+#   check_resources.sh VERSION FILE.rc|FILE.exe [WINDRES]
 set -eu
-rc="$1"
-windres="${2:-x86_64-w64-mingw32-windres}"
+version="$1"
+input="$2"
+windres="${3:-x86_64-w64-mingw32-windres}"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-cd "$(dirname "$rc")"
-"$windres" --preprocessor=cpp "$(basename "$rc")" -O res -o "$out/tom3.res"
-"$windres" -i "$out/tom3.res" -O rc > "$out/back.rc"
+case "$input" in
+  *.rc)
+    (cd "$(dirname "$input")" && "$windres" --preprocessor=cpp "$(basename "$input")" -O res -o "$out/tom3.res")
+    input="$out/tom3.res"
+    ;;
+esac
+"$windres" -i "$input" -O rc > "$out/back.rc"
+numbers=$(echo "$version" | sed 's/\./, /g')
 fail=0
-for want in 'FILEVERSION 1, 0, 0, 0' 'PRODUCTVERSION 1, 0, 0, 0' 'BLOCK "041904E3"' \
-            'VALUE "FileVersion", "1.0.0.0"' 'VALUE "ProductVersion", "1.0.0.0"' \
+for want in "FILEVERSION $numbers" "PRODUCTVERSION $numbers" 'BLOCK "041904E3"' \
+            "VALUE \"FileVersion\", \"$version\"" "VALUE \"ProductVersion\", \"$version\"" \
             'VALUE "Translation", 0x419, 1251' 'RT_GROUP_ICON'; do
   if ! grep -qF "$want" "$out/back.rc"; then
     echo "missing: $want"

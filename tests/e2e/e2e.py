@@ -148,7 +148,9 @@ class Display:
         if text.isascii():
             self.run("xdotool", "type", "--delay", "20", text, check=True)
         else:
-            self.run("xclip", "-selection", "clipboard", input=text, check=True)
+            # xclip stays behind to serve the selection, holding any pipe it was given.
+            subprocess.run(["xclip", "-selection", "clipboard"], env=self.env, input=text.encode("utf-8"),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT, check=True)
             self.key("ctrl+v")
         time.sleep(0.2)
 

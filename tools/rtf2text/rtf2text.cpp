@@ -11,7 +11,16 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The text is bytes: no CR put before each LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const bool digest = argc >= 2 && std::strcmp(argv[1], "--digest") == 0;
   if (argc != 2 && !digest) {
     std::fputs("usage: rtf2text FILE | rtf2text --digest FILE...\n", stderr);

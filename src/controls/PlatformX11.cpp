@@ -1,17 +1,18 @@
-#include "controls/WindowManager.h"
+#include "controls/Platform.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
 #include <cstring>
 
-#if __has_include(<xcb/xcb.h>)
+// CMake defines TOM3_HAVE_XCB where it found XCB.
+#ifdef TOM3_HAVE_XCB
 #include <xcb/xcb.h>
-#define TOM3_HAVE_XCB 1
 #endif
 
 #ifdef TOM3_HAVE_XCB
@@ -72,6 +73,20 @@ void RequestFrame(QWidget* window, std::uint32_t functions, std::uint32_t decora
 
 }  // namespace
 #endif
+
+QStringList SystemFontFiles() {
+  // Debian's metric-compatible Tahoma lies where fontconfig does not look. Only the
+  // regular face is taken: the bold file there draws regular-looking glyphs on wider
+  // advances, so bold is better made from the regular face.
+  return {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")};
+}
+
+QFont::HintingPreference DesignFontHinting() {
+  // That Tahoma loses small marks such as the breve of Й under full hinting.
+  return QFont::PreferVerticalHinting;
+}
+
+bool PlatformMaximizesFixedWindows() { return false; }
 
 void RequestFixedFrame(QWidget* window) {
 #ifdef TOM3_HAVE_XCB

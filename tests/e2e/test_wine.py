@@ -1,0 +1,267 @@
+"""The Windows program (tom3.exe, cross-built) under Wine, in a real window, as a
+person uses it; and rtf2text.exe, which must print what the Linux rtf2text prints.
+
+TOM3_WINDOWS_BUILD names the cross build (the windows preset's folder, with the
+unzipped folder in stage/tom3); TOM3_RTF2TEXT the Linux rtf2text; TOM3_FIXTURES
+the RTF fixtures.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from e2e import TIMEOUT, AppTestCase, Display, wait_until
+from test_contents import BUTTON2, BUTTON4, EDIT2, GREEN, ContentsWindow
+from test_search import highlighted
+
+BUILD = os.environ.get("TOM3_WINDOWS_BUILD", "")
+FOLDER = os.path.join(BUILD, "stage", "tom3")
+RTF2TEXT = os.environ.get("TOM3_RTF2TEXT", "")
+FIXTURES = os.environ.get("TOM3_FIXTURES", "")
+WINE = shutil.which("wine") or ""
+
+XIV, XXI = 13, 20  # indexes among the chapter lines
+
+
+class WinePrefix:
+    """A Wine configuration of its own, made once for the tests of this file, with
+    the fonts a Windows installation has. Debian's Wine does not offer its own
+    Tahoma to programs; on Windows it is a system font, so it goes where Windows
+    keeps it."""
+
+    def __init__(self):
+        self.path = tempfile.mkdtemp(prefix="tom3-wine-")
+        self.env = dict(os.environ, WINEPREFIX=self.path, WINEDEBUG="-all",
+                        # No offer to download the .NET and HTML engines.
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.env.pop("DISPLAY", None)
+        subprocess.run(["wineboot", "--init"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=300, check=True)
+        fonts = os.path.join(self.path, "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        for name in ("tahoma.ttf", "tahomabd.ttf"):
+            source = os.path.join("/usr/share/wine/fonts", name)
+            if os.path.exists(source):
+                shutil.copy(source, fonts)
+
+    def stop_server(self):
+        """Ends the Wine server of this configuration (and only that). The next
+        program starts a new one, whose desktop is on that program's display."""
+        subprocess.run(["wineserver", "-k"], env=self.env, timeout=60)
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=60)
+
+    def run(self, *args, env=None, **kwargs):
+        return subprocess.run([WINE, *args], env=env or self.env, timeout=TIMEOUT * 3, **kwargs)
+
+    def close(self):
+        self.stop_server()
+        shutil.rmtree(self.path, True)
+
+
+def windows_path(path):
+    """A Unix path as Windows programs under Wine see it, on the drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def setUpModule():
+    global PREFIX
+    PREFIX = None
+    if WINE and os.path.isdir(FOLDER):
+        PREFIX = WinePrefix()
+
+
+def tearDownModule():
+    if PREFIX:
+        PREFIX.close()
+
+
+def skip_without_wine(test):
+    if not WINE:
+        test.skipTest("wine is not installed")
+    if not os.path.isdir(FOLDER):
+        test.skipTest("TOM3_WINDOWS_BUILD does not name a cross build")
+
+
+class WineReaderTest(ContentsWindow, AppTestCase):
+    """One session with the reader, as a person would have it."""
+
+    def setUp(self):
+        skip_without_wine(self)
+        super().setUp()
+        # The program unzipped into a folder with a Cyrillic name, as a reader may
+        # put it; one chapter is missing from its volume.
+        self.home = os.path.join(self.workdir, "Том 3 — программа")
+        shutil.copytree(FOLDER, self.home, ignore=shutil.ignore_patterns("CHAPTERS"))
+        chapters = os.path.join(self.home, "CHAPTERS")
+        os.makedirs(chapters)
+        for name in os.listdir(os.path.join(FOLDER, "CHAPTERS")):
+            if name != "tableXIV.rtf":
+                os.symlink(os.path.join(FOLDER, "CHAPTERS", name), os.path.join(chapters, name))
+        self.display.env.update({k: v for k, v in PREFIX.env.items() if k.startswith("WINE")})
+        PREFIX.stop_server()
+        self.addCleanup(PREFIX.stop_server)
+
+    def start(self, workdir=None):
+        # Started the way Explorer starts it: in its own folder.
+        self.app = subprocess.Popen([WINE, "tom3.exe"], cwd=self.home, env=self.display.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.stop)
+        self.window = self.display.wait_window("^Том 3$", timeout=60)
+        wait_until(lambda: self.display.geometry(self.window)[2] > 0)
+        time.sleep(1.0)  # let the first frame be painted
+        return self.window
+
+    def stop(self):
+        if self.app.poll() is None:
+            # Closed as a person closes it; the program ends with its window.
+            subprocess.run(["xdotool", "windowclose", str(self.window)], env=self.display.env,
+                           capture_output=True, timeout=TIMEOUT)
+            try:
+                self.app.wait(20)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+                self.app.wait()
+
+    def dialogs(self):
+        # Windows under Wine carry Wine's process id, not the launcher's.
+        return [w for w in self.display.windows("^Тавролин$") if self.display.window_name(w) == "Тавролин"]
+
+    def shot(self, name):
+        return super().shot("wine-" + name)
+
+    def clipboard(self):
+        return self.display.run("xclip", "-selection", "clipboard", "-o")
+
+    def highlight_count(self):
+        left, top, width, height = self.display.geometry(self.window)
+        shot = self.display.pixels()
+        return sum(highlighted(self.display.pixel(left + x, top + y, shot))
+                   for x in range(0, 1000, 2) for y in range(2, height - 10, 2))
+
+    def caption_is(self, caption, timeout=10):
+        return wait_until(lambda: self.display.window_name(self.window) == caption, timeout=timeout)
+
+    def test_a_session_with_the_reader(self):
+        self.start()
+        path = self.shot("start")
+        # Maximized to the work area, frame without resizing or a Maximize button.
+        state = self.display.prop(self.window, "_NET_WM_STATE")
+        self.assertIn("_NET_WM_STATE_MAXIMIZED_VERT", state, path)
+        self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", state, path)
+        _, _, width, height = self.display.geometry(self.window)
+        area = self.display.work_area()
+        self.assertGreater(width, area[2] - 20, path)
+        self.assertGreater(height, area[3] - 60, path)
+        actions = self.display.prop(self.window, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE", actions)
+        self.assertIn("_NET_WM_ACTION_MINIMIZE", actions)
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        self.assertEqual(self.client_pixel(300, 700), GREEN, path)
+
+        self.open_contents()
+        self.shot("contents")
+
+        # A chapter with search, opened by a click: empty caption, its table rows.
+        self.click_line(1 + XXI)
+        self.assertTrue(self.caption_is(""), self.display.window_name(self.window))
+        self.assertTrue(wait_until(lambda: self.client_pixel(600, 900) == GREEN, timeout=10), self.shot("XXI"))
+        self.assertTrue(self.no_dialog(0.5), self.shot("XXI-box"))
+        path = self.shot("chapter-XXI")
+        self.client_click((300, 300))
+        self.display.key("ctrl+a")
+        self.display.key("ctrl+c")
+        copied = wait_until(self.clipboard, timeout=10)
+        expected = subprocess.run([RTF2TEXT, os.path.join(FOLDER, "CHAPTERS", "tableXXI.rtf")],
+                                  capture_output=True, check=True).stdout.decode("utf-8")
+        # Wine hands text to X with LF line ends.
+        self.assertEqual(copied.replace("\r\n", "\n"), expected.replace("\r\n", "\n"), path)
+        rows = [line for line in expected.split("\r\n") if "\t" in line]
+        self.assertGreater(len(rows), 100)
+
+        # A word that begins a line far down is found: no box, the line selected.
+        word = rows[-1].split("\t")[0].split(" ")[0]
+        self.client_click(EDIT2)
+        self.display.type_text(word)
+        self.client_click(BUTTON4)
+        self.assertTrue(self.no_dialog(1.5), self.shot("found-box"))
+        self.assertTrue(wait_until(lambda: self.highlight_count() > 5, timeout=5), self.shot("found"))
+
+        # A word that begins no line: the box titled with the application's title.
+        self.client_click(EDIT2)
+        self.display.key("ctrl+a")
+        self.display.type_text("Несуществующее")
+        self.client_click(BUTTON4)
+        box = self.wait_dialog(timeout=10)
+        self.shot("not-found")
+        self.display.key("ctrl+c", window=box)
+        self.assertTrue(wait_until(lambda: "Не найдено!" in self.clipboard(), timeout=5), self.clipboard())
+        self.display.key("Return", window=box)
+        self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=10))
+        self.assertEqual(self.display.window_name(self.window), "")
+
+        # Back to the contents, then a chapter whose file is missing: one error box
+        # with the file's full Windows path and the system's reason.
+        self.client_click(BUTTON2)
+        self.assertTrue(self.caption_is("ОГЛАВЛЕНИЕ"))
+        self.click_line(1 + XIV)
+        box = self.wait_dialog(timeout=10)
+        self.shot("missing-chapter")
+        self.assertEqual(len(self.dialogs()), 1)
+        self.display.key("ctrl+c", window=box)
+        self.assertTrue(wait_until(lambda: "Cannot open file" in self.clipboard(), timeout=5))
+        text = self.clipboard()
+        lines = text.replace("\r\n", "\n").split("\n")
+        self.assertEqual(lines[1], "Тавролин", text)
+        message = lines[3]
+        folder = windows_path(self.home)
+        self.assertTrue(message.startswith('Cannot open file "%s\\CHAPTERS\\tableXIV.rtf". ' % folder), message)
+        self.assertGreater(len(message), len('Cannot open file "%s\\CHAPTERS\\tableXIV.rtf". ' % folder) + 3)
+        self.display.key("Return", window=box)
+        self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=10))
+        self.assertTrue(self.caption_is(""))
+        self.client_click(BUTTON2)
+        self.assertTrue(self.caption_is("ОГЛАВЛЕНИЕ"))
+        self.shot("back-to-contents")
+
+
+class WineRtf2TextTest(unittest.TestCase):
+    """rtf2text.exe prints the same bytes, and fails the same way, as rtf2text."""
+
+    def test_every_fixture_gives_the_same_bytes(self):
+        skip_without_wine(self)
+        fixtures = sorted(os.path.join(FIXTURES, name) for name in os.listdir(FIXTURES))
+        self.assertGreater(len(fixtures), 10)
+        exe = os.path.join(BUILD, "rtf2text.exe")
+        # The DLLs it needs are those of the unzipped folder.
+        env = dict(PREFIX.env, WINEPATH=windows_path(FOLDER))
+        for fixture in fixtures:
+            with self.subTest(fixture=os.path.basename(fixture)):
+                linux = subprocess.run([RTF2TEXT, fixture], capture_output=True, timeout=TIMEOUT)
+                windows = PREFIX.run(exe, windows_path(fixture), capture_output=True, env=env)
+                self.assertEqual(windows.returncode, linux.returncode)
+                self.assertEqual(windows.stdout, linux.stdout)
+
+    def test_a_folder_and_a_missing_file_are_told_apart(self):
+        skip_without_wine(self)
+        env = dict(PREFIX.env, WINEPATH=windows_path(FOLDER))
+        exe = os.path.join(BUILD, "rtf2text.exe")
+        reasons = []
+        for path in (FIXTURES, os.path.join(FIXTURES, "missing.rtf")):
+            with self.subTest(path=path):
+                result = PREFIX.run(exe, windows_path(path), capture_output=True, env=env)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stdout, b"")
+                message = result.stderr.decode("ascii").rstrip("\r\n")
+                prefix = 'Cannot open file "%s". ' % windows_path(path)
+                self.assertTrue(message.startswith(prefix), message)
+                reasons.append(message[len(prefix):])
+        self.assertNotEqual(reasons[0], reasons[1])
+        self.assertTrue(all(reasons), reasons)
+
+
+if __name__ == "__main__":
+    unittest.main()
