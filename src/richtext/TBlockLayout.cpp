@@ -378,9 +378,11 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
     if (para.LineMultiple && para.LineSpacing > 0) pitch = std::round(natural * std::min(para.LineSpacing, kMaxTwips) / 240.0);
     else if (para.LineSpacing > 0) pitch = std::max(natural, std::round(spacing));
     else if (para.LineSpacing < 0) pitch = std::max(1.0, std::round(-spacing));
-    // Extra space goes above the text, as the word processors put it; an exact pitch
+    // A multiple of single spacing leaves its extra below the text, as the office suites
+    // do; at-least and exact pitches put the difference above it, so an exact pitch
     // smaller than the text lets the line reach into the one above.
-    line.setPosition(QPointF(x, y + pitch - natural + ascent - line.ascent()));
+    const qreal above = para.LineMultiple ? 0 : pitch - natural;
+    line.setPosition(QPointF(x, y + above + ascent - line.ascent()));
     y += pitch;
   }
   layout->endLayout();

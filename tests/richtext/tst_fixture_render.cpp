@@ -1,0 +1,80 @@
+// Small files of one construct each, read from disk and shown as a reader opens
+// them; each also saves its picture beside the test, to set beside an office
+// suite's rendering of the same file.
+
+#include "TRenderProbe.h"
+#include "rtf/TChapterLoader.h"
+
+#include <QTest>
+
+namespace {
+
+std::unique_ptr<TRichView> ShowFixture(const char* name) {
+  auto view = Render::Show(LoadRichTextFile(QStringLiteral(TOM3_FIXTURES "/rtf/%1.rtf").arg(QLatin1String(name))),
+                           QSize(640, 480));
+  view->clearFocus();
+  QApplication::processEvents();
+  Render::Grab(*view).save(QStringLiteral("%1.png").arg(QLatin1String(name)));
+  return view;
+}
+
+int CountNear(const QImage& image, QColor color) {
+  return Render::Count(image, image.rect(), [&](QRgb c) { return Render::IsNear(c, color, 40); });
+}
+
+}  // namespace
+
+class TestFixtureRender : public QObject {
+  Q_OBJECT
+
+private slots:
+  void Paragraphs() {
+    auto view = ShowFixture("render_paragraphs");
+    const QImage shot = Render::Grab(*view);
+    const QString& text = view->Text();
+    // The justified paragraph: its lines but the last end on one column.
+    const QRectF first = *view->PositionRect(0);
+    const QRectF second = *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"Lorem", 10)));
+    const auto lines = Render::InkRows(shot, QRect(6, 0, 630, static_cast<int>(second.top())));
+    QVERIFY(lines.size() >= 3);
+    const int right0 = Render::InkColumns(shot, QRect(0, lines[0].first, 640, lines[0].second - lines[0].first + 1)).second;
+    const int right1 = Render::InkColumns(shot, QRect(0, lines[1].first, 640, lines[1].second - lines[1].first + 1)).second;
+    QVERIFY2(std::abs(right0 - right1) <= 1, qPrintable(QStringLiteral("%1 %2").arg(right0).arg(right1)));
+    QVERIFY(first.top() < second.top());
+    // The shaded paragraphs: one band of their colour.
+    QVERIFY(CountNear(shot, QColor(200, 224, 255)) > 600 * 30);
+    // The tab with a dot leader brings 17 to 3 inches.
+    const QRectF digits = *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"17")));
+    QVERIFY(std::abs(digits.left() + 2 * 7.4 - (2 + 288)) < 6);
+    // The item's text starts at its hanging indent, half an inch.
+    QCOMPARE(view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"Item")))->left(), 2.0 + 48);
+  }
+
+  void Table() {
+    auto view = ShowFixture("render_table");
+    const QString& text = view->Text();
+    // The first row is at least 40 px (\trrh600), its text 14 px in (\trpaddl216).
+    const QRectF left = *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"left")));
+    const QRectF exact = *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"exactly")));
+    QVERIFY2(exact.top() - left.top() >= 40, qPrintable(QString::number(exact.top() - left.top())));
+    QCOMPARE(left.left(), 2.0 + 14.4);
+    // "3", closed in a group before its cell mark, keeps its right alignment; the
+    // paragraph mark before the cell mark still ends a paragraph, as the office suite shows.
+    const QRectF three = *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"3")));
+    QVERIFY2(three.left() > 2 + 192 + 150, qPrintable(QString::number(three.left())));
+    QCOMPARE(text.mid(text.indexOf(u"3"), 2), QStringLiteral("3\r"));
+  }
+
+  void Pictures() {
+    auto view = ShowFixture("render_picture");
+    const QImage shot = Render::Grab(*view);
+    // One 80 x 40 picture in the text and the same, scaled twice, in the cell; the
+    // metafile copy of the first is not shown, the metafile alone is a frame.
+    const int red = CountNear(shot, QColor(220, 0, 0));
+    QVERIFY2(std::abs(red - 2 * 80 * 40) <= 80, qPrintable(QString::number(red)));
+    QCOMPARE(view->Text().count(QChar(kObjectChar)), 3);
+  }
+};
+
+QTEST_MAIN(TestFixtureRender)
+#include "tst_fixture_render.moc"
