@@ -6,7 +6,8 @@
 
 // The platform's side of loading a chapter: every system call the loader makes
 // is behind this type, so that one source file per platform implements it
-// (TChapterFilePosix.cpp here) and the build picks one.
+// (TChapterFilePosix.cpp, TChapterFileWin.cpp) and the build picks one;
+// TChapterFile.cpp holds what they share.
 
 // What the path names once opened.
 enum class TChapterFileKind : std::uint8_t {
@@ -69,6 +70,13 @@ public:
   void Close();
 
 private:
+  // The platform's part, beside the constructor and Close: a read-only mapping
+  // of the whole regular file (false where it cannot be had), and one read of
+  // up to size bytes, giving the count read, 0 at the end (or when a pipe has
+  // nothing more to give) and -1 on an error.
+  bool MapWhole(TChapterBytes& bytes);
+  std::int64_t ReadSome(char* data, std::int64_t size);
+
   std::intptr_t FHandle = -1;
   TChapterFileKind FKind = TChapterFileKind::Other;
   std::int64_t FSize = 0;

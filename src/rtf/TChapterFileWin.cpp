@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
-#include <utility>
 
 #include <windows.h>
 
@@ -34,47 +32,14 @@ QString ExtendedPath(const QString& path) {
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-// A large buffer is taken straight from the system, whose pages are committed
-// as the file is read into them, rather than from the C heap.
-constexpr std::size_t kLargeBytes = 2u << 20;
-
 // ReadFile takes at most a DWORD's worth at once.
 constexpr std::int64_t kMaxRead = 1 << 30;
 
-// Reads into data up to size bytes; the count read, or -1 on an error. A pipe
-// whose writer has closed it is at its end.
-std::int64_t ReadSome(HANDLE file, char* data, std::int64_t size) {
-  DWORD read = 0;
-  if (!ReadFile(file, data, static_cast<DWORD>(std::min(size, kMaxRead)), &read, nullptr)) {
-    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
-  }
-  return read;
-}
-
 }  // namespace
 
-TChapterBytes::~TChapterBytes() { Release(); }
-
-TChapterBytes::TChapterBytes(TChapterBytes&& other) noexcept
-    : FData(std::exchange(other.FData, nullptr)),
-      FSize(std::exchange(other.FSize, 0)),
-      FCapacity(std::exchange(other.FCapacity, 0)),
-      FHold(std::exchange(other.FHold, THold::None)) {}
-
-TChapterBytes& TChapterBytes::operator=(TChapterBytes&& other) noexcept {
-  if (this != &other) {
-    Release();
-    FData = std::exchange(other.FData, nullptr);
-    FSize = std::exchange(other.FSize, 0);
-    FCapacity = std::exchange(other.FCapacity, 0);
-    FHold = std::exchange(other.FHold, THold::None);
-  }
-  return *this;
-}
-
 void TChapterBytes::Release() {
-  if (FHold == THold::Mapped) VirtualFree(FData, 0, MEM_RELEASE);
-  if (FHold == THold::Heap) std::free(FData);
+  // Nothing is mapped here: the heap holds it all.
+  if (FHold != THold::None) std::free(FData);
   FData = nullptr;
   FSize = FCapacity = 0;
   FHold = THold::None;
@@ -118,67 +83,21 @@ TChapterFile::TChapterFile(const QString& path) {
   }
 }
 
-TChapterFile::~TChapterFile() { Close(); }
-
 void TChapterFile::Close() {
   if (FHandle != -1) CloseHandle(Handle(FHandle));
   FHandle = -1;
 }
 
-bool TChapterFile::ReadAll(std::int64_t limit, TChapterBytes& bytes) {
-  const HANDLE file = Handle(FHandle);
-  bytes.Release();
-  if (FKind == TChapterFileKind::Regular) {
-    // Up to the size the file had when it was opened: a file that grows
-    // meanwhile is read as it was.
-    if (FSize > limit) return false;
-    const std::size_t size = static_cast<std::size_t>(FSize);
-    if (size >= kLargeBytes) {
-      if (void* pages = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)) {
-        bytes.FData = static_cast<char*>(pages);
-        bytes.FHold = TChapterBytes::THold::Mapped;
-      }
-    }
-    if (bytes.FHold == TChapterBytes::THold::None) {
-      bytes.FData = static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
-      if (bytes.FData == nullptr) throw std::bad_alloc();
-      bytes.FHold = TChapterBytes::THold::Heap;
-    }
-    bytes.FCapacity = FSize;
-    std::int64_t offset = 0;
-    while (offset < FSize) {
-      const std::int64_t n = ReadSome(file, bytes.FData + offset, FSize - offset);
-      if (n < 0) return false;
-      if (n == 0) break;
-      offset += n;
-    }
-    bytes.FSize = offset;
-    return true;
+bool TChapterFile::MapWhole(TChapterBytes& /*bytes*/) {
+  // Read with ReadFile, as a Windows program reads a file it shows.
+  return false;
+}
+
+std::int64_t TChapterFile::ReadSome(char* data, std::int64_t size) {
+  DWORD read = 0;
+  if (!ReadFile(Handle(FHandle), data, static_cast<DWORD>(std::min(size, kMaxRead)), &read, nullptr)) {
+    // A pipe whose writer has closed it is at its end.
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
   }
-  // A stream of no known size: grown by doubling, never past limit.
-  std::int64_t offset = 0;
-  for (;;) {
-    if (offset == bytes.FCapacity) {
-      if (bytes.FCapacity >= limit) return false;
-      const std::int64_t capacity = std::min<std::int64_t>(limit, std::max<std::int64_t>(65536, bytes.FCapacity * 2));
-      void* grown = std::realloc(bytes.FData, static_cast<std::size_t>(capacity));
-      if (grown == nullptr) throw std::bad_alloc();
-      bytes.FData = static_cast<char*>(grown);
-      bytes.FCapacity = capacity;
-      bytes.FHold = TChapterBytes::THold::Heap;
-    }
-    const std::int64_t n = ReadSome(file, bytes.FData + offset, bytes.FCapacity - offset);
-    if (n < 0) return false;
-    if (n == 0) break;
-    offset += n;
-  }
-  // The doubling's slack is given back before the bytes are read.
-  if (offset > 0 && offset < bytes.FCapacity) {
-    if (void* shrunk = std::realloc(bytes.FData, static_cast<std::size_t>(offset))) {
-      bytes.FData = static_cast<char*>(shrunk);
-      bytes.FCapacity = offset;
-    }
-  }
-  bytes.FSize = offset;
-  return true;
+  return read;
 }
