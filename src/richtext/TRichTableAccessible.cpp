@@ -8,6 +8,9 @@
 
 namespace {
 
+// A file may mark any number of rows as header rows; a column is named by its first few.
+constexpr std::uint32_t kMaxHeaderCells = 8;
+
 const TRichView::TTableSpan* SpanOf(const TRichView* view, int table) {
   if (!view || table < 0 || static_cast<std::size_t>(table) >= view->Tables().size()) return nullptr;
   return &view->Tables()[static_cast<std::size_t>(table)];
@@ -112,7 +115,7 @@ QString TRichTableAccessible::columnDescription(int column) const {
   const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
   if (!span) return QString();
   QStringList names;
-  for (std::uint32_t r = 0; r < span->HeaderRows; ++r)
+  for (std::uint32_t r = 0; r < std::min<std::uint32_t>(span->HeaderRows, kMaxHeaderCells); ++r)
     if (QAccessibleInterface* cell = cellAt(static_cast<int>(r), column)) names << cell->text(QAccessible::Name);
   return names.join(u' ');
 }
@@ -212,7 +215,7 @@ QList<QAccessibleInterface*> TRichCellAccessible::columnHeaderCells() const {
   const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
   TRichViewAccessible* view = span ? ViewInterface() : nullptr;
   if (!view || static_cast<std::uint32_t>(FRow) < span->HeaderRows) return headers;
-  for (std::uint32_t r = 0; r < span->HeaderRows; ++r)
+  for (std::uint32_t r = 0; r < std::min<std::uint32_t>(span->HeaderRows, kMaxHeaderCells); ++r)
     if (QAccessibleInterface* cell = view->Cell(FTable, static_cast<int>(r), FColumn)) headers << cell;
   return headers;
 }

@@ -36,6 +36,10 @@ constexpr QStringView kLineBreak = u"\r\n";
 #else
 constexpr QStringView kLineBreak = u"\n";
 #endif
+// Header rows past this many, or taller than half the view, are not pinned: they
+// would leave little of the table to read, and a file marking every row a header
+// row would cost a layout of them all in every frame.
+constexpr std::size_t kMaxPinnedRows = 8;
 // Lines of context kept above a found line brought into view.
 constexpr int kContextLines = 3;
 
@@ -140,7 +144,7 @@ void TRichView::FindHeadedTables() {
     while (table.HeadEnd < count && isHeader(FBlocks[table.HeadEnd])) ++table.HeadEnd;
     table.End = table.HeadEnd;
     while (table.End < count && FBlocks[table.End].Row >= 0 && !isHeader(FBlocks[table.End])) ++table.End;
-    if (table.End > table.HeadEnd) FHeaded.push_back(table);
+    if (table.End > table.HeadEnd && table.HeadEnd - table.First <= kMaxPinnedRows) FHeaded.push_back(table);
     b = table.End;
   }
 }
@@ -199,15 +203,16 @@ const TRichView::THeadedTable* TRichView::HeadedTableAt(std::size_t block) const
 qreal TRichView::HeadHeight(const THeadedTable& table) {
   qreal height = 0;
   for (std::size_t b = table.First; b < table.HeadEnd; ++b) height += BlockHeight(b);
-  return height;
+  return height > viewport()->height() / 2.0 ? 0 : height;
 }
 
 TRichView::TPinned TRichView::Pinned() {
   TPinned pinned;
   const THeadedTable* table = HeadedTableAt(FTop.Block);
   if (!table || (FTop.Block == table->First && FTop.Offset <= 0)) return pinned;
-  pinned.Table = table;
   pinned.Height = HeadHeight(*table);
+  if (pinned.Height <= 0) return pinned;
+  pinned.Table = table;
   // The end of the table pushes its header rows up and out as it scrolls past them.
   qreal y = -FTop.Offset;
   for (std::size_t b = FTop.Block; b < table->End && y < pinned.Height; ++b) y += BlockHeight(b);

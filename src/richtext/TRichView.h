@@ -126,6 +126,7 @@ private:
   void FindTables();
   // The headed table holding block, if any.
   const THeadedTable* HeadedTableAt(std::size_t block) const;
+  // The height of the table's header rows, or 0 where they are too tall to pin.
   qreal HeadHeight(const THeadedTable& table);
   TPinned Pinned();
   // The first and last positions of the paragraph holding pos (of its cell's paragraph in a table).

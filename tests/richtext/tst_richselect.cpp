@@ -286,8 +286,19 @@ private slots:
     QCOMPARE(view.PinnedHeight(), 0.0);
   }
 
-  void NoHeaderRowsNothingPinned() {
-    TRichView& view = Show(HeadedTable(300, 1, false));
+  void NothingIsPinnedWithoutHeaderRowsThatFit_data() {
+    QTest::addColumn<int>("headers");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<int>("height");
+    QTest::newRow("rows not marked as header rows") << 1 << false << 300;
+    QTest::newRow("more header rows than are pinned") << 9 << true << 600;
+    QTest::newRow("header rows taller than half the view") << 5 << true << 150;
+  }
+  void NothingIsPinnedWithoutHeaderRowsThatFit() {
+    QFETCH(int, headers);
+    QFETCH(bool, marked);
+    QFETCH(int, height);
+    TRichView& view = Show(HeadedTable(300, headers, marked), QSize(400, height));
     view.Select(Find(QStringLiteral("w150\t")), Find(QStringLiteral("w150\t")));
     view.ScrollToCaret();
     QCOMPARE(view.PinnedHeight(), 0.0);
