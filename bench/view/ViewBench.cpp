@@ -4,6 +4,7 @@
 //
 //   tom3_view_bench CHAPTER.rtf [--qtextedit] [--repeat N]
 //   tom3_view_bench --rows N [--qtextedit]     (a table built in memory instead of a file)
+//   tom3_view_bench --hostile [--smoke]        (hostile documents against plain ones of their size)
 //
 // Prints one "name value" line per figure.
 
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,7 +39,7 @@ double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsEl
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
-void Print(const char* name, double value) { std::printf("%-28s %.3f\n", name, value); }
+void Print(const char* name, double value) { std::printf("%-36s %.3f\n", name, value); }
 
 // Fills a QTextEdit the ordinary way: paragraphs as blocks, runs of rows as QTextTables.
 double QTextEditFillAndPaint(const TRichDocument& doc) {
@@ -132,6 +134,166 @@ TRichDocument WithHeaders(const QString& path, int rows, bool headers) {
   return ParseRichText(bytes);
 }
 
+// A plain document of about as many characters: paragraphs of 58 letters.
+TRichDocument PlainOfSize(std::size_t characters) {
+  TRichDocument doc;
+  TCharFormat format;
+  format.SizeHalfPoints = 24;
+  const std::uint32_t f = doc.InternCharFormat(format);
+  const QString line = QStringLiteral("plain text of a plain paragraph, much as chapters have it");
+  doc.Reserve(characters + 64);
+  for (std::size_t done = 0; done < characters; done += static_cast<std::size_t>(line.size()) + 2) {
+    if (done > 0) doc.EndParagraph(0);
+    doc.AppendText(line, f);
+  }
+  doc.Finish();
+  return doc;
+}
+
+enum class TLetters { Plain, Sizes, Families, Formats };
+
+// One paragraph whose every letter has a size, a font entry or a format of its own.
+TRichDocument LetterByLetter(int letters, TLetters kind) {
+  TRichDocument doc;
+  const std::uint16_t times = doc.AddFont(TFontInfo{QStringLiteral("Times New Roman"), TFontFamily::Roman, {}, {}});
+  for (int i = 0; i < letters; ++i) {
+    TCharFormat format;
+    format.Font = times;
+    format.SizeHalfPoints = 24;
+    // Sizes from 1 to 1,638 pt in an order that mixes small and large on every line.
+    if (kind == TLetters::Sizes) format.SizeHalfPoints = static_cast<std::uint16_t>(2 + (i * 1009) % 3275);
+    if (kind == TLetters::Families)
+      format.Font = doc.AddFont(TFontInfo{QStringLiteral("Face %1").arg(i), TFontFamily::Roman, {}, {}});
+    if (kind == TLetters::Formats) format.Color = static_cast<TColorRef>((static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFFu);
+    doc.AppendChar(u"abcdefghij klmnopqrstuvwxyz"[i % 27], doc.InternCharFormat(format));
+  }
+  doc.Finish();
+  return doc;
+}
+
+TRichDocument RowOfCells(int cells) {
+  TRichDocument doc;
+  TRowFormat row;
+  for (int c = 0; c < 64; ++c) row.Cells.push_back(TCellFormat{.RightEdge = 900 * (c + 1)});
+  for (int c = 0; c < cells; ++c) {
+    doc.AppendText(QString::number(c), 0);
+    doc.EndCell(0);
+  }
+  doc.EndRow(doc.InternRowFormat(row));
+  doc.Finish();
+  return doc;
+}
+
+TRichDocument OneCellRows(int rows) {
+  TRichDocument doc;
+  TRowFormat row;
+  row.Cells.push_back(TCellFormat{.RightEdge = 3000});
+  const std::uint32_t format = doc.InternRowFormat(row);
+  for (int r = 0; r < rows; ++r) {
+    doc.AppendText(QString::number(r), 0);
+    doc.EndCell(0);
+    doc.EndRow(format);
+  }
+  doc.Finish();
+  return doc;
+}
+
+TRichDocument ShortParagraphs(int paragraphs) {
+  TRichDocument doc;
+  doc.Reserve(static_cast<std::size_t>(paragraphs) * 3);
+  for (int p = 0; p < paragraphs; ++p) {
+    if (p > 0) doc.EndParagraph(0);
+    doc.AppendChar(u'p', 0);
+  }
+  doc.Finish();
+  return doc;
+}
+
+TRichDocument OneParagraph(std::size_t characters) {
+  TRichDocument doc;
+  doc.Reserve(characters);
+  QString chunk;
+  for (int i = 0; chunk.size() < (1 << 20); ++i) chunk += QStringLiteral("w%1 ").arg(i % 1000);
+  for (std::size_t done = 0; done < characters; done += static_cast<std::size_t>(chunk.size()))
+    doc.AppendText(QStringView(chunk).first(static_cast<qsizetype>(std::min<std::size_t>(chunk.size(), characters - done))), 0);
+  doc.Finish();
+  return doc;
+}
+
+struct TOpenAndJump {
+  double OpenMs = 1e300;
+  double JumpMs = 1e300;
+};
+
+// Showing a document and jumping to its end, best of repeat; the document is built beforehand.
+TOpenAndJump Measure(TRichView& view, const TRichDocument& doc, int repeat) {
+  TOpenAndJump best;
+  for (int i = 0; i < repeat; ++i) {
+    TRichDocument copy = doc;
+    view.SetDocument(TRichDocument());
+    QElapsedTimer timer;
+    timer.start();
+    view.SetDocument(std::move(copy));
+    view.viewport()->repaint();
+    best.OpenMs = std::min(best.OpenMs, Ms(timer));
+    const auto end = static_cast<std::uint32_t>(view.Text().size());
+    timer.restart();
+    view.Select(end, end);
+    view.ScrollToCaret();
+    view.viewport()->repaint();
+    best.JumpMs = std::min(best.JumpMs, Ms(timer));
+  }
+  return best;
+}
+
+// Each hostile document against a plain one of as many characters, in the same run:
+// the view must stay within a small factor of the plain one, whatever the file does.
+int Hostile(bool smoke) {
+  TRichView view;
+  view.resize(kViewSize);
+  view.show();
+  QApplication::processEvents();
+  const int scale = smoke ? 100 : 1;
+  // The plain document of a letter-by-letter one is the same paragraph in one format;
+  // of the others, paragraphs of a usual length and as many characters.
+  struct TCase {
+    const char* Name;
+    std::function<TRichDocument()> Make;
+    bool Letters = false;
+  };
+  const std::vector<TCase> cases = {
+      {"letter_sizes", [] { return LetterByLetter(65000, TLetters::Sizes); }, true},
+      {"letter_families", [] { return LetterByLetter(65000, TLetters::Families); }, true},
+      {"letter_formats", [] { return LetterByLetter(65000, TLetters::Formats); }, true},
+      {"cells_in_a_row", [=] { return RowOfCells(100000 / scale); }},
+      {"one_cell_rows", [=] { return OneCellRows(1000000 / scale); }},
+      {"paragraphs", [=] { return ShortParagraphs(25000000 / scale); }},
+      {"one_paragraph", [=] { return OneParagraph(std::size_t{250000000} / static_cast<std::size_t>(scale)); }},
+  };
+  for (const TCase& c : cases) {
+    const TRichDocument hostile = c.Make();
+    const TRichDocument plain =
+        c.Letters ? LetterByLetter(65000, TLetters::Plain) : PlainOfSize(static_cast<std::size_t>(hostile.Text().size()));
+    // Small documents: the first showing, which loads fonts, untimed, then the best of three.
+    const int repeat = hostile.Text().size() > 10000000 || hostile.Blocks().size() > 1000000 ? 1 : 3;
+    if (repeat > 1) {
+      Measure(view, hostile, 1);
+      Measure(view, plain, 1);
+    }
+    const TOpenAndJump a = Measure(view, hostile, repeat);
+    const TOpenAndJump b = Measure(view, plain, repeat);
+    view.SetDocument(TRichDocument());
+    const std::string name = std::string("hostile_") + c.Name;
+    Print((name + "_characters").c_str(), static_cast<double>(hostile.Text().size()));
+    Print((name + "_open_ms").c_str(), a.OpenMs);
+    Print((name + "_open_over_plain").c_str(), a.OpenMs / b.OpenMs);
+    Print((name + "_jump_ms").c_str(), a.JumpMs);
+    Print((name + "_jump_over_plain").c_str(), a.JumpMs / b.JumpMs);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +301,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   const bool qtextedit = args.removeAll(QStringLiteral("--qtextedit")) > 0;
+  const bool smoke = args.removeAll(QStringLiteral("--smoke")) > 0;
+  if (args.removeAll(QStringLiteral("--hostile")) > 0) return Hostile(smoke);
   int repeat = 3, rows = 0;
   QString path;
   for (qsizetype i = 0; i < args.size(); ++i) {
