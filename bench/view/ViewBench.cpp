@@ -174,7 +174,11 @@ TRichDocument LetterByLetter(int letters, TLetters kind) {
 TRichDocument RowOfCells(int cells) {
   TRichDocument doc;
   TRowFormat row;
-  for (int c = 0; c < 64; ++c) row.Cells.push_back(TCellFormat{.RightEdge = 900 * (c + 1)});
+  for (int c = 0; c < 64; ++c) {
+    TCellFormat cell;
+    cell.RightEdge = 900 * (c + 1);
+    row.Cells.push_back(cell);
+  }
   for (int c = 0; c < cells; ++c) {
     doc.AppendText(QString::number(c), 0);
     doc.EndCell(0);
@@ -187,7 +191,9 @@ TRichDocument RowOfCells(int cells) {
 TRichDocument OneCellRows(int rows) {
   TRichDocument doc;
   TRowFormat row;
-  row.Cells.push_back(TCellFormat{.RightEdge = 3000});
+  TCellFormat cell;
+  cell.RightEdge = 3000;
+  row.Cells.push_back(cell);
   const std::uint32_t format = doc.InternRowFormat(row);
   for (int r = 0; r < rows; ++r) {
     doc.AppendText(QString::number(r), 0);

@@ -3,6 +3,7 @@
 #include "document/LastAtOrBefore.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -123,12 +124,13 @@ std::int64_t TClipboardExport::CellAt(const TRichDocument& document, std::uint32
   if (block.Row < 0 || static_cast<std::size_t>(block.Row) >= document.Rows().size()) return -1;
   const TRow& row = document.Rows()[static_cast<std::size_t>(block.Row)];
   const std::vector<TCell>& cells = document.Cells();
-  const auto first = cells.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(row.FirstCell, cells.size()));
-  const auto last = cells.begin() +
-                    static_cast<std::ptrdiff_t>(std::min<std::size_t>(std::size_t{row.FirstCell} + row.CellCount, cells.size()));
-  const auto it = LastAtOrBefore(std::ranges::subrange(first, last), pos, &TCell::Start);
-  if (it == last || pos > it->Start + it->Length) return -1;
-  return it - cells.begin();
+  const std::size_t first = std::min<std::size_t>(row.FirstCell, cells.size());
+  const std::size_t last = std::min<std::size_t>(std::size_t{row.FirstCell} + row.CellCount, cells.size());
+  // A span, not a subrange: clang 14's ranges take no subrange of libstdc++ 12, and the fuzzer builds with it.
+  const std::span<const TCell> rowCells(cells.data() + first, last - first);
+  const auto it = LastAtOrBefore(rowCells, pos, &TCell::Start);
+  if (it == rowCells.end() || pos > it->Start + it->Length) return -1;
+  return static_cast<std::int64_t>(first) + (it - rowCells.begin());
 }
 
 bool TClipboardExport::CrossesCells(const TRichDocument& document, std::uint32_t start, std::uint32_t end) {
