@@ -69,7 +69,7 @@ case "$mode" in
     install_packages "$windows_packages"
     build_windows
     for zip in "$here"/build-windows/tom3-*-win64.zip; do
-      echo "Windows program: $zip (unzip it and start tom3\\tom3.exe)"
+      printf 'Windows program: %s (unzip it and start tom3\\tom3.exe)\n' "$zip"
     done
     ;;
   test)

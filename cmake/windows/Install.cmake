@@ -3,6 +3,8 @@
 # beside each other, as a program is unzipped and started on Windows. Qt finds
 # its plugins in the folders of those names beside the executable.
 
+# The zip step stages the folder on every build; the list of its files says nothing new.
+set(CMAKE_INSTALL_MESSAGE NEVER)
 install(TARGETS tom3 RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
