@@ -245,12 +245,22 @@ class WineRtf2TextTest(unittest.TestCase):
                 self.assertEqual(windows.returncode, linux.returncode)
                 self.assertEqual(windows.stdout, linux.stdout)
 
-    def test_a_folder_and_a_missing_file_are_told_apart(self):
+    def test_a_folder_a_locked_file_and_a_missing_file_are_told_apart(self):
         skip_without_wine(self)
         env = dict(PREFIX.env, WINEPATH=windows_path(FOLDER))
         exe = os.path.join(BUILD, "rtf2text.exe")
+        work = tempfile.mkdtemp(prefix="tom3-wine-files-")
+        self.addCleanup(shutil.rmtree, work, True)
+        locked = os.path.join(work, "locked.rtf")
+        # Another program has the file open for writing: the shell, writing the
+        # output of a command that waits for a key.
+        holder = subprocess.Popen([WINE, "cmd", "/c", "pause > " + windows_path(locked)], env=PREFIX.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(holder.wait, TIMEOUT)
+        self.addCleanup(holder.communicate, b"\n", TIMEOUT)
+        self.assertTrue(wait_until(lambda: os.path.exists(locked), timeout=TIMEOUT))
         reasons = []
-        for path in (FIXTURES, os.path.join(FIXTURES, "missing.rtf")):
+        for path in (work, locked, os.path.join(work, "missing.rtf")):
             with self.subTest(path=path):
                 result = PREFIX.run(exe, windows_path(path), capture_output=True, env=env)
                 self.assertEqual(result.returncode, 1)
@@ -259,7 +269,7 @@ class WineRtf2TextTest(unittest.TestCase):
                 prefix = 'Cannot open file "%s". ' % windows_path(path)
                 self.assertTrue(message.startswith(prefix), message)
                 reasons.append(message[len(prefix):])
-        self.assertNotEqual(reasons[0], reasons[1])
+        self.assertEqual(len(set(reasons)), 3, reasons)
         self.assertTrue(all(reasons), reasons)
 
 
