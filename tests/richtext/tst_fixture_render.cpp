@@ -4,6 +4,7 @@
 
 #include "TRenderProbe.h"
 #include "rtf/TChapterLoader.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -76,5 +77,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestFixtureRender)
+TOM3_TEST_MAIN(TestFixtureRender)
 #include "tst_fixture_render.moc"
