@@ -258,7 +258,9 @@ class TablesTest(ContentsWindow, AppTestCase):
         self.assertTrue(table, "no table among the window's accessible objects")
         self.assertIn("<%d>" % (ROWS + 1), prop(table, "org.a11y.atspi.Table", "NRows"))
         self.assertIn("<3>", prop(table, "org.a11y.atspi.Table", "NColumns"))
-        cell = re.search(reference, call(table, "org.a11y.atspi.Table.GetAccessibleAt", "1", "1"))
+        cell = wait_until(lambda: re.search(reference, call(table, "org.a11y.atspi.Table.GetAccessibleAt", "1", "1")),
+                          timeout=5)
+        self.assertTrue(cell, "no cell at row 1, column 1")
         self.assertIn("'5203,4'", prop(cell.groups(), "org.a11y.atspi.Accessible", "Name"))
         self.assertIn("'ipm'", call(table, "org.a11y.atspi.Table.GetColumnDescription", "1"))
         # A click in the cell puts the caret there: the cell is the focused one.
@@ -268,10 +270,13 @@ class TablesTest(ContentsWindow, AppTestCase):
         focused = 1 << 12  # STATE_FOCUSED in the first word of the state set
 
         def state(node):
-            return int(re.search(r"\[(?:uint32 )?(\d+)", call(node, "org.a11y.atspi.Accessible.GetState")).group(1))
+            found = re.search(r"\[(?:uint32 )?(\d+)", call(node, "org.a11y.atspi.Accessible.GetState"))
+            return int(found.group(1)) if found else 0
 
         self.assertTrue(wait_until(lambda: state(cell.groups()) & focused, timeout=5), self.shot("tables-focused-cell"))
-        other = re.search(reference, call(table, "org.a11y.atspi.Table.GetAccessibleAt", "2", "1"))
+        other = wait_until(lambda: re.search(reference, call(table, "org.a11y.atspi.Table.GetAccessibleAt", "2", "1")),
+                           timeout=5)
+        self.assertTrue(other)
         self.assertFalse(state(other.groups()) & focused)
 
     @staticmethod
