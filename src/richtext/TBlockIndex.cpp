@@ -32,13 +32,12 @@ void TBlockIndex::Reset(const TRichDocument& document) {
     while (run + 1 < runs.size() && runs[run + 1].Start <= b.Start) ++run;
     return run;
   };
-  bool needed = false;
-  for (const TBlock& b : blocks) {
-    if (tooLong(b, firstRunOf(b))) {
-      needed = true;
-      break;
-    }
-  }
+  // Without many runs only the lengths count: one tight pass, as a text of millions of
+  // short paragraphs is scanned on every load.
+  const bool needed =
+      manyRuns ? std::any_of(blocks.begin(), blocks.end(), [&](const TBlock& b) { return tooLong(b, firstRunOf(b)); })
+               : std::any_of(blocks.begin(), blocks.end(),
+                             [](const TBlock& b) { return b.Row < 0 && b.Length > kMaxBlockChars; });
   if (!needed) return;
 
   const QString& text = document.Text();
