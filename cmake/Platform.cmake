@@ -1,6 +1,6 @@
-# The one place that tells the platforms apart. TOM3_PLATFORM names the files that
-# each differ per platform (src/controls/WindowManager<platform>.cpp and the file
-# loader's), so that no other code needs to ask.
+# What the build knows of the platform. TOM3_PLATFORM names the component layer's
+# platform file (src/controls/Platform<platform>.cpp); src/rtf picks its
+# chapter-file and code-page files the same way. No other code asks.
 if(WIN32)
   set(TOM3_PLATFORM Windows)
 else()
