@@ -32,7 +32,8 @@ public:
     d.Count(doc.CharFormats().size());
     for (const TCharFormat& c : doc.CharFormats()) {
       d.Values(c.Font, c.SizeHalfPoints, c.Bold, c.Italic, c.Strike, static_cast<int>(c.Underline),
-               static_cast<int>(c.Script), c.Color, c.Background);
+               static_cast<int>(c.Script), c.Color, c.Background, c.Caps, c.SmallCaps, c.DoubleStrike, c.Effects, c.Offset,
+               c.Expand, c.ScaleX, c.UnderlineColor);
     }
     d.Count(doc.ParaFormats().size());
     for (const TParaFormat& p : doc.ParaFormats()) {
@@ -67,7 +68,7 @@ public:
 private:
   // A new field changes a size: then it belongs in the digest above. (A vector's
   // own size differs between libraries, so it is left out.)
-  static_assert(sizeof(TCharFormat) == 20 && sizeof(TTabStop) == 8 && sizeof(TBorder) == 12 &&
+  static_assert(sizeof(TCharFormat) == 36 && sizeof(TTabStop) == 8 && sizeof(TBorder) == 12 &&
                     sizeof(TParaFormat) - sizeof(TParaFormat::Tabs) == 88 && sizeof(TPadding) == 8 && sizeof(TCellFormat) == 68 &&
                     sizeof(TRowFormat) - sizeof(TRowFormat::Cells) == 24 && sizeof(TPicture) == 24 && sizeof(TCellParagraph) == 8 &&
                     sizeof(TBlock) == 16 && sizeof(TRun) == 8 && sizeof(TCell) == 12 && sizeof(TRow) == 12,

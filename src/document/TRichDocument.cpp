@@ -32,6 +32,10 @@ std::size_t HashOf(const TCharFormat& f) {
   h = Mix(h, f.Font | std::size_t(f.SizeHalfPoints) << 16 | std::size_t(f.Bold) << 32 | std::size_t(f.Italic) << 33 |
                  std::size_t(f.Strike) << 34 | std::size_t(f.Underline) << 40 | std::size_t(std::uint8_t(f.Script)) << 48);
   h = Mix(h, f.Color | std::size_t(f.Background) << 32);
+  h = Mix(h, std::size_t(f.Caps) | std::size_t(f.SmallCaps) << 1 | std::size_t(f.DoubleStrike) << 2 |
+                 std::size_t(f.Effects) << 8 | std::size_t(std::uint16_t(f.Offset)) << 16 |
+                 std::size_t(std::uint16_t(f.Expand)) << 32 | std::size_t(f.ScaleX) << 48);
+  h = Mix(h, f.UnderlineColor);
   return Final(h);
 }
 

@@ -64,6 +64,12 @@ enum class TScript : std::int8_t {
 
 inline constexpr std::uint16_t kNoFont = 0xFFFF;  // use the window font
 
+// Character effects, one bit each.
+inline constexpr std::uint8_t kEmboss = 1;   // \embo: raised
+inline constexpr std::uint8_t kEngrave = 2;  // \impr: sunk
+inline constexpr std::uint8_t kOutline = 4;  // \outl: hollow letters
+inline constexpr std::uint8_t kShadow = 8;   // \shad: a shadow down and right
+
 struct TCharFormat {
   std::uint16_t Font = kNoFont;       // index into TRichDocument::Fonts()
   std::uint16_t SizeHalfPoints = 0;   // 0: the window font's size
@@ -74,6 +80,14 @@ struct TCharFormat {
   TScript Script = TScript::Normal;
   TColorRef Color = kAutoColor;       // text colour; auto is the window text colour
   TColorRef Background = kAutoColor;  // highlight behind the text; auto is none
+  bool Caps = false;          // \caps: drawn in capitals, the text kept as written
+  bool SmallCaps = false;     // \scaps: drawn in small capitals
+  bool DoubleStrike = false;  // \striked1
+  std::uint8_t Effects = 0;   // kEmboss, kEngrave, kOutline, kShadow
+  std::int16_t Offset = 0;    // half-points raised (\up) or lowered (\dn, negative), same size
+  std::int16_t Expand = 0;    // twips added between letters, \expndtw (\expnd in quarter points)
+  std::uint16_t ScaleX = 100; // \charscalex: width in percent
+  TColorRef UnderlineColor = kAutoColor;  // \ulc; auto is the text colour
   bool operator==(const TCharFormat&) const = default;
 };
 

@@ -172,6 +172,36 @@ void DrawSide(QPainter& painter, const TBorder& border, QPointF from, QPointF to
   }
 }
 
+// Capitals and small capitals drawn: the layout's copy of the text takes the capital
+// letters (one for one, so positions stay), small ones in a smaller font. The layout
+// itself draws capitalization only for a whole layout's font.
+QList<QTextLayout::FormatRange> Capitalized(QString& shown, const QList<QTextLayout::FormatRange>& ranges) {
+  QList<QTextLayout::FormatRange> result;
+  for (QTextLayout::FormatRange range : ranges) {
+    const QFont::Capitalization caps = range.format.fontCapitalization();
+    if (caps == QFont::MixedCase) {
+      result.append(range);
+      continue;
+    }
+    range.format.setFontCapitalization(QFont::MixedCase);
+    QTextCharFormat small = range.format;
+    const QFont font = range.format.font();
+    if (font.pixelSize() > 0) small.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * 0.8)));
+    else small.setFontPointSize(std::max(1.0, font.pointSizeF() * 0.8));
+    const int end = range.start + range.length;
+    for (int i = range.start; i < end;) {
+      const bool lower = shown[i].isLower();
+      int j = i;
+      for (; j < end && shown[j].isLower() == lower; ++j) {
+        if (lower && !shown[j].isSurrogate()) shown[j] = shown[j].toUpper();
+      }
+      result.append({i, j - i, lower && caps == QFont::SmallCaps ? small : range.format});
+      i = j;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 TBlockLayout::TBlockLayout(const TRichDocument& document, const TBlock& b, const TBlock* above, const TBlock* below,
@@ -350,6 +380,13 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
       else
         ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), format});
       lastDrawn = drawn;
+    }
+    if (std::any_of(ranges.begin(), ranges.end(), [](const QTextLayout::FormatRange& range) {
+          return range.format.fontCapitalization() != QFont::MixedCase;
+        })) {
+      shown = QString(shown.constData(), shown.size());
+      ranges = Capitalized(shown, ranges);
+      layout->setText(shown);
     }
     layout->setFormats(ranges);
   }

@@ -63,6 +63,35 @@ const QFont& TFormatCache::Font(const TFontKey& key) {
   return *FFonts.insert(key, font);
 }
 
+void TFormatCache::ApplyDisplay(const TCharFormat& source, QTextCharFormat& format) const {
+  // Capitals are drawn, not stored: the text stays as written for search and copy.
+  if (source.Caps) format.setFontCapitalization(QFont::AllUppercase);
+  else if (source.SmallCaps) format.setFontCapitalization(QFont::SmallCaps);
+  if (source.Expand != 0) {
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(Px(source.Expand));
+  }
+  if (source.ScaleX != 100) format.setFontStretch(std::clamp<int>(source.ScaleX, 1, 4000));
+  if (source.Offset != 0) {
+    // \up and \dn in half-points; the layout takes a share of the font's height.
+    const QFont font = format.font();
+    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() / FZoom : font.pixelSize() * 0.75 / FZoom;
+    format.setBaselineOffset(std::clamp(source.Offset / 2.0 / std::max(1.0, points) * 100.0, -300.0, 300.0));
+  }
+  if (!IsAuto(source.UnderlineColor)) format.setUnderlineColor(Color(source.UnderlineColor));
+  // Word writes raised and sunk letters white on white: they show as light letters
+  // with a dark edge, hollow letters as their edge alone.
+  const QColor ink = IsAuto(source.Color) ? QColor(Qt::black) : Color(source.Color);
+  if (source.Effects & (kEmboss | kEngrave)) {
+    const bool light = ink.lightness() > 200;
+    format.setForeground(light ? QColor(0xE8, 0xE8, 0xE8) : ink);
+    format.setTextOutline(QPen(QColor(0x60, 0x60, 0x60), std::max(0.5, Px(10))));
+  } else if (source.Effects & kOutline) {
+    format.setForeground(Qt::transparent);
+    format.setTextOutline(QPen(ink.lightness() > 200 ? QColor(Qt::black) : ink, std::max(0.75, Px(12))));
+  }
+}
+
 int TFormatCache::Drawn(std::uint32_t index) {
   if (index >= FFormats.size()) return 0;
   int& slot = FFormats[index];
@@ -99,7 +128,11 @@ int TFormatCache::Drawn(std::uint32_t index) {
   const TDrawnKey key{TFontKey{face, points > 0 ? qRound(points * 64) : 0, style},
                       fontUnderline ? 0 : static_cast<int>(source.Underline), static_cast<int>(source.Script),
                       IsAuto(source.Color) ? kAutoColor : source.Color,
-                      IsAuto(source.Background) ? kAutoColor : source.Background};
+                      IsAuto(source.Background) ? kAutoColor : source.Background,
+                      std::uint64_t(source.Caps) | std::uint64_t(source.SmallCaps) << 1 | std::uint64_t(source.Effects) << 8 |
+                          std::uint64_t(std::uint16_t(source.Offset)) << 16 | std::uint64_t(std::uint16_t(source.Expand)) << 32 |
+                          std::uint64_t(source.ScaleX) << 48,
+                      IsAuto(source.UnderlineColor) ? kAutoColor : source.UnderlineColor};
   if (const auto known = FDrawnIndex.constFind(key); known != FDrawnIndex.constEnd()) return slot = *known;
 
   QTextCharFormat format;
@@ -119,6 +152,7 @@ int TFormatCache::Drawn(std::uint32_t index) {
   if (source.Script == TScript::Sub) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
   if (!IsAuto(source.Color)) format.setForeground(Color(source.Color));
   if (!IsAuto(source.Background)) format.setBackground(Color(source.Background));
+  ApplyDisplay(source, format);
   slot = static_cast<int>(FDrawn.size());
   FDrawn.push_back(format);
   FDrawnIndex.insert(key, slot);
@@ -128,7 +162,9 @@ int TFormatCache::Drawn(std::uint32_t index) {
 bool TFormatCache::FontOnly(std::uint32_t index) {
   if (index >= FFormats.size()) return true;
   const TCharFormat& source = FDocument->CharFormats()[index];
-  return IsAuto(source.Color) && IsAuto(source.Background) && source.Script == TScript::Normal &&
+  return IsAuto(source.Color) && IsAuto(source.Background) && source.Script == TScript::Normal && !source.Caps &&
+         !source.SmallCaps && source.Effects == 0 && source.Offset == 0 && source.Expand == 0 && source.ScaleX == 100 &&
+         IsAuto(source.UnderlineColor) &&
          (source.Underline == TUnderline::None || source.Underline == TUnderline::Single ||
           source.Underline == TUnderline::Double || source.Underline == TUnderline::Thick ||
           source.Underline == TUnderline::Words);

@@ -62,10 +62,14 @@ private:
     int Script = 0;
     TColorRef Color = kAutoColor;
     TColorRef Background = kAutoColor;
+    std::uint64_t Display = 0;  // capitals, effects, offset, spacing and width, packed
+    TColorRef UnderlineColor = kAutoColor;
     bool operator==(const TDrawnKey&) const = default;
   };
+  void ApplyDisplay(const TCharFormat& source, QTextCharFormat& format) const;
   friend std::size_t qHash(const TDrawnKey& key, std::size_t seed) {
-    return qHashMulti(seed, key.Font.Face, key.Font.Size, key.Font.Style, key.Underline, key.Script, key.Color, key.Background);
+    return qHashMulti(seed, key.Font.Face, key.Font.Size, key.Font.Style, key.Underline, key.Script, key.Color, key.Background,
+                      key.Display, key.UnderlineColor);
   }
 
   std::vector<int> FFormats;  // per format, its drawn format or -1 before it is asked for

@@ -101,6 +101,14 @@ enum class TRtfWordKind : std::uint8_t {
   X(v, V, CharFormat, 1)                                       \
   X(caps, Caps, CharFormat, 1)                                 \
   X(scaps, SCaps, CharFormat, 1)                               \
+  X(embo, Embo, CharFormat, 1)                                 \
+  X(impr, Impr, CharFormat, 1)                                 \
+  X(outl, Outl, CharFormat, 1)                                 \
+  X(shad, Shad, CharFormat, 1)                                 \
+  X(ulc, Ulc, CharFormat, 0)                                   \
+  X(expnd, Expnd, CharFormat, 0)                               \
+  X(expndtw, ExpndTw, CharFormat, 0)                           \
+  X(charscalex, CharScaleX, CharFormat, 100)                   \
   /* paragraph format */                                       \
   X(pard, Pard, ParaFormat, 0)                                 \
   X(ql, Ql, ParaFormat, 0)                                     \

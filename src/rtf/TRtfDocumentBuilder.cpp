@@ -42,7 +42,6 @@ void TRtfDocumentBuilder::PrepareContent(TRtfTextState& text) {
 void TRtfDocumentBuilder::AppendChar(char16_t ch, TRtfTextState& text) {
   if (!RoomFor(1)) return;
   PrepareContent(text);
-  if (text.Caps) ch = static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(ch)));
   FDoc.AppendChar(ch, CharIndex(text));
 }
 
@@ -75,7 +74,7 @@ void TRtfDocumentBuilder::AppendDecoded(const unsigned char* bytes, std::size_t 
 
 void TRtfDocumentBuilder::AppendBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text) {
   const TCodePage& page = *text.Page;
-  if (page.IsDoubleByte() || text.Caps) {
+  if (page.IsDoubleByte()) {
     for (; p < q && !FFull; ++p) AppendByte(*p, text);
     return;
   }

@@ -17,7 +17,6 @@ struct TRtfTextState {
   std::uint32_t CharIndex = kNotInterned;  // Char interned, or kNotInterned
   const TCodePage* Page = nullptr;         // decodes \'hh and text bytes
   bool Hidden = false;                     // \v
-  bool Caps = false;                       // \caps or \scaps: shown in capitals
   bool InTable = false;                    // \intbl
   void CharChanged() { CharIndex = kNotInterned; }
 };
@@ -40,7 +39,7 @@ public:
   void AppendBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text);
   // One byte of text; on a double-byte page it may be half a character.
   void AppendByte(unsigned char byte, TRtfTextState& text);
-  // Bytes written as \'hh, on a single-byte page without capitals.
+  // Bytes written as \'hh, on a single-byte page.
   void AppendDecoded(const unsigned char* bytes, std::size_t count, TRtfTextState& text);
   // A word or symbol between the two bytes of a double-byte character ends it.
   void EndDoubleByte() { FLeadByte = 0; }

@@ -193,7 +193,7 @@ void TRtfReader::ReadHex(std::int32_t byte) {
   if (byte < 0) return;
   if (FState.Dest == TDest::Body) {
     if (FState.Text.Hidden) return;
-    if (FState.Text.Page->IsDoubleByte() || FState.Text.Caps) {
+    if (FState.Text.Page->IsDoubleByte()) {
       FBuilder.AppendByte(static_cast<unsigned char>(byte), FState.Text);
       return;
     }
@@ -426,12 +426,12 @@ void TRtfReader::CharWord(TRtfWordId id, std::int32_t param) {
       ch = FPlainChar;
       text.Page = FPlainPage;
       FState.RtfFont = -1;
-      text.Hidden = text.Caps = false;
+      text.Hidden = false;
       break;
     case TRtfWordId::B: ch.Bold = on; break;
     case TRtfWordId::I: ch.Italic = on; break;
-    case TRtfWordId::Strike:
-    case TRtfWordId::StrikeD: ch.Strike = on; break;
+    case TRtfWordId::Strike: ch.Strike = on; break;
+    case TRtfWordId::StrikeD: ch.Strike = ch.DoubleStrike = on; break;
     case TRtfWordId::Ul: ch.Underline = on ? TUnderline::Single : TUnderline::None; break;
     case TRtfWordId::UlW: ch.Underline = on ? TUnderline::Words : TUnderline::None; break;
     case TRtfWordId::UlD: ch.Underline = on ? TUnderline::Dotted : TUnderline::None; break;
@@ -450,18 +450,27 @@ void TRtfReader::CharWord(TRtfWordId id, std::int32_t param) {
     case TRtfWordId::Super: ch.Script = TScript::Super; break;
     case TRtfWordId::Sub: ch.Script = TScript::Sub; break;
     case TRtfWordId::NoSuperSub: ch.Script = TScript::Normal; break;
-    case TRtfWordId::Up: ch.Script = on ? TScript::Super : TScript::Normal; break;
-    case TRtfWordId::Dn: ch.Script = on ? TScript::Sub : TScript::Normal; break;
+    // Raised and lowered text keeps its size, unlike superscript.
+    case TRtfWordId::Up: ch.Offset = static_cast<std::int16_t>(std::clamp(param, 0, 3276)); break;
+    case TRtfWordId::Dn: ch.Offset = static_cast<std::int16_t>(-std::clamp(param, 0, 3276)); break;
+    case TRtfWordId::Embo: ch.Effects = on ? (ch.Effects | kEmboss) & ~kEngrave : ch.Effects & ~kEmboss; break;
+    case TRtfWordId::Impr: ch.Effects = on ? (ch.Effects | kEngrave) & ~kEmboss : ch.Effects & ~kEngrave; break;
+    case TRtfWordId::Outl: ch.Effects = on ? ch.Effects | kOutline : ch.Effects & ~kOutline; break;
+    case TRtfWordId::Shad: ch.Effects = on ? ch.Effects | kShadow : ch.Effects & ~kShadow; break;
+    case TRtfWordId::Ulc: ch.UnderlineColor = FColors.At(param); break;
+    case TRtfWordId::Expnd: ch.Expand = static_cast<std::int16_t>(std::clamp(param * 5, -31680, 31680)); break;
+    case TRtfWordId::ExpndTw: ch.Expand = static_cast<std::int16_t>(std::clamp(param, -31680, 31680)); break;
+    case TRtfWordId::CharScaleX: ch.ScaleX = static_cast<std::uint16_t>(std::clamp(param, 1, 600)); break;
     case TRtfWordId::F: SelectFont(param); return;
     case TRtfWordId::Fs: ch.SizeHalfPoints = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
     case TRtfWordId::Cf: ch.Color = FColors.At(param); break;
     case TRtfWordId::Cb:
     case TRtfWordId::Highlight:
     case TRtfWordId::ChCbPat: ch.Background = FColors.At(param); break;
-    // Hidden and capitals are not part of the stored format.
+    // Hidden text is not part of the stored format.
     case TRtfWordId::V: text.Hidden = on; return;
-    case TRtfWordId::Caps:
-    case TRtfWordId::SCaps: text.Caps = on; return;
+    case TRtfWordId::Caps: ch.Caps = on; break;
+    case TRtfWordId::SCaps: ch.SmallCaps = on; break;
     default: return;
   }
   text.CharChanged();

@@ -193,6 +193,68 @@ private slots:
     else QVERIFY2(ink >= least && ink < span.width() * 8, qPrintable(QString::number(ink)));
   }
 
+  void DisplayAttributesAreDrawn_data() {
+    QTest::addColumn<QString>("attribute");
+    QTest::newRow("caps") << "caps";
+    QTest::newRow("small caps") << "scaps";
+    QTest::newRow("emboss in white") << "embo";
+    QTest::newRow("engrave in white") << "impr";
+    QTest::newRow("outline") << "outl";
+    QTest::newRow("raised") << "up";
+    QTest::newRow("lowered") << "dn";
+    QTest::newRow("expanded") << "expand";
+    QTest::newRow("widened") << "scalex";
+  }
+  void DisplayAttributesAreDrawn() {
+    QFETCH(QString, attribute);
+    auto inkOf = [](const TCharFormat& format) {
+      TRichDocument doc;
+      doc.AppendText(u"Hamburgefonstiv", doc.InternCharFormat(format));
+      doc.Finish();
+      auto view = Render::Show(std::move(doc));
+      view->clearFocus();
+      QApplication::processEvents();
+      const QImage shot = Render::Grab(*view);
+      const QRect area(0, 0, 420, 40);
+      const auto rows = Render::InkRows(shot, area);
+      return std::tuple{Render::InkColumns(shot, area), rows.empty() ? -1 : rows.back().second,
+                        Render::Count(shot, area, [](QRgb c) { return qGray(c) < 200; }), view->Text()};
+    };
+    TCharFormat plain, format;
+    const auto [plainSpan, plainBottom, plainInk, plainText] = inkOf(plain);
+    if (attribute == "caps") format.Caps = true;
+    if (attribute == "scaps") format.SmallCaps = true;
+    if (attribute == "embo" || attribute == "impr") {
+      format.Color = 0xFFFFFF;
+      format.Effects = attribute == "embo" ? kEmboss : kEngrave;
+    }
+    if (attribute == "outl") format.Effects = kOutline;
+    if (attribute == "up") format.Offset = 8;
+    if (attribute == "dn") format.Offset = -8;
+    if (attribute == "expand") format.Expand = 30;
+    if (attribute == "scalex") format.ScaleX = 150;
+    const auto [span, bottom, ink, text] = inkOf(format);
+    // The text is kept as written whatever is drawn.
+    QCOMPARE(text, QStringLiteral("Hamburgefonstiv"));
+    const int plainWidth = plainSpan.second - plainSpan.first, width = span.second - span.first;
+    if (attribute == "caps" || attribute == "expand" || attribute == "scalex")
+      QVERIFY2(width > plainWidth * 1.15, qPrintable(QStringLiteral("%1 %2").arg(width).arg(plainWidth)));
+    if (attribute == "scaps") {
+      // Smaller capitals than \caps draws, yet not the lower-case letters.
+      TCharFormat caps;
+      caps.Caps = true;
+      const auto [capsSpan, capsBottom, capsInk, capsText] = inkOf(caps);
+      QVERIFY(width < (capsSpan.second - capsSpan.first) * 0.9);
+      QVERIFY(ink != plainInk && bottom < plainBottom);
+    }
+    if (attribute == "embo" || attribute == "impr") QVERIFY2(ink > plainInk / 3, qPrintable(QString::number(ink)));
+    if (attribute == "outl") QVERIFY(ink > plainInk / 3 && std::abs(width - plainWidth) <= 3);
+    // Raised or lowered by 4 points, about 5 pixels, at the same size (the ink's bottom).
+    if (attribute == "up") QVERIFY2(plainBottom - bottom >= 4 && plainBottom - bottom <= 7, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(plainBottom)));
+    if (attribute == "dn") QVERIFY2(bottom - plainBottom >= 4 && bottom - plainBottom <= 7, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(plainBottom)));
+    if (attribute == "up" || attribute == "dn") QVERIFY(std::abs(width - plainWidth) <= 1);
+  }
+
   void TabsFollowTheDefaultTabAndTheHangingIndent_data() {
     QTest::addColumn<int>("leftIndent");
     QTest::addColumn<int>("firstIndent");

@@ -95,8 +95,9 @@ void TestRtfText::Text_data() {
   QTest::newRow("skip word in root group is ignored") << QByteArray("{\\rtf1 \\pict a}") << "a";
 
   // Capitals as shown text.
-  QTest::newRow("caps") << Rtf("{\\caps abc \\'e0}d") << QString::fromUtf8("ABC Аd");
-  QTest::newRow("scaps") << Rtf("{\\scaps ab}c") << "ABc";
+  // Capitals are drawn: the text keeps the letters as written.
+  QTest::newRow("caps") << Rtf("{\\caps abc \\'e0}d") << QString::fromUtf8("abc аd");
+  QTest::newRow("scaps") << Rtf("{\\scaps ab}c") << "abc";
 
   // Tables: a row is one line, cells separated by a tab.
   QTest::newRow("row") << Rtf("\\trowd\\cellx100\\cellx200\\pard\\intbl A\\cell B\\cell\\row") << "A\tB";
