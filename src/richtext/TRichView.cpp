@@ -78,9 +78,13 @@ void TRichView::SetDocument(TRichDocument document) {
   FDocument = std::move(document);
   FAnchor = FCaret = 0;
   FTop = TScrollPos{};
+  FEnd.reset();
   FDragging = false;
   FDragTimer.stop();
+  // No layouts exist until Relayout below: the bar's move must not ask for any.
+  FSyncing = true;
   horizontalScrollBar()->setValue(0);
+  FSyncing = false;
   FLayoutsBefore = FCache.LayoutCount();
   FBlocks.Reset(FDocument);
   ++FDocumentSerial;

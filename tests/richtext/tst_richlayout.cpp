@@ -186,6 +186,23 @@ private slots:
     QVERIFY2(last.left() >= 0 && last.right() <= view.viewport()->width(),
              qPrintable(QStringLiteral("%1 in %2").arg(last.left()).arg(view.viewport()->width())));
   }
+
+  // Loading resets the horizontal bar before anything is laid out again; that move
+  // must not ask the emptied layout cache for a block.
+  void ANewDocumentLoadsIntoAViewScrolledSideways() {
+    TRichDocument wide;
+    Fixtures::AppendTable(wide, QList<QStringList>(500, QStringList(12, QStringLiteral("cell"))));
+    wide.Finish();
+    TRichView& view = Show(std::move(wide));
+    QVERIFY(view.horizontalScrollBar()->maximum() > 0);
+    // Down a little, so that where the text ends is not known yet, and sideways.
+    view.verticalScrollBar()->setValue(3);
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    view.SetDocument(Fixtures::Paragraphs(Lines(200)));
+    QApplication::processEvents();
+    QCOMPARE(view.horizontalScrollBar()->value(), 0);
+    QVERIFY(view.PositionRect(0).has_value());
+  }
 };
 
 TOM3_TEST_MAIN(TestRichLayout)
