@@ -261,6 +261,9 @@ enum class TRtfWordKind : std::uint8_t {
   A(rtlmark, Char, Symbol, 0x200F)                             \
   /* pictures: \shppict holds the one to show, \nonshppict its copy */ \
   X(pict, Pict, Destination, 0)                                \
+  /* shapes: only a text box's text shows, where the shape stands */ \
+  X(shpinst, ShpInst, Destination, 0)                          \
+  X(shptxt, ShpTxt, Destination, 0)                            \
   X(shppict, ShpPict, Destination, 0)                          \
   X(pngblip, PngBlip, Picture, 0)                              \
   X(jpegblip, JpegBlip, Picture, 0)                            \

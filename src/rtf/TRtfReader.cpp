@@ -35,6 +35,7 @@ enum class TDest : std::uint8_t {
   ColorTable,  // colour entries, separated by ';'
   NestProps,   // a nested row's definition: only its \nestrow counts
   Picture,     // a picture's words and its bytes in hex or \bin
+  Shape,       // a shape's properties: nothing shows but its text box (\shptxt)
   StyleSheet,  // paragraph styles: their formats are kept, their names not
 };
 
@@ -177,6 +178,8 @@ void TRtfReader::ReadText(const unsigned char* p, const unsigned char* q) {
     case TDest::Picture:
       PictureHex(p, q);
       break;
+    case TDest::Shape:
+      break;
     case TDest::StyleSheet:
       for (; p < q; ++p) {
         if (*p == ';') CommitStyle();
@@ -289,6 +292,10 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
     case TDest::Picture:
       if (word.Kind == TRtfWordKind::Picture) PictureWord(word.Id, token.Param);
       break;
+    case TDest::Shape:
+      // Its pictures show through the shape's result, which follows it.
+      if (word.Id == TRtfWordId::ShpTxt) DestinationWord(word, token.Param);
+      break;
     case TDest::StyleSheet:
       // Only the formats of a style count; \s names the style being defined.
       if (word.Kind == TRtfWordKind::Style) {
@@ -355,6 +362,10 @@ void TRtfReader::DestinationWord(const TRtfWordInfo& word, std::int32_t /*param*
       FColors.Begin();
       break;
     case TRtfWordId::NestTableProps: FState.Dest = TDest::NestProps; break;
+    case TRtfWordId::ShpInst: FState.Dest = TDest::Shape; break;
+    case TRtfWordId::ShpTxt:
+      if (FState.Dest == TDest::Shape) FState.Dest = TDest::Body;
+      break;
     case TRtfWordId::Pict:
       if (FState.Text.Hidden) {
         SkipGroup();

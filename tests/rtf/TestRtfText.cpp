@@ -80,6 +80,13 @@ void TestRtfText::Text_data() {
   QTest::newRow("bin in body") << Rtf("a\\bin3 xyzb") << "ab";
   QTest::newRow("bin negative") << Rtf("a\\bin-5 b") << "ab";
   QTest::newRow("shppict and nonshppict") << Rtf("a{\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 00}}b") << "a\uFFFCb";
+  QTest::newRow("text box where it stands")
+      << Rtf("Before {\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard Inside\\par}}"
+             "{\\shprslt{\\*\\do\\dptxbx{\\dptxbxtext Inside}}}} after.")
+      << "Before Inside\r\n after.";
+  QTest::newRow("a shape's picture shows once")
+      << Rtf("a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}{\\shprslt{\\pict\\pngblip 00}}}b")
+      << "a\uFFFCb";
   QTest::newRow("hidden picture") << Rtf("a{\\v{\\pict 00}}b") << "ab";
   QTest::newRow("object shows result")
       << Rtf("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}") << "R";
