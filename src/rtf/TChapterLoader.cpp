@@ -47,7 +47,7 @@ TRichDocument ReadPlainText(QByteArrayView bytes) {
   qsizetype lineBreaks = 0;
   for (char c : bytes) lineBreaks += c == '\n' || c == '\r';
   doc.Reserve(static_cast<std::size_t>(std::min<qsizetype>(bytes.size() + lineBreaks, kMaxTextLength)));
-  const char16_t* table = TCodePage::ForNumber(1251).ByteTable();
+  const TCodePage& page = TCodePage::ForNumber(1251);
   char16_t buffer[4096];
   auto appendLine = [&](QByteArrayView line) {
     const qsizetype room = qsizetype(kMaxTextLength) - 2 - doc.Text().size();
@@ -59,7 +59,7 @@ TRichDocument ReadPlainText(QByteArrayView bytes) {
     line = line.first(std::min(line.size(), room));
     while (!line.isEmpty()) {
       const qsizetype n = std::min<qsizetype>(line.size(), std::ssize(buffer));
-      for (qsizetype i = 0; i < n; ++i) buffer[i] = table[static_cast<unsigned char>(line[i])];
+      page.DecodeBytes(reinterpret_cast<const unsigned char*>(line.data()), static_cast<std::size_t>(n), buffer);
       doc.AppendText(QStringView(buffer, n), 0);
       line = line.sliced(n);
     }

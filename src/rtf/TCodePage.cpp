@@ -7,9 +7,17 @@
 
 namespace {
 
+// How a double-byte page tells its lead bytes.
+enum class TLead : std::uint8_t {
+  None,      // a single-byte page
+  ShiftJis,  // 0x81-0x9F and 0xE0-0xFC
+  High,      // 0x81-0xFE
+};
+
 struct TPageName {
   std::int32_t Number;
   const char* Name;  // as Qt's converter (ICU) knows it
+  TLead Lead = TLead::None;
 };
 
 constexpr TPageName kPages[] = {
@@ -17,11 +25,20 @@ constexpr TPageName kPages[] = {
     {852, "ibm-852"},        {855, "ibm-855"},        {857, "ibm-857"},        {860, "ibm-860"},
     {861, "ibm-861"},        {862, "ibm-862"},        {863, "ibm-863"},        {864, "ibm-864"},
     {865, "ibm-865"},        {866, "ibm-866"},        {869, "ibm-869"},        {874, "windows-874"},
-    {932, "windows-31j"},    {936, "windows-936"},    {949, "windows-949"},    {950, "windows-950"},
+    {932, "windows-31j", TLead::ShiftJis}, {936, "windows-936", TLead::High}, {949, "windows-949", TLead::High},
+    {950, "windows-950", TLead::High},
     {1250, "windows-1250"},  {1251, "windows-1251"},  {1252, "windows-1252"},  {1253, "windows-1253"},
     {1254, "windows-1254"},  {1255, "windows-1255"},  {1256, "windows-1256"},  {1257, "windows-1257"},
-    {1258, "windows-1258"},  {10000, "macintosh"},    {10006, "x-mac-greek"},  {10007, "x-mac-cyrillic"},
-    {10029, "x-mac-centraleurroman"}, {10081, "x-mac-turkish"}, {20866, "koi8-r"}, {21866, "koi8-u"},
+    {1258, "windows-1258"},
+    // The Mac pages. Japanese, Chinese and Korean are built on Shift-JIS, Big5,
+    // GB 2312 and EUC-KR, decoded through the Windows pages that extend them;
+    // Romanian, Icelandic and Croatian differ from Mac Roman in a few letters,
+    // Ukrainian from Mac Cyrillic in two, and are read as those.
+    {10000, "macintosh"}, {10001, "windows-31j", TLead::ShiftJis}, {10002, "windows-950", TLead::High},
+    {10003, "windows-949", TLead::High}, {10006, "x-mac-greek"}, {10007, "x-mac-cyrillic"},
+    {10008, "windows-936", TLead::High}, {10010, "macintosh"}, {10017, "x-mac-cyrillic"},
+    {10029, "x-mac-centraleurroman"}, {10079, "macintosh"}, {10081, "x-mac-turkish"}, {10082, "macintosh"},
+    {20866, "koi8-r"}, {21866, "koi8-u"},
     {28591, "iso-8859-1"},   {28592, "iso-8859-2"},   {28595, "iso-8859-5"},   {28597, "iso-8859-7"},
 };
 
@@ -45,15 +62,15 @@ constexpr char16_t k1252From80[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-const char* NameOf(std::int32_t number) {
+const TPageName* Find(std::int32_t number) {
   for (const TPageName& page : kPages) {
-    if (page.Number == number) return page.Name;
+    if (page.Number == number) return &page;
   }
   return nullptr;
 }
 
-bool IsLead(std::int32_t number, unsigned byte) {
-  if (number == 932) return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+bool IsLead(TLead lead, unsigned byte) {
+  if (lead == TLead::ShiftJis) return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
   return byte >= 0x81 && byte <= 0xFE;
 }
 
@@ -69,15 +86,16 @@ TCodePage::TCodePage(std::int32_t number) : FNumber(number) {
     for (unsigned b = 0x80; b < 0xA0; ++b) FBytes[b] = k1252From80[b - 0x80];
     return;
   }
-  const char* name = NameOf(number);
-  TSystemDecoder decoder(number, name);
+  const TPageName* known = Find(number);
+  TSystemDecoder decoder(number, known != nullptr ? known->Name : nullptr);
   if (!decoder.IsValid()) {
     for (unsigned b = 0x80; b < 0xA0; ++b) FBytes[b] = k1252From80[b - 0x80];
     return;
   }
-  const bool doubleByte = number == 932 || number == 936 || number == 949 || number == 950;
+  const TLead leadRule = known->Lead;
+  const bool doubleByte = leadRule != TLead::None;
   for (unsigned b = 0x80; b < 0x100; ++b) {
-    if (doubleByte && IsLead(number, b)) {
+    if (doubleByte && IsLead(leadRule, b)) {
       FLead[b] = true;
       FBytes[b] = 0xFFFD;
       continue;
@@ -99,7 +117,7 @@ TCodePage::TCodePage(std::int32_t number) : FNumber(number) {
 const TCodePage& TCodePage::ForNumber(std::int32_t number) {
   static std::mutex mutex;
   static std::map<std::int32_t, std::unique_ptr<TCodePage>> pages;
-  if (NameOf(number) == nullptr) number = 1252;
+  if (Find(number) == nullptr) number = 1252;
   const std::lock_guard lock(mutex);
   std::unique_ptr<TCodePage>& page = pages[number];
   if (!page) page = std::make_unique<TCodePage>(number);
@@ -111,6 +129,15 @@ const TCodePage& TCodePage::ForCharset(std::int32_t charset, const TCodePage& do
     case 0: return ForNumber(1252);    // ANSI
     case 2: return ForNumber(1252);    // Symbol: its bytes are shown as they are
     case 77: return ForNumber(10000);  // Mac Roman
+    case 78: return ForNumber(10001);  // Mac Shift-JIS
+    case 79: return ForNumber(10003);  // Mac Hangul
+    case 80: return ForNumber(10008);  // Mac GB 2312
+    case 81: return ForNumber(10002);  // Mac Big5
+    case 82: return ForNumber(10003);  // Mac Johab: read as Hangul
+    case 85: return ForNumber(10006);  // Mac Greek
+    case 86: return ForNumber(10081);  // Mac Turkish
+    case 88: return ForNumber(10029);  // Mac Eastern European
+    case 89: return ForNumber(10007);  // Mac Cyrillic
     case 128: return ForNumber(932);   // Shift JIS
     case 129: return ForNumber(949);   // Hangul
     case 134: return ForNumber(936);   // GB 2312
@@ -128,4 +155,18 @@ const TCodePage& TCodePage::ForCharset(std::int32_t charset, const TCodePage& do
     case 255: return ForNumber(850);   // OEM
     default: return documentPage;      // DEFAULT_CHARSET and anything unknown
   }
+}
+
+QString TCodePage::Decode(std::string_view bytes) const {
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (IsDoubleByte() && IsLeadByte(b) && i + 1 < bytes.size()) {
+      text.append(QChar(Pair(b, static_cast<unsigned char>(bytes[++i]))));
+    } else {
+      text.append(QChar(Byte(b)));
+    }
+  }
+  return text;
 }

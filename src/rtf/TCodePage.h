@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
-// One Windows code page as the reader decodes it. Single-byte pages are a
-// 256-entry table built once per process; the double-byte pages 932, 936, 949
-// and 950 add a table of lead/trail pairs, also built once, on first use.
+// One Windows or Mac code page as the reader decodes it. Single-byte pages are
+// a 256-entry table built once per process; the double-byte pages (932, 936,
+// 949, 950 and the Mac pages built on them) add a table of lead/trail pairs,
+// also built once, on first use.
 class TCodePage {
 public:
   // The page for a Windows code page number. Numbers the reader does not know
@@ -21,7 +25,13 @@ public:
   // The character of a byte on its own; a lead byte of a double-byte page
   // maps to U+FFFD here.
   char16_t Byte(unsigned char byte) const { return FBytes[byte]; }
-  const char16_t* ByteTable() const { return FBytes; }
+  // Each byte on its own through the table, count of them into out: the one
+  // place bytes become characters in a single-byte page.
+  void DecodeBytes(const unsigned char* bytes, std::size_t count, char16_t* out) const {
+    for (std::size_t i = 0; i < count; ++i) out[i] = FBytes[bytes[i]];
+  }
+  // Bytes with their double-byte pairs, for the short texts of the header.
+  QString Decode(std::string_view bytes) const;
   bool IsLeadByte(unsigned char byte) const { return FLead[byte]; }
   char16_t Pair(unsigned char lead, unsigned char trail) const {
     return FPairs[static_cast<std::size_t>(lead) << 8 | trail];

@@ -5,12 +5,14 @@
 
 namespace {
 
+// One slot: the word's first eight letters and what the reader needs of it,
+// 16 bytes, so that the whole table stays in the first-level cache. The
+// letters past the eighth, needed only for long words, are kept apart.
 struct TEntry {
-  const char* Name = nullptr;
-  std::uint64_t Head = 0;
-  std::uint8_t Length = 0;
+  std::uint64_t Head = 0;  // 0: an empty slot (every word has a letter)
   TRtfWordInfo Info;
 };
+static_assert(sizeof(TEntry) == 16, "a slot is 16 bytes");
 
 struct TWordDef {
   const char* Name;
@@ -25,27 +27,30 @@ constexpr TWordDef kWords[] = {
 #undef TOM3_RTF_DEF
 };
 
-// Open addressing with a table about four times the word count keeps a miss,
-// the common case for the many words Word writes that we ignore, to a probe or two.
-constexpr std::size_t kSlots = 2048;
-static_assert(kSlots >= 4 * std::size(kWords), "keep the word table sparse");
+// Open addressing, at most 56 % full: a miss, the common case for the many
+// words Word writes that the reader ignores, then takes about three probes in
+// one or two cache lines. 1,024 slots are 16 KB; past the limit, 2,048 (32 KB).
+constexpr std::size_t kSlots = 1024;
+static_assert(std::size(kWords) * 100 <= kSlots * 56, "keep the word table sparse: double kSlots");
 
 constexpr std::size_t SlotOf(std::string_view letters, std::uint64_t head) {
   std::uint64_t key = head ^ static_cast<std::uint64_t>(letters.size()) << 58;
   for (std::size_t i = 8; i < letters.size(); ++i) key = (key ^ static_cast<unsigned char>(letters[i])) * 0x100000001B3ull;
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 53) & (kSlots - 1);
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
 }
 
 // Built by the compiler: no start-up work and no guard on each lookup.
 struct TWordTable {
   std::array<TEntry, kSlots> Slots{};
+  std::array<const char*, kSlots> Names{};  // for the letters past the eighth
   constexpr TWordTable() {
     for (const TWordDef& word : kWords) {
       const std::string_view name(word.Name);
       const std::uint64_t head = RtfWordHead(name);
       std::size_t slot = SlotOf(name, head);
-      while (Slots[slot].Name != nullptr) slot = (slot + 1) & (kSlots - 1);
-      Slots[slot] = TEntry{word.Name, head, static_cast<std::uint8_t>(name.size()), TRtfWordInfo{word.Id, word.Kind, word.Default}};
+      while (Slots[slot].Head != 0) slot = (slot + 1) & (kSlots - 1);
+      Slots[slot] = TEntry{head, TRtfWordInfo{word.Default, word.Id, word.Kind, static_cast<std::uint8_t>(name.size())}};
+      Names[slot] = word.Name;
     }
   }
 };
@@ -67,8 +72,9 @@ inline bool SameTail(const char* name, std::string_view letters) {
 const TRtfWordInfo& LookupRtfWord(std::string_view letters, std::uint64_t head) {
   for (std::size_t slot = SlotOf(letters, head);; slot = (slot + 1) & (kSlots - 1)) {
     const TEntry& entry = kTable.Slots[slot];
-    if (entry.Name == nullptr) return kUnknown;
-    if (entry.Head == head && entry.Length == letters.size() && (letters.size() <= 8 || SameTail(entry.Name, letters)))
+    if (entry.Head == 0) return kUnknown;
+    if (entry.Head == head && entry.Info.Letters == letters.size() &&
+        (letters.size() <= 8 || SameTail(kTable.Names[slot], letters)))
       return entry.Info;
   }
 }

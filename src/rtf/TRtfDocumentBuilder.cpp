@@ -63,10 +63,9 @@ void TRtfDocumentBuilder::AppendByte(unsigned char byte, TRtfTextState& text) {
 }
 
 void TRtfDocumentBuilder::AppendDecoded(const unsigned char* bytes, std::size_t count, TRtfTextState& text) {
-  const char16_t* table = text.Page->ByteTable();
   char16_t buffer[256];
   count = std::min(count, std::size(buffer));
-  for (std::size_t i = 0; i < count; ++i) buffer[i] = table[bytes[i]];
+  text.Page->DecodeBytes(bytes, count, buffer);
   if (!RoomFor(count)) return;
   PrepareContent(text);
   FDoc.AppendText(QStringView(buffer, static_cast<qsizetype>(count)), CharIndex(text));
@@ -83,11 +82,10 @@ void TRtfDocumentBuilder::AppendBytes(const unsigned char* p, const unsigned cha
   }
   PrepareContent(text);
   const std::uint32_t format = CharIndex(text);
-  const char16_t* table = page.ByteTable();
   char16_t buffer[2048];
   while (p < q) {
     const std::ptrdiff_t n = std::min<std::ptrdiff_t>(q - p, std::ssize(buffer));
-    for (std::ptrdiff_t i = 0; i < n; ++i) buffer[i] = table[p[i]];
+    page.DecodeBytes(p, static_cast<std::size_t>(n), buffer);
     FDoc.AppendText(QStringView(buffer, n), format);
     p += n;
   }

@@ -2,7 +2,6 @@
 
 #include "rtf/TRtfLimits.h"
 
-#include <QChar>
 #include <QString>
 
 #include <algorithm>
@@ -13,7 +12,9 @@ void TRtfFontTable::BeginEntry(std::int32_t number) {
   FCharset = 1;
   FCpg = 0;
   FFamily = TFontFamily::Nil;
+  FPitch = TFontPitch::Default;
   FName.clear();
+  FAltName.clear();
 }
 
 void TRtfFontTable::EntryWord(TRtfWordId id, std::int32_t param) {
@@ -28,6 +29,9 @@ void TRtfFontTable::EntryWord(TRtfWordId id, std::int32_t param) {
     case TRtfWordId::FDecor: FFamily = TFontFamily::Decor; break;
     case TRtfWordId::FTech: FFamily = TFontFamily::Tech; break;
     case TRtfWordId::FBidi: FFamily = TFontFamily::Bidi; break;
+    case TRtfWordId::FPrq:
+      FPitch = param == 1 ? TFontPitch::Fixed : param == 2 ? TFontPitch::Variable : TFontPitch::Default;
+      break;
     default: break;
   }
 }
@@ -36,19 +40,12 @@ void TRtfFontTable::CommitEntry(const TCodePage& documentPage, TRichDocument& do
   if (!FOpen) return;
   FOpen = false;
   const TCodePage& page = FCpg > 0 ? TCodePage::ForNumber(FCpg) : TCodePage::ForCharset(FCharset, documentPage);
-  QString name;
-  name.reserve(static_cast<qsizetype>(FName.size()));
-  for (std::size_t i = 0; i < FName.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(FName[i]);
-    if (page.IsDoubleByte() && page.IsLeadByte(b) && i + 1 < FName.size()) {
-      name.append(QChar(page.Pair(b, static_cast<unsigned char>(FName[++i]))));
-    } else {
-      name.append(QChar(page.Byte(b)));
-    }
-  }
+  const QString name = page.Decode(FName).trimmed();
+  const QString altName = page.Decode(FAltName).trimmed();
   FName.clear();
+  FAltName.clear();
   if (doc.Fonts().size() >= kMaxFonts) return;  // later fonts read as the window font
-  const TRtfFont font{doc.AddFont(TFontInfo{name.trimmed(), FFamily, {}, TFontPitch::Default}), &page};
+  const TRtfFont font{doc.AddFont(TFontInfo{name, FFamily, altName, FPitch}), &page};
   FFonts.insert_or_assign(FNumber, font);
 }
 

@@ -37,6 +37,10 @@ public:
   void AppendName(unsigned char byte) {
     if (FName.size() < kMaxFontNameBytes) FName.push_back(static_cast<char>(byte));
   }
+  // A byte of the entry's alternative name (\falt).
+  void AppendAltName(unsigned char byte) {
+    if (FAltName.size() < kMaxFontNameBytes) FAltName.push_back(static_cast<char>(byte));
+  }
   // Keeps the open entry, if any; its name is decoded in the entry's own code page.
   void CommitEntry(const TCodePage& documentPage, TRichDocument& doc);
   // The table's destination begins: an entry left open before it is dropped.
@@ -54,7 +58,9 @@ private:
   std::int32_t FCharset = 1;
   std::int32_t FCpg = 0;
   TFontFamily FFamily = TFontFamily::Nil;
+  TFontPitch FPitch = TFontPitch::Default;
   std::string FName;
+  std::string FAltName;
 };
 
 class TRtfColorTable {

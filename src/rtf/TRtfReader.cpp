@@ -10,21 +10,20 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
-// What counts as the rich-text reading "reporting an error".
-//
-// Only one thing: groups nested deeper than kMaxGroupDepth in text that is being
-// read (skipped destinations count their depth and never fail). No word
-// processor writes that; it is a damaged or hostile file, and the caller then
-// shows the same bytes as plain text, as the platform's control does after a
-// failed rich-text read. Everything else is read the way word processors read
-// it and never fails: a file that ends early closes its open groups and shows
-// all the text read so far, a stray '}' that would close the outermost group is
-// ignored and reading goes on, bad hex digits and unknown words are skipped,
-// \binN skips at most what is left of the file.
+// Rich text is read the way word processors read it and never fails: a file
+// that ends early closes its open groups and shows all the text read so far,
+// the brace that closes the outermost group ends the document (what follows it
+// is not part of it), groups nested deeper than kMaxGroupDepth are read flat
+// (their braces are counted, their state is not saved), bad hex digits and
+// unknown words are skipped, \binN skips at most what is left of the file.
 
 namespace {
 
@@ -37,6 +36,54 @@ enum class TDest : std::uint8_t {
   Picture,     // a picture's words and its bytes in hex or \bin
   Shape,       // a shape's properties: nothing shows but its text box (\shptxt)
   StyleSheet,  // paragraph styles: their formats are kept, their names not
+  Upr,         // the text of \upr written for readers without Unicode: not shown
+  FieldInst,   // a field's instruction: kept for the fields the reader carries out
+  FontAltName, // \falt inside a font table entry
+};
+
+// RTF's default font size, \fs24.
+constexpr std::uint16_t kDefaultHalfPoints = 24;
+
+// Bytes of a field instruction kept: the fields carried out have short ones.
+constexpr std::size_t kMaxFieldInstructionBytes = 256;
+
+// How footnotes and endnotes are numbered: each in its own sequence, from its
+// own start, in the format the document asks for (\ftnn..., \aftnn...).
+struct TRtfNoteNumbers {
+  enum class TFormat : std::uint8_t { Arabic, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, Chicago };
+  TFormat Foot = TFormat::Arabic;
+  TFormat End = TFormat::Arabic;
+  std::int32_t FootStart = 1;
+  std::int32_t EndStart = 1;
+
+  static QString Format(TFormat format, std::int32_t number) {
+    number = std::clamp(number, 1, 100000);
+    switch (format) {
+      case TFormat::Arabic: return QString::number(number);
+      case TFormat::LowerAlpha:
+      case TFormat::UpperAlpha: {
+        // a ... z, then aa ... zz: the letter repeated, as word processors count.
+        const char16_t letter = static_cast<char16_t>((format == TFormat::LowerAlpha ? u'a' : u'A') + (number - 1) % 26);
+        return QString(std::min((number - 1) / 26 + 1, 100), QChar(letter));
+      }
+      case TFormat::LowerRoman:
+      case TFormat::UpperRoman: {
+        static constexpr std::pair<std::int32_t, const char*> kNumerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+            {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},  {5, "v"},   {4, "iv"}, {1, "i"}};
+        QString roman;
+        for (const auto& [value, numeral] : kNumerals) {
+          for (; number >= value; number -= value) roman += QLatin1StringView(numeral);
+        }
+        return format == TFormat::UpperRoman ? roman.toUpper() : roman;
+      }
+      case TFormat::Chicago: {
+        static constexpr char16_t kMarks[] = {u'*', u'\u2020', u'\u2021', u'\u00A7'};
+        return QString(std::min((number - 1) / 4 + 1, 100), QChar(kMarks[(number - 1) % 4]));
+      }
+    }
+    return QString::number(number);
+  }
 };
 
 // The properties a group saves and its closing brace restores.
@@ -61,6 +108,9 @@ public:
         FDocPage(&TCodePage::ForNumber(1252)),
         FPlainPage(FDocPage) {
     FState.Text.Page = FDocPage;
+    // Text with no \fs is 12 points, as RTF defines it.
+    FPlainChar.SizeHalfPoints = kDefaultHalfPoints;
+    FState.Text.Char = FPlainChar;
     FStack.reserve(64);
   }
 
@@ -80,6 +130,10 @@ private:
   void PictureHex(const unsigned char* p, const unsigned char* q);
   void EndPicture();
   void SkipGroup();
+  void EndField();
+  std::uint16_t FontNamed(const QString& name);
+  const unsigned char* NextNoteAfter(const unsigned char* p) const;
+  bool IsEndnoteAt(const unsigned char* p) const;
   void WatchRowDefinition(const TRtfToken& token);
   void RowDefinition(const TRtfToken& token);
 
@@ -106,10 +160,17 @@ private:
   TGroupState FState;
   std::vector<TGroupState> FStack;
   bool FStop = false;
-  bool FFailed = false;
+  std::int64_t FFlatDepth = 0;  // groups open past kMaxGroupDepth, read flat
   bool FStar = false;           // \* came just before
   std::int64_t FSkipBytes = 0;  // \ucN fallback still to skip
   std::int32_t FFootnotes = 0;  // footnotes met so far
+  std::int32_t FEndnotes = 0;   // endnotes (\footnote\ftnalt) met so far
+  TRtfNoteNumbers FNoteNumbers;
+
+  // The field being read: its group's depth, where its result began, its instruction.
+  std::size_t FFieldDepth = 0;
+  qsizetype FFieldTextStart = 0;
+  std::string FFieldInstruction;
 
   // Whose border the Border words set: the one named last, of a cell or a paragraph.
   enum class TBorderOwner : std::uint8_t { None, Cell, Para, Unnamed };
@@ -144,7 +205,6 @@ bool TRtfReader::Run() {
     }
     if (FBuilder.Full()) FStop = true;
   }
-  if (FFailed) return false;
   // A file that ends inside a picture still shows it where it began.
   if (FState.Dest == TDest::Picture) {
     while (FState.Dest == TDest::Picture && !FStack.empty()) PopGroup();
@@ -174,6 +234,13 @@ void TRtfReader::ReadText(const unsigned char* p, const unsigned char* q) {
       }
       break;
     case TDest::NestProps:
+    case TDest::Upr:
+      break;
+    case TDest::FieldInst:
+      for (; p < q && FFieldInstruction.size() < kMaxFieldInstructionBytes; ++p) FFieldInstruction.push_back(static_cast<char>(*p));
+      break;
+    case TDest::FontAltName:
+      for (; p < q; ++p) FFonts.AppendAltName(*p);
       break;
     case TDest::Picture:
       PictureHex(p, q);
@@ -206,6 +273,10 @@ void TRtfReader::ReadHex(std::int32_t byte) {
     FBuilder.AppendDecoded(bytes, count, FState.Text);
   } else if (FState.Dest == TDest::FontTable) {
     FFonts.AppendName(static_cast<unsigned char>(byte));
+  } else if (FState.Dest == TDest::FontAltName) {
+    FFonts.AppendAltName(static_cast<unsigned char>(byte));
+  } else if (FState.Dest == TDest::FieldInst && FFieldInstruction.size() < kMaxFieldInstructionBytes) {
+    FFieldInstruction.push_back(static_cast<char>(byte));
   }
 }
 
@@ -225,6 +296,8 @@ void TRtfReader::ReadSymbol(unsigned char symbol) {
   FStar = false;
   if (FState.Dest != TDest::Body) {
     if (FState.Dest == TDest::FontTable && escaped) FFonts.AppendName(symbol);
+    if (FState.Dest == TDest::FieldInst && escaped && FFieldInstruction.size() < kMaxFieldInstructionBytes)
+      FFieldInstruction.push_back(static_cast<char>(symbol));
     return;
   }
   switch (symbol) {
@@ -233,11 +306,11 @@ void TRtfReader::ReadSymbol(unsigned char symbol) {
     case '}':
       if (!FState.Text.Hidden) FBuilder.AppendByte(symbol, FState.Text);
       break;
-    case '~': FBuilder.AppendChar(0x00A0, FState.Text); break;
-    case '_': FBuilder.AppendChar(0x2011, FState.Text); break;
+    case '~': if (!FState.Text.Hidden) FBuilder.AppendChar(0x00A0, FState.Text); break;
+    case '_': if (!FState.Text.Hidden) FBuilder.AppendChar(0x2011, FState.Text); break;
     case '\r':
     case '\n': FBuilder.EndParagraph(FState.Text); break;
-    case '-': FBuilder.AppendChar(0x00AD, FState.Text); break;  // an optional hyphen: the view draws it only at a line break
+    case '-': if (!FState.Text.Hidden) FBuilder.AppendChar(0x00AD, FState.Text); break;  // an optional hyphen: the view draws it only at a line break
     default: break;  // \: and \| mark index entries
   }
 }
@@ -262,13 +335,19 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
   FStar = false;
   FBuilder.EndDoubleByte();
   if (word.Kind == TRtfWordKind::Skip || (star && word.Kind != TRtfWordKind::Destination)) {
-    if (word.Id == TRtfWordId::Footnote && FState.Dest == TDest::Body) ++FFootnotes;
+    if (word.Id == TRtfWordId::Footnote && FState.Dest == TDest::Body) {
+      if (IsEndnoteAt(FTokens.Position())) {
+        ++FEndnotes;
+      } else {
+        ++FFootnotes;
+      }
+    }
     // A destination word outside any group of its own would swallow the whole
     // document; there it is ignored.
     if (FStack.size() > 1) SkipGroup();
     return;
   }
-  if (word.Kind == TRtfWordKind::Unknown) return;
+  if (word.Kind == TRtfWordKind::Unknown || word.Kind == TRtfWordKind::Inline) return;
   if (word.Id == TRtfWordId::TRowD && FState.Dest == TDest::Body) {
     RowDefinition(token);
     return;
@@ -279,6 +358,8 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
       if (word.Id == TRtfWordId::F) {
         FFonts.CommitEntry(*FDocPage, FDoc);
         FFonts.BeginEntry(token.Param);
+      } else if (word.Id == TRtfWordId::FAlt) {
+        if (FStack.size() > 1) FState.Dest = TDest::FontAltName;
       } else if (word.Kind == TRtfWordKind::FontTable) {
         FFonts.EntryWord(word.Id, token.Param);
       }
@@ -288,6 +369,13 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
       break;
     case TDest::NestProps:
       if (word.Id == TRtfWordId::NestRow) FBuilder.TableWord(word.Id, FState.Text);
+      break;
+    case TDest::Upr:
+      // A Unicode reader takes the \ud half and leaves the other.
+      if (word.Id == TRtfWordId::Ud) FState.Dest = TDest::Body;
+      break;
+    case TDest::FieldInst:
+    case TDest::FontAltName:
       break;
     case TDest::Picture:
       if (word.Kind == TRtfWordKind::Picture) PictureWord(word.Id, token.Param);
@@ -312,6 +400,7 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
 void TRtfReader::BodyWord(const TRtfWordInfo& word, std::int32_t param) {
   switch (word.Kind) {
     case TRtfWordKind::Unknown:
+    case TRtfWordKind::Inline:
     case TRtfWordKind::Binary:
     case TRtfWordKind::Skip:
     case TRtfWordKind::FontTable:
@@ -352,7 +441,20 @@ void TRtfReader::DestinationWord(const TRtfWordInfo& word, std::int32_t /*param*
   // A destination word outside any group of its own would swallow the whole
   // document; there it is ignored.
   if (FStack.size() <= 1) return;
+  // Past the depth limit no group has a state of its own to end a destination
+  // with: a destination's group is skipped there, save those read as text.
+  if (FFlatDepth > 0 && word.Id != TRtfWordId::FldRslt && word.Id != TRtfWordId::Result) {
+    SkipGroup();
+    return;
+  }
   switch (word.Id) {
+    case TRtfWordId::Upr: FState.Dest = TDest::Upr; break;
+    case TRtfWordId::Field:
+      FFieldDepth = FStack.size();
+      FFieldTextStart = FDoc.Text().size();
+      FFieldInstruction.clear();
+      break;
+    case TRtfWordId::FldInst: FState.Dest = TDest::FieldInst; break;
     case TRtfWordId::FontTbl:
       FState.Dest = TDest::FontTable;
       FFonts.DropEntry();
@@ -396,6 +498,20 @@ void TRtfReader::DocumentWord(TRtfWordId id, std::int32_t param) {
     case TRtfWordId::AnsiCpg: SetDocumentPage(param); break;
     case TRtfWordId::Deff: FDeff = param; break;
     case TRtfWordId::Uc: FState.Uc = std::max(param, 0); break;
+    case TRtfWordId::FtnNAr: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Arabic; break;
+    case TRtfWordId::FtnNAlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerAlpha; break;
+    case TRtfWordId::FtnNAuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperAlpha; break;
+    case TRtfWordId::FtnNRlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerRoman; break;
+    case TRtfWordId::FtnNRuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperRoman; break;
+    case TRtfWordId::FtnNChi: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Chicago; break;
+    case TRtfWordId::AFtnNAr: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Arabic; break;
+    case TRtfWordId::AFtnNAlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerAlpha; break;
+    case TRtfWordId::AFtnNAuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperAlpha; break;
+    case TRtfWordId::AFtnNRlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerRoman; break;
+    case TRtfWordId::AFtnNRuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperRoman; break;
+    case TRtfWordId::AFtnNChi: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Chicago; break;
+    case TRtfWordId::FtnStart: FNoteNumbers.FootStart = param; break;
+    case TRtfWordId::AFtnStart: FNoteNumbers.EndStart = param; break;
     default: break;
   }
 }
@@ -420,8 +536,13 @@ void TRtfReader::TextWord(TRtfWordId id, std::int32_t param) {
     case TRtfWordId::ChFtn:
       // The footnote's text is not shown, but its automatic number in the
       // body is, as word processors show the reference mark.
+      // Footnotes and endnotes count apart; which one follows is told by
+      // the \footnote group after the mark.
       if (!FState.Text.Hidden) {
-        for (const QChar digit : QString::number(FFootnotes + 1)) FBuilder.AppendChar(digit.unicode(), FState.Text);
+        const bool endnote = IsEndnoteAt(NextNoteAfter(FTokens.Position()));
+        const QString mark = endnote ? TRtfNoteNumbers::Format(FNoteNumbers.End, FNoteNumbers.EndStart + FEndnotes)
+                                     : TRtfNoteNumbers::Format(FNoteNumbers.Foot, FNoteNumbers.FootStart + FFootnotes);
+        for (const QChar c : mark) FBuilder.AppendChar(c.unicode(), FState.Text);
       }
       break;
     default: break;
@@ -597,7 +718,11 @@ void TRtfReader::WatchRowDefinition(const TRtfToken& token) {
 
 void TRtfReader::SkipGroup() {
   if (FTokens.SkipGroup()) {
-    PopGroup();
+    if (FFlatDepth > 0) {
+      --FFlatDepth;
+    } else {
+      PopGroup();
+    }
   } else {
     // The file ends inside the skipped group: nothing of it shows anyway.
     FStop = true;
@@ -608,8 +733,10 @@ void TRtfReader::OpenGroup() {
   FSkipBytes = 0;
   FStar = false;
   FBuilder.EndDoubleByte();
-  if (FStack.size() >= static_cast<std::size_t>(kMaxGroupDepth)) {
-    FFailed = FStop = true;
+  if (FStack.size() >= static_cast<std::size_t>(kMaxGroupDepth) || FFlatDepth > 0) {
+    // No word processor nests this deep; a damaged stretch that does is read
+    // flat, its braces only counted, so the rest of the chapter still reads.
+    ++FFlatDepth;
     return;
   }
   // The paragraph format is stored into the saved copy, not into the state
@@ -629,9 +756,16 @@ void TRtfReader::CloseGroup() {
   FSkipBytes = 0;
   FStar = false;
   FBuilder.EndDoubleByte();
-  // A brace that would close the outermost group is stray: the text after it
-  // is still read, so a damaged file loses nothing.
-  if (FStack.size() <= 1) return;
+  if (FFlatDepth > 0) {
+    --FFlatDepth;
+    return;
+  }
+  // The brace that closes the outermost group ends the document: what follows
+  // it (a second document, stray text) is not part of it.
+  if (FStack.size() <= 1) {
+    FStop = true;
+    return;
+  }
   const TDest closing = FState.Dest;
   if (closing == TDest::FontTable) FFonts.CommitEntry(*FDocPage, FDoc);
   if (closing == TDest::ColorTable) FColors.End();
@@ -639,6 +773,71 @@ void TRtfReader::CloseGroup() {
   PopGroup();
   if (closing == TDest::Picture && FState.Dest != TDest::Picture) EndPicture();
   if (closing == TDest::FontTable && FState.Dest != TDest::FontTable) ResolveDefaultFont();
+  if (FFieldDepth > FStack.size()) EndField();
+}
+
+// Where the \footnote that a \chftn stands for begins, or end when none
+// follows soon: the mark is written just before its note.
+const unsigned char* TRtfReader::NextNoteAfter(const unsigned char* p) const {
+  constexpr std::string_view kWord = "\\footnote";
+  const unsigned char* end = FTokens.End();
+  const unsigned char* last = p + std::min<std::ptrdiff_t>(end - p, 512);
+  for (; p + kWord.size() < last; ++p) {
+    if (*p == '\\' && std::memcmp(p, kWord.data(), kWord.size()) == 0 && !TRtfTokenizer::IsLetter(p[kWord.size()]))
+      return p + kWord.size();
+  }
+  return end;
+}
+
+// A \footnote is an endnote when \ftnalt comes first in its group.
+bool TRtfReader::IsEndnoteAt(const unsigned char* p) const {
+  constexpr std::string_view kWord = "\\ftnalt";
+  const unsigned char* end = FTokens.End();
+  while (p < end && (*p == ' ' || *p == '\r' || *p == '\n')) ++p;
+  return static_cast<std::size_t>(end - p) > kWord.size() && std::memcmp(p, kWord.data(), kWord.size()) == 0 &&
+         !TRtfTokenizer::IsLetter(p[kWord.size()]);
+}
+
+// A field whose result showed nothing: a SYMBOL field shows its character, as
+// word processors do when they update the field.
+void TRtfReader::EndField() {
+  FFieldDepth = 0;
+  if (FDoc.Text().size() != FFieldTextStart || FState.Text.Hidden || FState.Dest != TDest::Body) return;
+  const QStringList parts = QString::fromLatin1(FFieldInstruction).simplified().split(u' ');
+  if (parts.size() < 2 || parts[0].compare(u"SYMBOL", Qt::CaseInsensitive) != 0) return;
+  bool ok = false;
+  const std::uint32_t code = parts[1].toUInt(&ok, 0);
+  if (!ok || code == 0 || code > 0x10FFFF) return;
+  TRtfTextState text = FState.Text;
+  for (qsizetype i = 2; i < parts.size(); ++i) {
+    if (parts[i].compare(u"\\f", Qt::CaseInsensitive) == 0 && i + 1 < parts.size()) {
+      // The font's name, quoted when it has spaces.
+      QString name = parts[++i];
+      while (name.startsWith(u'"') && !(name.size() > 1 && name.endsWith(u'"')) && i + 1 < parts.size()) name += u' ' + parts[++i];
+      name.remove(u'"');
+      text.Char.Font = FontNamed(name);
+      text.CharChanged();
+    } else if (parts[i].compare(u"\\s", Qt::CaseInsensitive) == 0 && i + 1 < parts.size()) {
+      text.Char.SizeHalfPoints = static_cast<std::uint16_t>(std::clamp(parts[++i].toInt() * 2, 0, 0xFFFF));
+      text.CharChanged();
+    }
+  }
+  if (code > 0xFFFF) {
+    FBuilder.AppendChar(QChar::highSurrogate(code), text);
+    FBuilder.AppendChar(QChar::lowSurrogate(code), text);
+  } else {
+    FBuilder.AppendChar(static_cast<char16_t>(code), text);
+  }
+}
+
+// The document's font of that name, added when the font table has none.
+std::uint16_t TRtfReader::FontNamed(const QString& name) {
+  const std::vector<TFontInfo>& fonts = FDoc.Fonts();
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    if (fonts[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<std::uint16_t>(i);
+  }
+  if (name.isEmpty() || fonts.size() >= kMaxFonts) return FState.Text.Char.Font;
+  return FDoc.AddFont(TFontInfo{name, TFontFamily::Nil, {}, TFontPitch::Default});
 }
 
 void TRtfReader::PopGroup() {
@@ -689,6 +888,7 @@ void TRtfReader::SelectFont(std::int32_t rtfFont) {
 void TRtfReader::ResolveDefaultFont() {
   const TRtfFont* font = FFonts.Find(FDeff);
   FPlainChar = TCharFormat{};
+  FPlainChar.SizeHalfPoints = kDefaultHalfPoints;
   FPlainPage = FDocPage;
   if (font != nullptr) {
     FPlainChar.Font = font->Index;

@@ -12,7 +12,7 @@ QString Color(TColorRef c) { return c == kAutoColor ? QStringLiteral("auto") : Q
 QString Describe(const TRichDocument& doc, const TCharFormat& f) {
   static const char* const underlines[] = {"", " ul", " uldb", " uld", " uldash", " ulwave", " ulth", " ulw"};
   QString s = f.Font == kNoFont ? QStringLiteral("font=-") : "font=" + doc.Fonts().at(f.Font).Name;
-  if (f.SizeHalfPoints) s += " fs=" + QString::number(f.SizeHalfPoints);
+  if (f.SizeHalfPoints != 24) s += " fs=" + QString::number(f.SizeHalfPoints);  // 24: RTF's 12 points
   if (f.Bold) s += " b";
   if (f.Italic) s += " i";
   if (f.Strike) s += " strike";
@@ -165,6 +165,8 @@ void TestRtfFormats::CharFormat_data() {
   QTest::newRow("plain resets display") << Rtf("\\caps\\embo\\up4\\charscalex50\\plain X") << "font=Arial";
   QTest::newRow("nosupersub") << Rtf("\\super\\nosupersub X") << "font=Arial";
   QTest::newRow("size") << Rtf("\\fs28 X") << "font=Arial fs=28";
+  QTest::newRow("size 0") << Rtf("\\fs0 X") << "font=Arial fs=0";
+  QTest::newRow("plain gives 12 points") << Rtf("\\fs40\\plain X") << "font=Arial";
   QTest::newRow("colour") << Rtf("\\cf1 X") << "font=Arial cf=ff0000";
   QTest::newRow("colour 0 is auto") << Rtf("\\cf1\\cf0 X") << "font=Arial";
   QTest::newRow("colour out of table") << Rtf("\\cf77 X") << "font=Arial";
@@ -347,16 +349,22 @@ void TestRtfFormats::FontTable() {
   // Grouped and inline entries, families, a name in the font's own code page,
   // and entries a reader must not take as names.
   const TRichDocument doc = ParseRichText(
-      "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset0{\\*\\panose 0202}Times New Roman{\\*\\falt Times};}"
-      "\\f1\\fswiss Arial;\\f2\\fmodern Courier;{\\f3\\fnil\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}}"
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 0202}Times New Roman{\\*\\falt Times};}"
+      "\\f1\\fswiss Arial;\\f2\\fmodern\\fprq1 Courier;{\\f3\\fnil\\fcharset204 {\\*\\falt \\'c0\\'f0}\\'c0\\'f0\\'e8\\'e0\\'eb;}}"
       "\\f3 X\\f2 Y}");
   QCOMPARE(doc.Fonts().size(), std::size_t(4));
   QCOMPARE(doc.Fonts()[0].Name, QStringLiteral("Times New Roman"));
   QCOMPARE(doc.Fonts()[0].Family, TFontFamily::Roman);
+  QCOMPARE(doc.Fonts()[0].AltName, QStringLiteral("Times"));
+  QCOMPARE(doc.Fonts()[0].Pitch, TFontPitch::Variable);
   QCOMPARE(doc.Fonts()[1].Name, QStringLiteral("Arial"));
   QCOMPARE(doc.Fonts()[1].Family, TFontFamily::Swiss);
   QCOMPARE(doc.Fonts()[2].Family, TFontFamily::Modern);
+  QCOMPARE(doc.Fonts()[2].Pitch, TFontPitch::Fixed);
+  QCOMPARE(doc.Fonts()[1].Pitch, TFontPitch::Default);
+  QCOMPARE(doc.Fonts()[1].AltName, QString());
   QCOMPARE(doc.Fonts()[3].Name, QString::fromUtf8("Ариал"));
+  QCOMPARE(doc.Fonts()[3].AltName, QString::fromUtf8("Ар"));
   QCOMPARE(doc.Text(), QStringLiteral("XY"));
   QCOMPARE(doc.CharFormats()[doc.Runs()[doc.RunAt(0)].Format].Font, std::uint16_t(3));
   QCOMPARE(doc.CharFormats()[doc.Runs()[doc.RunAt(1)].Format].Font, std::uint16_t(2));

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -33,13 +35,15 @@ private slots:
   void OpenErrors_data();
   void OpenErrors();
   void FolderIsAnOpenError();
+  void DeviceIsAnOpenError();
+  void PipeIsRead();
   void UnreadableFileIsAnOpenError();
   void LoadsRichTextFromFile();
   void FileIsOpenedReadOnlyAndClosed();
 
   void PlainText_data();
   void PlainText();
-  void DeepNestingFallsBackToPlainText();
+  void DeepNestingIsReadFlat();
   void DeepNestingInSkippedGroupIsNoError();
 
   void SingleBytePagesMatchTheSystemConverter_data();
@@ -89,6 +93,41 @@ void TestRtfLoading::OpenErrors() {
                                  .arg(QDir::currentPath(), shownPath);
     QCOMPARE(error.Message, expected);
   }
+}
+
+void TestRtfLoading::DeviceIsAnOpenError() {
+  // A chapter linked to a device would be read until the size limit or never
+  // end: it is refused at once.
+  for (const QString& device : {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom")}) {
+    QVERIFY(QFile::link(device, QStringLiteral("tableI.rtf")));
+    try {
+      LoadRichTextFile(QStringLiteral("tableI.rtf"));
+      QFAIL("no error");
+    } catch (const ELoadError& error) {
+      QCOMPARE(error.Kind, TLoadErrorKind::Open);
+      QCOMPARE(error.Message, QStringLiteral("Cannot open file \"%1/tableI.rtf\". Not a regular file").arg(QDir::currentPath()));
+    }
+    QFile::remove(QStringLiteral("tableI.rtf"));
+  }
+}
+
+void TestRtfLoading::PipeIsRead() {
+  QVERIFY(::mkfifo("pipe.rtf", 0600) == 0);
+  // The writer is another process, so that the loader's open finds it there.
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    const int fd = ::open("pipe.rtf", O_WRONLY);
+    const char rtf[] = "{\\rtf1 piped}";
+    const bool ok = fd >= 0 && ::write(fd, rtf, sizeof rtf - 1) == static_cast<ssize_t>(sizeof rtf - 1);
+    ::_exit(ok ? 0 : 1);
+  }
+  // The open does not wait for a writer; give the writer its moment first.
+  QTest::qWait(200);
+  const TRichDocument doc = LoadRichTextFile(QStringLiteral("pipe.rtf"));
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  QCOMPARE(doc.Text(), QStringLiteral("piped"));
+  QFile::remove(QStringLiteral("pipe.rtf"));
 }
 
 void TestRtfLoading::FolderIsAnOpenError() {
@@ -166,13 +205,18 @@ void TestRtfLoading::PlainText() {
   QCOMPARE(doc.Blocks().size(), static_cast<std::size_t>(text.count(QStringLiteral("\r\n")) + 1));
 }
 
-void TestRtfLoading::DeepNestingFallsBackToPlainText() {
-  // Nesting no word processor writes is the one error of the rich-text
-  // reading: the same bytes are shown as plain text.
-  const QByteArray rtf = "{\\rtf1 a" + QByteArray(100000, '{') + "b" + QByteArray(100000, '}') + "}";
-  const QString text = TextOf(rtf);
-  QCOMPARE(text.size(), rtf.size());
-  QVERIFY(text.startsWith(QStringLiteral("{\\rtf1 a{{{")));
+void TestRtfLoading::DeepNestingIsReadFlat() {
+  // A damaged stretch of groups past the depth limit is read flat: the rest of
+  // the chapter still reads as rich text, formats and destinations included.
+  const QByteArray deep = QByteArray(5000, '{') + "middle" + QByteArray(5000, '}');
+  QCOMPARE(TextOf("{\\rtf1\\ansi start " + deep + " end}"), QStringLiteral("start middle end"));
+  const TRichDocument doc = ParseRichText(Rtf("a " + deep + "{\\*\\x hidden}{\\b b}{\\info c}\\par d"));
+  QCOMPARE(doc.Text(), QStringLiteral("a middleb\r\nd"));
+  const auto boldAt = [&](std::uint32_t pos) { return doc.CharFormats()[doc.Runs()[doc.RunAt(pos)].Format].Bold; };
+  QVERIFY(boldAt(8) && !boldAt(2) && !boldAt(11));
+  // Past the limit a destination's group is skipped whole.
+  QCOMPARE(TextOf(Rtf(deep.left(4500) + "x{\\fonttbl{\\f0 F;}}y{\\fldrslt z}" + deep.right(4500) + " end")),
+           QStringLiteral("xyz end"));
 }
 
 void TestRtfLoading::DeepNestingInSkippedGroupIsNoError() {

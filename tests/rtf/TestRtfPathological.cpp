@@ -44,11 +44,11 @@ void TestRtfPathological::EndsWithText_data() {
   QTest::addColumn<QString>("start");
   QTest::addColumn<qsizetype>("size");
   const int million = 1000000;
-  QTest::newRow("a million nested groups") << "{\\rtf1 " + QByteArray(million, '{') + "x" << "{\\rtf1 {{" << qsizetype(million + 8);
-  QTest::newRow("a huge run of braces") << "{\\rtf1 " + QByteArray(20 * million, '{') << "{\\rtf1 {{" << qsizetype(20 * million + 7);
+  QTest::newRow("a million nested groups") << "{\\rtf1 " + QByteArray(million, '{') + "x" << "x" << qsizetype(1);
+  QTest::newRow("a huge run of braces") << "{\\rtf1 " + QByteArray(20 * million, '{') << "" << qsizetype(0);
   QTest::newRow("nested groups just under the limit")
       << "{\\rtf1 " + QByteArray(4000, '{') + "x" + QByteArray(4000, '}') + "}" << "x" << qsizetype(1);
-  QTest::newRow("a million closing braces") << "{\\rtf1 a" + QByteArray(million, '}') + "b}" << "ab" << qsizetype(2);
+  QTest::newRow("a million closing braces") << "{\\rtf1 a" + QByteArray(million, '}') + "b}" << "a" << qsizetype(1);
   QTest::newRow("bin2000000000") << QByteArray("{\\rtf1 a\\bin2000000000 xyz}") << "a" << qsizetype(1);
   // The picture cut short keeps its place as one object character.
   QTest::newRow("bin in a truncated picture") << QByteArray("{\\rtf1 a{\\pict\\bin2000000000 {{{") << "a\uFFFC" << qsizetype(2);
@@ -67,6 +67,10 @@ void TestRtfPathological::EndsWithText_data() {
   QTest::newRow("a million stars") << Rtf(Repeat("\\*", million) + "x") << "x" << qsizetype(1);
   QTest::newRow("unbalanced skipped group at end") << Rtf("a{\\*\\x " + QByteArray(million, '{')) << "a" << qsizetype(1);
   QTest::newRow("a million empty groups") << Rtf(Repeat("{}", million) + "x") << "x" << qsizetype(1);
+  // A real chapter with one damaged stretch of 5,000 '{': the rest still reads.
+  QTest::newRow("5,000 nested groups in a chapter")
+      << Rtf("\\pard\\intbl a\\cell b\\cell\\row " + QByteArray(5000, '{') + "\\b c" + QByteArray(5000, '}') + "\\par d")
+      << "a\tb\r\nc\r\nd" << qsizetype(9);
   QTest::newRow("a million cells") << Rtf(Repeat("\\cell", million) + "\\row") << "\t\t\t" << qsizetype(million - 1);
 }
 
@@ -76,7 +80,7 @@ void TestRtfPathological::EndsWithText() {
   QFETCH(qsizetype, size);
   const QString text = TextOf(rtf);
   QCOMPARE(text.size(), size);
-  QVERIFY2(text.startsWith(start), qPrintable(text.left(20)));
+  QVERIFY2(start.isEmpty() || text.startsWith(start), qPrintable(text.left(20)));
 }
 
 void TestRtfPathological::ManyDistinctFormatsStayLinear_data() {

@@ -12,6 +12,7 @@ private slots:
   void Text_data();
   void Text();
   void EveryKnownWordIsFound();
+  void DestinationsAreKnownWithoutStar();
 };
 
 void TestRtfText::Text_data() {
@@ -141,12 +142,48 @@ void TestRtfText::Text_data() {
   QTest::newRow("truncated after backslash") << QByteArray("{\\rtf1 text\\") << "text";
   QTest::newRow("truncated in skipped group") << QByteArray("{\\rtf1 text{\\*\\foo bar") << "text";
   QTest::newRow("truncated in font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari") << "";
-  QTest::newRow("stray closing brace") << QByteArray("{\\rtf1 a}b}c") << "abc";
+  // The brace that closes the outermost group ends the document.
+  QTest::newRow("text after the root group") << QByteArray("{\\rtf1 a}b}c") << "a";
+  QTest::newRow("a second document after the first") << QByteArray("{\\rtf1 a}\r\n{\\rtf1 b}") << "a";
   QTest::newRow("text after the document") << QByteArray("{\\rtf1 a}\r\n\0", 13) << "a";
   QTest::newRow("unknown words ignored") << Rtf("\\foo\\bar12 a\\baz-3 b") << "ab";
   QTest::newRow("minus without digits is text") << Rtf("\\li- a") << "- a";
   QTest::newRow("overlong word") << Rtf("\\" + QByteArray(100, 'x') + " a") << "a";
   QTest::newRow("huge parameter") << Rtf("\\fs99999999999999999999 a\\li-99999999999999 b") << "ab";
+  // Constructs real files trip on.
+  QTest::newRow("destination without star") << Rtf("{\\wgrffmtfilter 2450}{\\xmlnstbl {\\xmlns1 u}}x") << "x";
+  QTest::newRow("ansicpg Mac Cyrillic") << QByteArray("{\\rtf1\\ansi\\ansicpg10007 \\'80\\'e0}") << QString::fromUtf8("Аа");
+  QTest::newRow("ansicpg Mac Japanese") << QByteArray("{\\rtf1\\ansi\\ansicpg10001 \\'82\\'a0}") << QString::fromUtf8("あ");
+  QTest::newRow("fcharset Mac Shift-JIS")
+      << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0\\'93\\'fa}") << QString::fromUtf8("あ日");
+  QTest::newRow("fcharset Mac Cyrillic")
+      << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset89 X;}}\\f0 \\'80}") << QString::fromUtf8("А");
+  QTest::newRow("upr takes the unicode half")
+      << Rtf("a{\\upr{\\b ansi ?}{\\*\\ud{uni \\u1071?}}}b") << QString::fromUtf8("auni Яb");
+  QTest::newRow("symbol field with empty result")
+      << Rtf("a{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\"}{\\fldrslt}}b") << "aJb";
+  QTest::newRow("symbol field without result") << Rtf("{\\field{\\*\\fldinst SYMBOL 0x41 \\\\s 10}}") << "A";
+  QTest::newRow("symbol field in unicode") << Rtf("{\\field{\\*\\fldinst SYMBOL 8226 \\\\u}{\\fldrslt }}")
+                                           << QString::fromUtf8("•");
+  QTest::newRow("field result as written")
+      << Rtf("{\\field{\\*\\fldinst SYMBOL 74}{\\fldrslt B}}{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}") << "B7";
+  QTest::newRow("footnotes and endnotes count apart")
+      << Rtf("a{\\super\\chftn}{\\footnote{\\super\\chftn} n}b{\\super\\chftn}{\\footnote \\ftnalt{\\super\\chftn} e}"
+             "c{\\super\\chftn}{\\*\\footnote n}d{\\super\\chftn}{\\footnote\\ftnalt e}")
+      << "a1b1c2d2";
+  QTest::newRow("note formats and starts")
+      << Rtf("\\ftnnalc\\aftnnruc\\ftnstart3\\aftnstart4 a\\chftn{\\footnote n}b\\chftn{\\footnote\\ftnalt e}"
+             "c\\chftn{\\footnote n}d\\chftn{\\footnote\\ftnalt e}")
+      << "acbIVcddV";
+  QTest::newRow("chicago and roman notes")
+      << Rtf("\\ftnnchi\\aftnnrlc a\\chftn{\\footnote n}\\chftn{\\footnote n}\\chftn{\\footnote\\ftnalt e}")
+      << QString::fromUtf8("a*†i");
+  // The fallback of \\uN counts text bytes, \\'hh, control words and control
+  // symbols one each; a brace ends it.
+  QTest::newRow("a control word as the fallback") << Rtf("\\uc1\\u8226 \\tab x") << QString::fromUtf8("•x");
+  QTest::newRow("fallback of two") << Rtf("\\uc2\\u8226\\'95\\~x") << QString::fromUtf8("•x");
+  QTest::newRow("a brace ends the fallback") << Rtf("\\uc3\\u8226{x}y") << QString::fromUtf8("•xy");
+  QTest::newRow("hidden text stays hidden") << Rtf("{\\v a\\~b\\_c\\-d\\u1071?\\tab}e") << "e";
   QTest::newRow("whitespace before header") << QByteArray(" \r\n\t{\\rtf1 a}") << "a";
   QTest::newRow("byte-order mark before header") << QByteArray("\xEF\xBB\xBF{\\rtf1 a}") << "a";
 }
@@ -172,6 +209,20 @@ void TestRtfText::EveryKnownWordIsFound() {
   for (const std::string_view miss : {"pa", "parx", "cellxx", "listoverridetabl", "listoverridetablex", "B"}) {
     QCOMPARE(LookupRtfWord(miss, RtfWordHead(miss)).Id, TRtfWordId::None);
   }
+}
+
+void TestRtfText::DestinationsAreKnownWithoutStar() {
+  // Damaged files leave out the \\*: every destination that shows nothing is
+  // still skipped, and one whose text is part of the text still shows it.
+#define TOM3_CHECK_DESTINATION(word, id, kind, def)                                        \
+  if (TRtfWordKind::kind == TRtfWordKind::Skip) {                                          \
+    QVERIFY2(TextOf(Rtf("{\\" #word " inside}x")) == QStringLiteral("x"), #word);            \
+  } else if (TRtfWordKind::kind == TRtfWordKind::Inline) {                                 \
+    QVERIFY2(TextOf(Rtf("{\\" #word " inside}x")) == QStringLiteral("insidex"), #word);      \
+    QVERIFY2(TextOf(Rtf("{\\*\\" #word " inside}x")) == QStringLiteral("x"), #word);         \
+  }
+  TOM3_RTF_WORDS(TOM3_CHECK_DESTINATION, TOM3_CHECK_DESTINATION)
+#undef TOM3_CHECK_DESTINATION
 }
 
 QTEST_APPLESS_MAIN(TestRtfText)
