@@ -12,7 +12,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -113,19 +112,14 @@ void TestRtfLoading::DeviceIsAnOpenError() {
 
 void TestRtfLoading::PipeIsRead() {
   QVERIFY(::mkfifo("pipe.rtf", 0600) == 0);
-  // The writer is another process, so that the loader's open finds it there.
-  const pid_t writer = ::fork();
-  if (writer == 0) {
-    const int fd = ::open("pipe.rtf", O_WRONLY);
-    const char rtf[] = "{\\rtf1 piped}";
-    const bool ok = fd >= 0 && ::write(fd, rtf, sizeof rtf - 1) == static_cast<ssize_t>(sizeof rtf - 1);
-    ::_exit(ok ? 0 : 1);
-  }
-  // The open does not wait for a writer; give the writer its moment first.
-  QTest::qWait(200);
+  // The writer holds the pipe open with the whole chapter in it: the loader
+  // takes what there is and stops when nothing more comes.
+  const int writer = ::open("pipe.rtf", O_RDWR | O_NONBLOCK);
+  QVERIFY(writer >= 0);
+  const char rtf[] = "{\\rtf1 piped}";
+  QCOMPARE(::write(writer, rtf, sizeof rtf - 1), static_cast<ssize_t>(sizeof rtf - 1));
   const TRichDocument doc = LoadRichTextFile(QStringLiteral("pipe.rtf"));
-  int status = 0;
-  ::waitpid(writer, &status, 0);
+  ::close(writer);
   QCOMPARE(doc.Text(), QStringLiteral("piped"));
   QFile::remove(QStringLiteral("pipe.rtf"));
 }
