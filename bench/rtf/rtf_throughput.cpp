@@ -3,7 +3,7 @@
 //
 //   rtf_throughput FILE [--repeat N] [--no-compare] [--tool-timeout SECONDS]
 //
-// Prints MB/s (best of N reads, one core), the peak resident memory the read
+// Reports (BenchReport.h) MB/s (best of N reads, one core), the peak resident memory the read
 // added per byte of the file (document included), the time of a one-pass byte
 // histogram of the same file (the floor of any reader that looks at every
 // byte) and the reader's time as a multiple of it, and the time of each
@@ -11,6 +11,7 @@
 // --tool-timeout seconds, past 4 GB of memory, or once it is slower than the
 // fastest one before it.
 
+#include "BenchReport.h"
 #include "rtf/TChapterLoader.h"
 
 #include <QString>
@@ -183,13 +184,12 @@ int main(int argc, char** argv) {
   double floor = 1e30;
   std::uint64_t checksum = 0;
   for (int i = 0; i < repeat; ++i) floor = std::min(floor, HistogramSeconds(file, checksum));
-  std::printf("file            %s\n", file.c_str());
-  std::printf("size            %.1f MB, %zu characters of text\n", megabytes, characters);
-  std::printf("reader          %.3f s  %.0f MB/s (best of %d)\n", best, megabytes / best, repeat);
-  std::printf("peak memory     %.2f bytes per file byte (%.1f MB per MB)\n", bytesPerByte, bytesPerByte);
+  PrintFigure("reading throughput", megabytes / best, "MB/s");
+  PrintFigure("reading time", best, "s");
+  PrintFigure("reader memory per file byte", bytesPerByte, "B/B");
   if (floor > 0) {
-    std::printf("byte histogram  %.3f s  %.0f MB/s: the reader takes %.1fx its time\n", floor, megabytes / floor,
-                best / floor);
+    PrintFigure("byte histogram time", floor, "s");
+    PrintFigure("reading time / byte histogram time", best / floor, "x");
   }
 
   if (!compare) return 0;
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& tool : tools) {
     if (!ToolExists(tool.Name)) {
-      std::printf("%-15s not installed\n", tool.Name);
+      std::fprintf(stderr, "%s not installed\n", tool.Name);
       continue;
     }
     // A converter slower than the fastest so far cannot change the ratio
@@ -214,11 +214,12 @@ int main(int argc, char** argv) {
     bool timedOut = false;
     const std::optional<double> seconds = TimeTool(tool.Args, limit, timedOut);
     if (!seconds) {
-      std::printf("%-15s failed\n", tool.Name);
+      std::fprintf(stderr, "%s failed\n", tool.Name);
       continue;
     }
-    std::printf("%-15s %.3f s%s  reader is %s%.0fx faster\n", tool.Name, *seconds, timedOut ? " (stopped)" : "",
-                timedOut ? ">= " : "", *seconds / best);
+    // A stopped converter's time, and so our speed-up over it, is a lower bound.
+    PrintFigure((std::string(tool.Name) + " time").c_str(), *seconds, "s", timedOut);
+    PrintFigure((std::string(tool.Name) + " time / reading time").c_str(), *seconds / best, "x", timedOut);
     // A stopped converter's time is a lower bound: the fastest is then known
     // only to be at least the smallest of the times.
     if (fastest == 0 || *seconds < fastest) {
@@ -226,6 +227,6 @@ int main(int argc, char** argv) {
       fastestIsBound = timedOut;
     }
   }
-  if (fastest > 0) std::printf("vs fastest      %s%.0fx\n", fastestIsBound ? ">= " : "", fastest / best);
+  if (fastest > 0) PrintFigure("fastest converter time / reading time", fastest / best, "x", fastestIsBound);
   return 0;
 }

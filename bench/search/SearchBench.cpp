@@ -6,9 +6,11 @@
 //   tom3_search_bench --rows N               (a table built in memory instead)
 //
 // TOM3_BENCH_QUERY and TOM3_BENCH_MISSING (set by bench/run) name a query found near
-// the end and one found nowhere. Prints one "name: value unit" line per figure.
+// the end and one found nowhere. Reports one table row per figure (BenchReport.h).
 
+#include "BenchReport.h"
 #include "content/ChapterCatalogue.h"
+#include "form/ApplicationTitle.h"
 #include "form/LineSearch.h"
 #include "controls/TApplication.h"
 #include "richtext/TRichView.h"
@@ -46,8 +48,6 @@ double MedianMs(int repeats, const std::function<void()>& work) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
-
-void Print(const char* name, double value, const char* unit) { std::printf("%s: %.3f %s\n", name, value, unit); }
 
 // The baseline: glibc's memmem over the text's bytes for the key's bytes, which
 // knows nothing of lines; a match at an odd byte offset is skipped.
@@ -103,11 +103,11 @@ void BenchSearch(const QString& text, const QString& query, const char* label) {
   }
   char name[128];
   std::snprintf(name, sizeof name, "search, %s", label);
-  Print(name, oursMs, "ms");
+  PrintFigure(name, oursMs, "ms");
   std::snprintf(name, sizeof name, "memmem baseline, %s", label);
-  Print(name, baseMs, "ms");
+  PrintFigure(name, baseMs, "ms");
   std::snprintf(name, sizeof name, "search / memmem, %s", label);
-  Print(name, oursMs / std::max(baseMs, 1e-6), "x");
+  PrintFigure(name, oursMs / std::max(baseMs, 1e-6), "x");
 }
 
 // The whole click in the real window: handler, selection, scrolling and the
@@ -135,7 +135,7 @@ void BenchClick(const QString& chapterFile, const QString& query) {
   open.start();
   Application->Guard([] { Form1->TreeView1Click(Form1->TreeView1); });
   QApplication::processEvents();
-  Print("opening the chapter", static_cast<double>(open.nsecsElapsed()) / 1e6, "ms");
+  PrintFigure("opening the chapter", static_cast<double>(open.nsecsElapsed()) / 1e6, "ms");
 
   QWidget* viewport = Form1->RichEdit1->View()->viewport();
   const double clickMs = MedianMs(kClickRepeats, [&] {
@@ -144,8 +144,8 @@ void BenchClick(const QString& chapterFile, const QString& query) {
     viewport->repaint();
   });
   if (Form1->RichEdit1->SelLength() != query.size()) std::fprintf(stderr, "the click found no match\n");
-  Print("click to painted match", clickMs, "ms");
-  Print("click to painted match / frame (16.7 ms)", clickMs / (1000.0 / 60.0), "x");
+  PrintFigure("click to painted match", clickMs, "ms");
+  PrintFigure("click to painted match / frame (16.7 ms)", clickMs / (1000.0 / 60.0), "x");
   QDir::setCurrent(oldCurrent);
 }
 
@@ -154,7 +154,7 @@ void BenchClick(const QString& chapterFile, const QString& query) {
 int main(int argc, char** argv) {
   TApplication application(argc, argv);
   Application->Initialize();
-  Application->SetTitle(QStringLiteral("Тавролин"));
+  Application->SetTitle(ApplicationTitle());
   const QStringList args = QApplication::arguments().mid(1);
   if (args.isEmpty()) {
     std::fprintf(stderr, "usage: tom3_search_bench CHAPTER.rtf [QUERY] | --rows N\n");
@@ -181,10 +181,10 @@ int main(int argc, char** argv) {
     }
   }
   if (found.isEmpty() || FindLineStart(text, found) < 0) found = QueryNearTheEnd(text);
-  Print("chapter text", static_cast<double>(text.size()) / 1e6, "M chars");
-  Print("lines", static_cast<double>(text.count(QChar(u'\n')) + 1), "");
+  PrintFigure("chapter text", static_cast<double>(text.size()) / 1e6, "M chars");
+  PrintFigure("lines", static_cast<double>(text.count(QChar(u'\n')) + 1), "");
   BenchSearch(text, missing, "missing query");
-  Print("match at", 100.0 * static_cast<double>(FindLineStart(text, found)) / static_cast<double>(text.size()),
+  PrintFigure("match at", 100.0 * static_cast<double>(FindLineStart(text, found)) / static_cast<double>(text.size()),
         "% of the text");
   BenchSearch(text, found, "match near the end");
   if (!chapterFile.isEmpty()) BenchClick(chapterFile, found);

@@ -6,8 +6,9 @@
 //   tom3_view_bench --rows N [--qtextedit]     (a table built in memory instead of a file)
 //   tom3_view_bench --hostile [--smoke]        (hostile documents against plain ones of their size)
 //
-// Prints one "name value" line per figure.
+// Reports one table row per figure (BenchReport.h).
 
+#include "BenchReport.h"
 #include "TDocumentFixtures.h"
 #include "richtext/TRichView.h"
 #include "rtf/TChapterLoader.h"
@@ -39,7 +40,6 @@ double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsEl
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
-void Print(const char* name, double value) { std::printf("%-36s %.3f\n", name, value); }
 
 // Fills a QTextEdit the ordinary way: paragraphs as blocks, runs of rows as QTextTables.
 double QTextEditFillAndPaint(const TRichDocument& doc) {
@@ -289,12 +289,13 @@ int Hostile(bool smoke) {
     const TOpenAndJump a = Measure(view, hostile, repeat);
     const TOpenAndJump b = Measure(view, plain, repeat);
     view.SetDocument(TRichDocument());
-    const std::string name = std::string("hostile_") + c.Name;
-    Print((name + "_characters").c_str(), static_cast<double>(hostile.Text().size()));
-    Print((name + "_open_ms").c_str(), a.OpenMs);
-    Print((name + "_open_over_plain").c_str(), a.OpenMs / b.OpenMs);
-    Print((name + "_jump_ms").c_str(), a.JumpMs);
-    Print((name + "_jump_over_plain").c_str(), a.JumpMs / b.JumpMs);
+    // "hostile <case>, <column>": bench/run sets them out as a table of cases.
+    const std::string name = std::string("hostile ") + c.Name + ", ";
+    PrintFigure((name + "characters").c_str(), static_cast<double>(hostile.Text().size()), "");
+    PrintFigure((name + "open").c_str(), a.OpenMs, "ms");
+    PrintFigure((name + "open / plain").c_str(), a.OpenMs / b.OpenMs, "x");
+    PrintFigure((name + "jump to end").c_str(), a.JumpMs, "ms");
+    PrintFigure((name + "jump / plain").c_str(), a.JumpMs / b.JumpMs, "x");
     std::fflush(stdout);
   }
   return 0;
@@ -370,20 +371,19 @@ int main(int argc, char** argv) {
     const auto end = static_cast<std::uint32_t>(view.Text().size());
 
     const auto& blocks = view.Document().Blocks();
-    Print("blocks", static_cast<double>(blocks.size()));
-    Print("characters", static_cast<double>(end));
-    if (fileBytes > 0) Print("file_bytes", static_cast<double>(fileBytes));
-    Print("read_ms", readMs);
-    Print("first_paint_ms", firstPaintMs);
-    Print("first_paint_over_read", firstPaintMs / readMs);
-    Print("set_document_ms", setDocumentMs);
-    Print("paint_ms", paintMs);
-    Print("layouts_at_first_paint", static_cast<double>(layoutsAtFirstPaint));
-    Print("jump_end_repaint_ms_median", jumps[jumps.size() / 2]);
-    Print("jump_end_repaint_ms_max", jumps.back());
+    PrintFigure("blocks", static_cast<double>(blocks.size()), "");
+    PrintFigure("characters", static_cast<double>(end), "");
+    PrintFigure("read", readMs, "ms");
+    PrintFigure("first paint", firstPaintMs, "ms");
+    PrintFigure("first paint over read", firstPaintMs / readMs, "x");
+    PrintFigure("set document", setDocumentMs, "ms");
+    PrintFigure("paint", paintMs, "ms");
+    PrintFigure("layouts at first paint", static_cast<double>(layoutsAtFirstPaint), "");
+    PrintFigure("jump end repaint median", jumps[jumps.size() / 2], "ms");
+    PrintFigure("jump end repaint max", jumps.back(), "ms");
     const double heap = heapAfter > heapBefore ? static_cast<double>(heapAfter - heapBefore) : 0;
-    Print("memory_bytes", heap);
-    if (fileBytes > 0) Print("memory_per_file_byte", heap / static_cast<double>(fileBytes));
+    PrintFigure("memory", heap / 1e6, "MB");
+    if (fileBytes > 0) PrintFigure("memory per file byte", heap / static_cast<double>(fileBytes), "");
 
     // The header rows pinned at the top cost nothing measurable on a jump to the end:
     // the same chapter with them and without, taking turns, best of each.
@@ -401,10 +401,10 @@ int main(int argc, char** argv) {
         if (headers) pinnedHeight = view.PinnedHeight();
       }
     }
-    Print("pinned_header_px_at_end", pinnedHeight);
-    Print("jump_end_pinned_ms_median", pinnedMs);
-    Print("jump_end_unpinned_ms_median", unpinnedMs);
-    Print("jump_end_pinned_over_unpinned", pinnedMs / unpinnedMs);
+    PrintFigure("pinned header px at end", pinnedHeight, "");
+    PrintFigure("jump end pinned median", pinnedMs, "ms");
+    PrintFigure("jump end unpinned median", unpinnedMs, "ms");
+    PrintFigure("jump end pinned over unpinned", pinnedMs / unpinnedMs, "x");
 
     if (qtextedit) {
       // Reading, filling and the first paint, as the view's figure counts them.
@@ -412,8 +412,8 @@ int main(int argc, char** argv) {
       timer.start();
       const TRichDocument doc = read();
       const double baseline = Ms(timer) + QTextEditFillAndPaint(doc);
-      Print("qtextedit_ms", baseline);
-      Print("qtextedit_over_view", baseline / firstPaintMs);
+      PrintFigure("qtextedit", baseline, "ms");
+      PrintFigure("qtextedit over view", baseline / firstPaintMs, "x");
     }
   } catch (const ELoadError& error) {
     std::fprintf(stderr, "%s\n", qPrintable(error.Message));

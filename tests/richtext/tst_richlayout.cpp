@@ -156,6 +156,20 @@ private slots:
              qPrintable(QString::number(view.LayoutCount())));
   }
 
+  // The count is of the document shown: a benchmark that shows the same chapter
+  // again must read the same count, not the sum over every time it was shown.
+  void TheLayoutCountStartsAgainWithEachDocument() {
+    TRichView& view = Show(Fixtures::Paragraphs(Lines(1000)));
+    view.viewport()->grab();
+    const std::size_t first = view.LayoutCount();
+    QVERIFY(first > 0);
+    for (int again = 0; again < 2; ++again) {
+      view.SetDocument(Fixtures::Paragraphs(Lines(1000)));
+      view.viewport()->grab();
+      QCOMPARE(view.LayoutCount(), first);
+    }
+  }
+
   void EveryDrawnCellIsInTheHorizontalRange_data() {
     QTest::addColumn<int>("edges");
     QTest::addColumn<int>("cells");
