@@ -220,16 +220,21 @@ QString TClipboardExport::Text(QStringView lineBreak) const {
   return out;
 }
 
-void TClipboardExport::HtmlRuns(QString& out, std::uint32_t from, std::uint32_t to) const {
+template <typename TVisit>
+void TClipboardExport::ForEachRun(std::uint32_t from, std::uint32_t to, TVisit&& visit) const {
   const std::vector<TRun>& runs = FDocument.Runs();
-  const QString& text = FDocument.Text();
   if (from >= to || runs.empty()) return;
   for (std::size_t r = FDocument.RunAt(from); r < runs.size() && runs[r].Start < to; ++r) {
     const std::uint32_t a = std::max(runs[r].Start, from);
     const std::uint32_t b = r + 1 < runs.size() ? std::min(runs[r + 1].Start, to) : to;
     if (b <= a) continue;
-    const TCharFormat& f =
-        runs[r].Format < FDocument.CharFormats().size() ? FDocument.CharFormats()[runs[r].Format] : kDefaultChar;
+    visit(a, b, runs[r].Format < FDocument.CharFormats().size() ? FDocument.CharFormats()[runs[r].Format] : kDefaultChar);
+  }
+}
+
+void TClipboardExport::HtmlRuns(QString& out, std::uint32_t from, std::uint32_t to) const {
+  const QString& text = FDocument.Text();
+  ForEachRun(from, to, [&](std::uint32_t a, std::uint32_t b, const TCharFormat& f) {
     QStringList style;
     if (f.Font < FDocument.Fonts().size())
       style << QStringLiteral("font-family:'%1'").arg(FDocument.Fonts()[f.Font].Name.toHtmlEscaped());
@@ -247,7 +252,7 @@ void TClipboardExport::HtmlRuns(QString& out, std::uint32_t from, std::uint32_t 
     const QString escaped = HtmlEscaped(QStringView(text).mid(a, b - a));
     if (style.isEmpty()) out += escaped;
     else out += QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(u';'), escaped);
-  }
+  });
 }
 
 QString TClipboardExport::Html() const {
@@ -314,15 +319,8 @@ QString TClipboardExport::Html() const {
 }
 
 void TClipboardExport::RtfRuns(QByteArray& out, std::uint32_t from, std::uint32_t to, std::vector<TColorRef>& colors) const {
-  const std::vector<TRun>& runs = FDocument.Runs();
   const QString& text = FDocument.Text();
-  if (from >= to || runs.empty()) return;
-  for (std::size_t r = FDocument.RunAt(from); r < runs.size() && runs[r].Start < to; ++r) {
-    const std::uint32_t a = std::max(runs[r].Start, from);
-    const std::uint32_t b = r + 1 < runs.size() ? std::min(runs[r + 1].Start, to) : to;
-    if (b <= a) continue;
-    const TCharFormat& f =
-        runs[r].Format < FDocument.CharFormats().size() ? FDocument.CharFormats()[runs[r].Format] : kDefaultChar;
+  ForEachRun(from, to, [&](std::uint32_t a, std::uint32_t b, const TCharFormat& f) {
     out += '{';
     // Font 0 is the window's; the document's own follow it.
     RtfWord(out, "\\f", f.Font < FDocument.Fonts().size() ? f.Font + 1 : 0);
@@ -351,7 +349,7 @@ void TClipboardExport::RtfRuns(QByteArray& out, std::uint32_t from, std::uint32_
     out += ' ';
     RtfEscape(out, QStringView(text).mid(a, b - a));
     out += '}';
-  }
+  });
 }
 
 void TClipboardExport::RtfParaFormat(QByteArray& out, const TParaFormat& para) const {

@@ -47,6 +47,9 @@ private:
   };
 
   const TParaFormat& Para(std::uint32_t index) const;
+  // Each run's part of [from, to), with its character format.
+  template <typename TVisit>
+  void ForEachRun(std::uint32_t from, std::uint32_t to, TVisit&& visit) const;
   // The text of [from, to) with its character formats, as HTML spans or RTF groups.
   void HtmlRuns(QString& out, std::uint32_t from, std::uint32_t to) const;
   void RtfRuns(QByteArray& out, std::uint32_t from, std::uint32_t to, std::vector<TColorRef>& colors) const;

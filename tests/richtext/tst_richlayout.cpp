@@ -1,4 +1,5 @@
 #include "TDocumentFixtures.h"
+#include "TViewFixture.h"
 #include "richtext/TLayoutCache.h"
 #include "richtext/TRichView.h"
 #include "support/TestMain.h"
@@ -14,15 +15,7 @@ class TestRichLayout : public QObject {
   std::unique_ptr<TRichView> FView;
 
   TRichView& Show(TRichDocument doc, QSize size = QSize(400, 300)) {
-    FView = std::make_unique<TRichView>();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    FView->setFont(font);
-    FView->resize(size);
-    FView->show();
-    QApplication::processEvents();
-    FView->SetDocument(std::move(doc));
-    QApplication::processEvents();
+    FView = Fixtures::ShowView(std::move(doc), size, Fixtures::TLoad::IntoShownView);
     return *FView;
   }
 

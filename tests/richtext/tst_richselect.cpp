@@ -1,6 +1,7 @@
 // Selecting, zooming and scrolling as a reader of long tables does: pinned header
 // rows, found lines brought up with their context, numbers and paragraphs taken whole.
 #include "TDocumentFixtures.h"
+#include "TViewFixture.h"
 #include "richtext/TRichView.h"
 #include "support/TestMain.h"
 
@@ -53,14 +54,7 @@ class TestRichSelect : public QObject {
   std::unique_ptr<TRichView> FView;
 
   TRichView& Show(TRichDocument doc, QSize size = QSize(400, 300)) {
-    FView = std::make_unique<TRichView>();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    FView->setFont(font);
-    FView->resize(size);
-    FView->SetDocument(std::move(doc));
-    FView->show();
-    QApplication::processEvents();
+    FView = Fixtures::ShowView(std::move(doc), size);
     return *FView;
   }
 

@@ -1,4 +1,5 @@
 #include "TDocumentFixtures.h"
+#include "TViewFixture.h"
 #include "richtext/TRichView.h"
 #include "rtf/TChapterLoader.h"
 #include "support/TestMain.h"
@@ -34,14 +35,7 @@ class TestRichView : public QObject {
   std::unique_ptr<TRichView> FView;
 
   TRichView& Show(TRichDocument doc, QSize size = QSize(400, 300)) {
-    FView = std::make_unique<TRichView>();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    FView->setFont(font);
-    FView->resize(size);
-    FView->SetDocument(std::move(doc));
-    FView->show();
-    QApplication::processEvents();
+    FView = Fixtures::ShowView(std::move(doc), size);
     return *FView;
   }
 
