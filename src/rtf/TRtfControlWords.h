@@ -368,7 +368,7 @@ enum class TRtfWordKind : std::uint8_t {
   X(ftnstart, FtnStart, Document, 1)                                    \
   X(aftnstart, AFtnStart, Document, 1)                                  \
   X(ftnalt, FtnAlt, Document, 0)                                        \
-  /* the specification's other destinations: known without \\* too */   \
+  /* RTF 1.9.1's other destinations: known without \\* too */   \
   A(atnicn, Skipped, Skip, 0)                                           \
   A(atnparent, Skipped, Skip, 0)                                        \
   A(atnref, Skipped, Skip, 0)                                           \
