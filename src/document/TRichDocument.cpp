@@ -317,3 +317,17 @@ void TRichDocument::Truncate(std::uint32_t maxCharacters) {
   }
   FBlockOpen = FRowOpen = FCellOpen = false;
 }
+
+namespace {
+
+template <typename TFormat>
+const TFormat& EntryOrDefault(const std::vector<TFormat>& table, std::uint32_t index) {
+  static const TFormat kDefault;
+  return index < table.size() ? table[index] : kDefault;
+}
+
+}  // namespace
+
+const TCharFormat& TRichDocument::CharFormatAt(std::uint32_t index) const { return EntryOrDefault(FCharFormats, index); }
+const TParaFormat& TRichDocument::ParaFormatAt(std::uint32_t index) const { return EntryOrDefault(FParaFormats, index); }
+const TRowFormat& TRichDocument::RowFormatAt(std::uint32_t index) const { return EntryOrDefault(FRowFormats, index); }

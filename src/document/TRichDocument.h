@@ -19,6 +19,7 @@
 
 using TColorRef = std::uint32_t;                // 0x00RRGGBB
 inline constexpr TColorRef kAutoColor = 0xFF000000u;  // "no colour of its own"
+inline constexpr bool IsAutoColor(TColorRef color) { return (color & kAutoColor) != 0; }
 
 enum class TFontFamily : std::uint8_t {
   Nil,     // unknown or default
@@ -289,6 +290,11 @@ public:
   const std::vector<TCharFormat>& CharFormats() const { return FCharFormats; }
   const std::vector<TParaFormat>& ParaFormats() const { return FParaFormats; }
   const std::vector<TRowFormat>& RowFormats() const { return FRowFormats; }
+  // The entry at index, or the default format past the table's end (documents built
+  // by hand need not intern one).
+  const TCharFormat& CharFormatAt(std::uint32_t index) const;
+  const TParaFormat& ParaFormatAt(std::uint32_t index) const;
+  const TRowFormat& RowFormatAt(std::uint32_t index) const;
   const std::vector<TCellParagraph>& CellParagraphs() const { return FCellParagraphs; }
   const std::vector<TPicture>& Pictures() const { return FPictures; }
   QByteArrayView PictureBytes(const TPicture& picture) const;

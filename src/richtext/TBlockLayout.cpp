@@ -43,15 +43,10 @@ const TCellFormat& DefaultCellFormat() {
   return kFormat;
 }
 
-const TParaFormat& ParaOf(const TRichDocument& document, std::uint32_t index) {
-  static const TParaFormat kDefaultPara;
-  return index < document.ParaFormats().size() ? document.ParaFormats()[index] : kDefaultPara;
-}
-
 // The paragraph format of a plain paragraph block, or null for a row.
 const TParaFormat* PlainParaOf(const TRichDocument& document, const TBlock* block) {
   if (!block || block->Row >= 0) return nullptr;
-  return &ParaOf(document, block->ParaFormat);
+  return &document.ParaFormatAt(block->ParaFormat);
 }
 
 Qt::Alignment QtAlign(TAlign align) {
@@ -76,7 +71,7 @@ bool HasLine(const TBorder& border) { return border.Style != TBorderStyle::None;
 
 bool HasFrame(const TParaFormat& para) {
   return HasLine(para.Top) || HasLine(para.Bottom) || HasLine(para.Left) || HasLine(para.Right) ||
-         !TFormatCache::IsAuto(para.Shading);
+         !IsAutoColor(para.Shading);
 }
 
 // Paragraphs one after another with the same borders and indents share one frame.
@@ -121,7 +116,7 @@ qreal BorderThickness(const TBorder& border, qreal pixelsPerTwip) {
 void DrawSide(QPainter& painter, const TBorder& border, QPointF from, QPointF to, QPointF inward, qreal pixelsPerTwip,
               QColor autoColor) {
   if (!HasLine(border)) return;
-  QColor color = TFormatCache::IsAuto(border.Color) ? autoColor : TFormatCache::Color(border.Color);
+  QColor color = IsAutoColor(border.Color) ? autoColor : TFormatCache::Color(border.Color);
   // Raised and sunk borders: light where the light falls (top, left), dark opposite.
   const bool litSide = inward.x() > 0 || inward.y() > 0;
   if (border.Style == TBorderStyle::Emboss || border.Style == TBorderStyle::Engrave) {
@@ -219,7 +214,7 @@ TBlockLayout::TBlockLayout(const TRichDocument& document, const TBlock& b, const
 
 void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBlock& block, const TBlock* above,
                                         const TBlock* below, TFormatCache& formats, qreal width, bool continued) {
-  const TParaFormat& para = ParaOf(document, block.ParaFormat);
+  const TParaFormat& para = document.ParaFormatAt(block.ParaFormat);
   const TParaFormat* abovePara = PlainParaOf(document, above);
   const TParaFormat* belowPara = PlainParaOf(document, below);
   qreal before = std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
@@ -269,7 +264,7 @@ void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBl
 qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start,
                                     std::uint32_t length, std::uint32_t paraFormat, qreal left, qreal top, qreal width,
                                     int box) {
-  const TParaFormat& para = ParaOf(document, paraFormat);
+  const TParaFormat& para = document.ParaFormatAt(paraFormat);
   const QString& text = document.Text();
   length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(text.size()) - std::min<std::uint32_t>(start, text.size()));
   const std::uint32_t end = start + length;
@@ -479,9 +474,7 @@ TBlockLayout::TRowEdges TBlockLayout::RowEdges(const TRowFormat& rowFormat, std:
 void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above,
                              TFormatCache& formats, qreal width) {
   const TRow& row = document.Rows()[static_cast<std::size_t>(block.Row)];
-  static const TRowFormat kDefaultRow;
-  const TRowFormat& rowFormat =
-      row.RowFormat < document.RowFormats().size() ? document.RowFormats()[row.RowFormat] : kDefaultRow;
+  const TRowFormat& rowFormat = document.RowFormatAt(row.RowFormat);
   const std::vector<TCell>& cells = document.Cells();
   const std::size_t first = std::min<std::size_t>(row.FirstCell, cells.size());
   const std::size_t count = std::min({static_cast<std::size_t>(row.CellCount), cells.size() - first, kMaxRowCells});
@@ -553,7 +546,7 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
       std::uint32_t to = from;
       while (to < cellEnd && !(text[to] == u'\r' && to + 1 < cellEnd && text[to + 1] == u'\n')) ++to;
       const std::uint32_t paraFormat = to < cellEnd ? document.CellParagraphFormat(to, cell.ParaFormat) : cell.ParaFormat;
-      const TParaFormat& para = ParaOf(document, paraFormat);
+      const TParaFormat& para = document.ParaFormatAt(paraFormat);
       qreal& height = contentHeight[boxIndex];
       height += std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
       height += LayOutParagraph(document, formats, from, std::min(to - from, kMaxCellParagraphChars), paraFormat,
@@ -592,10 +585,10 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
 
 void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint& selection, const QRectF& clip) const {
   const QColor textColor = painter.pen().color();
-  if (FFrame && !TFormatCache::IsAuto(FFrame->Format->Shading))
+  if (FFrame && !IsAutoColor(FFrame->Format->Shading))
     painter.fillRect(FFrame->Shade.translated(origin), TFormatCache::Color(FFrame->Format->Shading));
   for (const TCellBox& box : FBoxes) {
-    if (!TFormatCache::IsAuto(box.Format->Shading))
+    if (!IsAutoColor(box.Format->Shading))
       painter.fillRect(box.Rect.translated(origin), TFormatCache::Color(box.Format->Shading));
   }
   // A selection across cells shows each cell it touches whole, as a band across the row.

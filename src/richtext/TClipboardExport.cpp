@@ -7,12 +7,7 @@
 
 namespace {
 
-const TParaFormat kDefaultPara;
-const TCharFormat kDefaultChar;
-const TRowFormat kDefaultRow;
 const TCellFormat kDefaultCell;
-
-bool IsAuto(TColorRef color) { return (color & kAutoColor) != 0; }
 
 QString CssColor(TColorRef color) { return QStringLiteral("#%1").arg(color & 0xFFFFFFu, 6, 16, QChar(u'0')); }
 
@@ -90,7 +85,7 @@ QString CssBorder(const TBorder& border) {
   return QStringLiteral("%1pt %2 %3")
       .arg(width)
       .arg(QLatin1String(style))
-      .arg(IsAuto(border.Color) ? QStringLiteral("#000000") : CssColor(border.Color));
+      .arg(IsAutoColor(border.Color) ? QStringLiteral("#000000") : CssColor(border.Color));
 }
 
 const char* CssAlign(TAlign align) {
@@ -184,10 +179,6 @@ TClipboardExport::TClipboardExport(const TRichDocument& document, std::uint32_t 
   }
 }
 
-const TParaFormat& TClipboardExport::Para(std::uint32_t index) const {
-  return index < FDocument.ParaFormats().size() ? FDocument.ParaFormats()[index] : kDefaultPara;
-}
-
 QString TClipboardExport::Text(QStringView lineBreak) const {
   const QString& text = FDocument.Text();
   QString out;
@@ -228,7 +219,7 @@ void TClipboardExport::ForEachRun(std::uint32_t from, std::uint32_t to, TVisit&&
     const std::uint32_t a = std::max(runs[r].Start, from);
     const std::uint32_t b = r + 1 < runs.size() ? std::min(runs[r + 1].Start, to) : to;
     if (b <= a) continue;
-    visit(a, b, runs[r].Format < FDocument.CharFormats().size() ? FDocument.CharFormats()[runs[r].Format] : kDefaultChar);
+    visit(a, b, FDocument.CharFormatAt(runs[r].Format));
   }
 }
 
@@ -247,8 +238,8 @@ void TClipboardExport::HtmlRuns(QString& out, std::uint32_t from, std::uint32_t 
                         f.Strike ? QStringLiteral("line-through") : QString());
     if (f.Script != TScript::Normal)
       style << QStringLiteral("vertical-align:%1").arg(f.Script == TScript::Super ? QStringLiteral("super") : QStringLiteral("sub"));
-    if (!IsAuto(f.Color)) style << QStringLiteral("color:%1").arg(CssColor(f.Color));
-    if (!IsAuto(f.Background)) style << QStringLiteral("background-color:%1").arg(CssColor(f.Background));
+    if (!IsAutoColor(f.Color)) style << QStringLiteral("color:%1").arg(CssColor(f.Color));
+    if (!IsAutoColor(f.Background)) style << QStringLiteral("background-color:%1").arg(CssColor(f.Background));
     const QString escaped = HtmlEscaped(QStringView(text).mid(a, b - a));
     if (style.isEmpty()) out += escaped;
     else out += QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(u';'), escaped);
@@ -274,7 +265,7 @@ QString TClipboardExport::Html() const {
       if (inTable) out += QLatin1String("</table>\n");
       inTable = false;
       ForEachParagraph(text, item.From, item.To, [&](std::uint32_t from, std::uint32_t to, bool) {
-        out += QStringLiteral("<p style=\"%1\">").arg(paragraphStyle(Para(item.ParaFormat)));
+        out += QStringLiteral("<p style=\"%1\">").arg(paragraphStyle(FDocument.ParaFormatAt(item.ParaFormat)));
         HtmlRuns(out, from, to);
         out += QLatin1String("</p>\n");
       });
@@ -283,7 +274,7 @@ QString TClipboardExport::Html() const {
     if (!inTable) out += QLatin1String("<table style=\"border-collapse:collapse\">\n");
     inTable = true;
     const TRow& row = FDocument.Rows()[static_cast<std::size_t>(item.Row)];
-    const TRowFormat& rowFormat = row.RowFormat < FDocument.RowFormats().size() ? FDocument.RowFormats()[row.RowFormat] : kDefaultRow;
+    const TRowFormat& rowFormat = FDocument.RowFormatAt(row.RowFormat);
     out += QLatin1String("<tr>");
     for (std::uint32_t c = item.FirstCell; c < item.EndCell; ++c) {
       const TCellFormat& format = c < rowFormat.Cells.size() ? rowFormat.Cells[c] : kDefaultCell;
@@ -301,9 +292,9 @@ QString TClipboardExport::Html() const {
                           .arg(format.VertAlign == TVertAlign::Center   ? QStringLiteral("middle")
                                : format.VertAlign == TVertAlign::Bottom ? QStringLiteral("bottom")
                                                                         : QStringLiteral("top"));
-      if (!IsAuto(format.Shading)) style += QStringLiteral(";background-color:%1").arg(CssColor(format.Shading));
+      if (!IsAutoColor(format.Shading)) style += QStringLiteral(";background-color:%1").arg(CssColor(format.Shading));
       const TCell& cell = FDocument.Cells()[row.FirstCell + c];
-      style += QStringLiteral(";text-align:%1").arg(QLatin1String(CssAlign(Para(cell.ParaFormat).Align)));
+      style += QStringLiteral(";text-align:%1").arg(QLatin1String(CssAlign(FDocument.ParaFormatAt(cell.ParaFormat).Align)));
       out += QStringLiteral("<td style=\"%1\"%2>").arg(style, span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString());
       ForEachParagraph(text, cell.Start, cell.Start + cell.Length, [&](std::uint32_t from, std::uint32_t to, bool first) {
         if (!first) out += QLatin1String("<br>");
@@ -340,8 +331,8 @@ void TClipboardExport::RtfRuns(QByteArray& out, std::uint32_t from, std::uint32_
     }
     if (f.Script == TScript::Super) out += "\\super";
     if (f.Script == TScript::Sub) out += "\\sub";
-    if (!IsAuto(f.Color)) RtfWord(out, "\\cf", ColorIndex(colors, f.Color));
-    if (!IsAuto(f.Background)) {
+    if (!IsAutoColor(f.Color)) RtfWord(out, "\\cf", ColorIndex(colors, f.Color));
+    if (!IsAutoColor(f.Background)) {
       const std::uint32_t index = ColorIndex(colors, f.Background);
       RtfWord(out, "\\chcbpat", index);
       RtfWord(out, "\\highlight", index);
@@ -375,7 +366,7 @@ void TClipboardExport::RtfParaFormat(QByteArray& out, const TParaFormat& para) c
 
 void TClipboardExport::RtfRow(QByteArray& out, const TItem& item, std::vector<TColorRef>& colors) const {
   const TRow& row = FDocument.Rows()[static_cast<std::size_t>(item.Row)];
-  const TRowFormat& format = row.RowFormat < FDocument.RowFormats().size() ? FDocument.RowFormats()[row.RowFormat] : kDefaultRow;
+  const TRowFormat& format = FDocument.RowFormatAt(row.RowFormat);
   out += "\\trowd";
   RtfWord(out, "\\trgaph", format.Gap);
   // A row taken from its second cell on starts where that cell did.
@@ -402,9 +393,9 @@ void TClipboardExport::RtfRow(QByteArray& out, const TItem& item, std::vector<TC
       out += word;
       out += RtfBorderStyle(border->Style);
       RtfWord(out, "\\brdrw", border->Width);
-      if (!IsAuto(border->Color)) RtfWord(out, "\\brdrcf", ColorIndex(colors, border->Color));
+      if (!IsAutoColor(border->Color)) RtfWord(out, "\\brdrcf", ColorIndex(colors, border->Color));
     }
-    if (!IsAuto(cell.Shading)) RtfWord(out, "\\clcbpat", ColorIndex(colors, cell.Shading));
+    if (!IsAutoColor(cell.Shading)) RtfWord(out, "\\clcbpat", ColorIndex(colors, cell.Shading));
     edge = c < format.Cells.size() ? cell.RightEdge : edge + 1440;
     RtfWord(out, "\\cellx", edge);
   }
@@ -415,7 +406,7 @@ void TClipboardExport::RtfRow(QByteArray& out, const TItem& item, std::vector<TC
     ForEachParagraph(text, cell.Start, cell.Start + cell.Length, [&](std::uint32_t from, std::uint32_t to, bool first) {
       if (!first) out += "\\par";
       out += "\\pard\\intbl";
-      RtfParaFormat(out, Para(cell.ParaFormat));
+      RtfParaFormat(out, FDocument.ParaFormatAt(cell.ParaFormat));
       RtfRuns(out, from, to, colors);
     });
     out += "\\cell\n";
@@ -437,7 +428,7 @@ QByteArray TClipboardExport::Rtf() const {
     ForEachParagraph(text, item.From, item.To, [&](std::uint32_t from, std::uint32_t to, bool first) {
       if (!first) body += "\\par\n";
       body += "\\pard\\plain";
-      RtfParaFormat(body, Para(item.ParaFormat));
+      RtfParaFormat(body, FDocument.ParaFormatAt(item.ParaFormat));
       RtfRuns(body, from, to, colors);
     });
     // The last paragraph ends without a mark of its own unless the selection took it.

@@ -46,7 +46,6 @@ private:
     std::uint32_t EndCell = 0;
   };
 
-  const TParaFormat& Para(std::uint32_t index) const;
   // Each run's part of [from, to), with its character format.
   template <typename TVisit>
   void ForEachRun(std::uint32_t from, std::uint32_t to, TVisit&& visit) const;

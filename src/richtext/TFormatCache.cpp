@@ -78,10 +78,10 @@ void TFormatCache::ApplyDisplay(const TCharFormat& source, QTextCharFormat& form
     const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() / FZoom : font.pixelSize() * 0.75 / FZoom;
     format.setBaselineOffset(std::clamp(source.Offset / 2.0 / std::max(1.0, points) * 100.0, -300.0, 300.0));
   }
-  if (!IsAuto(source.UnderlineColor)) format.setUnderlineColor(Color(source.UnderlineColor));
+  if (!IsAutoColor(source.UnderlineColor)) format.setUnderlineColor(Color(source.UnderlineColor));
   // Word writes raised and sunk letters white on white: they show as light letters
   // with a dark edge, hollow letters as their edge alone.
-  const QColor ink = IsAuto(source.Color) ? QColor(Qt::black) : Color(source.Color);
+  const QColor ink = IsAutoColor(source.Color) ? QColor(Qt::black) : Color(source.Color);
   if (source.Effects & (kEmboss | kEngrave)) {
     const bool light = ink.lightness() > 200;
     format.setForeground(light ? QColor(0xE8, 0xE8, 0xE8) : ink);
@@ -127,12 +127,12 @@ int TFormatCache::Drawn(std::uint32_t index) {
                     (source.Strike ? kStrike : 0);
   const TDrawnKey key{TFontKey{face, points > 0 ? qRound(points * 64) : 0, style},
                       fontUnderline ? 0 : static_cast<int>(source.Underline), static_cast<int>(source.Script),
-                      IsAuto(source.Color) ? kAutoColor : source.Color,
-                      IsAuto(source.Background) ? kAutoColor : source.Background,
+                      IsAutoColor(source.Color) ? kAutoColor : source.Color,
+                      IsAutoColor(source.Background) ? kAutoColor : source.Background,
                       std::uint64_t(source.Caps) | std::uint64_t(source.SmallCaps) << 1 | std::uint64_t(source.Effects) << 8 |
                           std::uint64_t(std::uint16_t(source.Offset)) << 16 | std::uint64_t(std::uint16_t(source.Expand)) << 32 |
                           std::uint64_t(source.ScaleX) << 48,
-                      IsAuto(source.UnderlineColor) ? kAutoColor : source.UnderlineColor};
+                      IsAutoColor(source.UnderlineColor) ? kAutoColor : source.UnderlineColor};
   if (const auto known = FDrawnIndex.constFind(key); known != FDrawnIndex.constEnd()) return slot = *known;
 
   QTextCharFormat format;
@@ -150,8 +150,8 @@ int TFormatCache::Drawn(std::uint32_t index) {
   }
   if (source.Script == TScript::Super) format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
   if (source.Script == TScript::Sub) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-  if (!IsAuto(source.Color)) format.setForeground(Color(source.Color));
-  if (!IsAuto(source.Background)) format.setBackground(Color(source.Background));
+  if (!IsAutoColor(source.Color)) format.setForeground(Color(source.Color));
+  if (!IsAutoColor(source.Background)) format.setBackground(Color(source.Background));
   ApplyDisplay(source, format);
   slot = static_cast<int>(FDrawn.size());
   FDrawn.push_back(format);
@@ -162,9 +162,9 @@ int TFormatCache::Drawn(std::uint32_t index) {
 bool TFormatCache::FontOnly(std::uint32_t index) {
   if (index >= FFormats.size()) return true;
   const TCharFormat& source = FDocument->CharFormats()[index];
-  return IsAuto(source.Color) && IsAuto(source.Background) && source.Script == TScript::Normal && !source.Caps &&
+  return IsAutoColor(source.Color) && IsAutoColor(source.Background) && source.Script == TScript::Normal && !source.Caps &&
          !source.SmallCaps && source.Effects == 0 && source.Offset == 0 && source.Expand == 0 && source.ScaleX == 100 &&
-         IsAuto(source.UnderlineColor) &&
+         IsAutoColor(source.UnderlineColor) &&
          (source.Underline == TUnderline::None || source.Underline == TUnderline::Single ||
           source.Underline == TUnderline::Double || source.Underline == TUnderline::Thick ||
           source.Underline == TUnderline::Words);

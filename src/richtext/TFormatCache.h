@@ -32,7 +32,6 @@ public:
   TPictureCache& Pictures() { return FPictures; }
 
   static QColor Color(TColorRef color) { return QColor::fromRgb(color & 0xFFFFFFu); }
-  static bool IsAuto(TColorRef color) { return (color & kAutoColor) != 0; }
 
   // Fonts kept at once: more than any real document uses, few enough that a file of
   // a different size for every letter cannot hold a font engine per letter.

@@ -162,7 +162,7 @@ void TRichView::FindTables() {
     return row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)] : nullptr;
   };
   auto isHeader = [&](const TRow& row) {
-    return row.RowFormat < FDocument.RowFormats().size() && FDocument.RowFormats()[row.RowFormat].Header;
+    return FDocument.RowFormatAt(row.RowFormat).Header;
   };
   for (std::size_t b = 0; b < blocks.size();) {
     if (!rowOf(b)) {
