@@ -21,6 +21,10 @@ public:
     for (const TRow& r : doc.Rows()) d.Values(r.RowFormat, r.FirstCell, r.CellCount);
     d.Count(doc.Cells().size());
     for (const TCell& c : doc.Cells()) d.Values(c.Start, c.Length, c.ParaFormat);
+    d.Count(doc.NestedRows().size());
+    for (const TNestedRow& r : doc.NestedRows()) d.Values(r.Start, r.Length, r.RowFormat, r.FirstCell, r.CellCount, r.Depth);
+    d.Count(doc.NestedCells().size());
+    for (const TCell& c : doc.NestedCells()) d.Values(c.Start, c.Length, c.ParaFormat);
     d.Count(doc.CellParagraphs().size());
     for (const TCellParagraph& p : doc.CellParagraphs()) d.Values(p.End, p.ParaFormat);
     d.Count(doc.Fonts().size());
@@ -71,7 +75,8 @@ private:
   static_assert(sizeof(TCharFormat) == 36 && sizeof(TTabStop) == 8 && sizeof(TBorder) == 12 &&
                     sizeof(TParaFormat) - sizeof(TParaFormat::Tabs) == 88 && sizeof(TPadding) == 8 && sizeof(TCellFormat) == 68 &&
                     sizeof(TRowFormat) - sizeof(TRowFormat::Cells) == 24 && sizeof(TPicture) == 24 && sizeof(TCellParagraph) == 8 &&
-                    sizeof(TBlock) == 16 && sizeof(TRun) == 8 && sizeof(TCell) == 12 && sizeof(TRow) == 12,
+                    sizeof(TBlock) == 16 && sizeof(TRun) == 8 && sizeof(TCell) == 12 && sizeof(TRow) == 12 &&
+                    sizeof(TNestedRow) == 24,
                 "a document field was added or removed: digest it");
 
   void Bytes(const void* data, std::size_t size) {

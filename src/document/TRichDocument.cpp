@@ -117,6 +117,15 @@ std::uint32_t TRichDocument::CellParagraphFormat(std::uint32_t end, std::uint32_
   return it != FCellParagraphs.end() && it->End == end ? it->ParaFormat : fallback;
 }
 
+const TNestedRow* TRichDocument::NestedRowAt(std::uint32_t pos, std::uint32_t depth) const {
+  auto it = std::lower_bound(FNestedRows.begin(), FNestedRows.end(), pos,
+                             [](const TNestedRow& r, std::uint32_t at) { return r.Start < at; });
+  for (; it != FNestedRows.end() && it->Start == pos; ++it) {
+    if (it->Depth == depth) return &*it;
+  }
+  return nullptr;
+}
+
 const TPicture* TRichDocument::PictureAt(std::uint32_t pos) const {
   auto it = std::lower_bound(FPictures.begin(), FPictures.end(), pos,
                              [](const TPicture& p, std::uint32_t at) { return p.Position < at; });
@@ -167,7 +176,19 @@ void TRichDocument::OpenBlockIfNeeded(std::uint32_t charFormat) {
     FCells.push_back(TCell{static_cast<std::uint32_t>(FText.size()), 0, 0});
     ++FRows.back().CellCount;
     FCellOpen = true;
+    FItemStart = static_cast<std::uint32_t>(FText.size());
   }
+  // Only the innermost nested row can be between cells: the others hold it.
+  if (!FNest.empty() && !FNest.back().CellOpen) OpenCell();
+}
+
+TCell& TRichDocument::OpenCell() {
+  TOpenNest& nest = FNest.back();
+  if (!nest.Cells.empty()) FText.append(QChar(u'\t'));
+  nest.Cells.push_back(TCell{static_cast<std::uint32_t>(FText.size()), 0, 0});
+  nest.CellOpen = true;
+  FItemStart = static_cast<std::uint32_t>(FText.size());
+  return nest.Cells.back();
 }
 
 void TRichDocument::PushSeparator(QStringView sep, std::uint32_t charFormat) {
@@ -217,6 +238,7 @@ void TRichDocument::EnterRow() {
     // The paragraph begun so far becomes the row's first cell.
     FCells.push_back(TCell{FBlocks.back().Start, 0, 0});
     FCellOpen = true;
+    FItemStart = FBlocks.back().Start;
   }
   FRows.push_back(TRow{0, static_cast<std::uint32_t>(FCells.size() - (FCellOpen ? 1 : 0)), FCellOpen ? 1u : 0u});
   FBlocks.back().Row = static_cast<std::int32_t>(FRows.size() - 1);
@@ -227,8 +249,10 @@ void TRichDocument::EndParagraph(std::uint32_t paraFormat) {
   if (FRowOpen) {
     OpenBlockIfNeeded(FLastFormat);
     FCells.back().ParaFormat = paraFormat;
+    if (!FNest.empty()) FNest.back().Cells.back().ParaFormat = paraFormat;
     FCellParagraphs.push_back(TCellParagraph{static_cast<std::uint32_t>(FText.size()), paraFormat});
     PushSeparator(u"\r\n", FLastFormat);
+    FItemStart = static_cast<std::uint32_t>(FText.size());
     return;
   }
   if (!FBlockOpen) OpenBlockIfNeeded(FLastFormat);
@@ -241,6 +265,7 @@ void TRichDocument::EndParagraph(std::uint32_t paraFormat) {
 
 void TRichDocument::EndCell(std::uint32_t paraFormat) {
   EnterRow();
+  CloseNested(0, false, paraFormat);
   OpenBlockIfNeeded(FLastFormat);
   TCell& cell = FCells.back();
   cell.Length = static_cast<std::uint32_t>(FText.size()) - cell.Start;
@@ -250,6 +275,7 @@ void TRichDocument::EndCell(std::uint32_t paraFormat) {
 
 void TRichDocument::EndRow(std::uint32_t rowFormat) {
   EnterRow();
+  CloseNested(0, false, 0);
   if (FCellOpen) EndCell(FCells.back().ParaFormat);
   TRow& row = FRows.back();
   row.RowFormat = rowFormat;
@@ -258,6 +284,60 @@ void TRichDocument::EndRow(std::uint32_t rowFormat) {
   block.ParaFormat = row.CellCount > 0 ? FCells[row.FirstCell].ParaFormat : 0;
   FBlockOpen = FRowOpen = FCellOpen = false;
   PushSeparator(u"\r\n", FLastFormat);
+}
+
+void TRichDocument::NestTo(std::uint32_t depth, std::uint32_t paraFormat) {
+  if (!FRowOpen) return;
+  const std::size_t levels = std::clamp<std::uint32_t>(depth, 1, kMaxNestDepth) - 1;
+  if (FNest.size() > levels) {
+    CloseNested(levels, true, paraFormat);
+    return;
+  }
+  while (FNest.size() < levels) {
+    OpenBlockIfNeeded(FLastFormat);
+    // A nested row is an item of its cell's paragraphs: it begins one.
+    if (FItemStart != static_cast<std::uint32_t>(FText.size())) EndParagraph(paraFormat);
+    const auto depthOfRow = static_cast<std::uint32_t>(FNest.size() + 2);
+    FNestedRows.push_back(TNestedRow{static_cast<std::uint32_t>(FText.size()), 0, kNoItem, 0, 0, depthOfRow});
+    FNest.push_back(TOpenNest{static_cast<std::uint32_t>(FNestedRows.size() - 1), {}, false});
+  }
+}
+
+void TRichDocument::EndNestedCell(std::uint32_t paraFormat) {
+  if (FNest.empty()) return;
+  OpenBlockIfNeeded(FLastFormat);
+  TCell& cell = FNest.back().Cells.back();
+  cell.Length = static_cast<std::uint32_t>(FText.size()) - cell.Start;
+  cell.ParaFormat = paraFormat;
+  FNest.back().CellOpen = false;
+}
+
+void TRichDocument::EndNestedRow(std::uint32_t rowFormat) {
+  if (FNest.empty()) return;
+  FNestedRows[FNest.back().Row].RowFormat = rowFormat;
+  CloseNested(FNest.size() - 1, false, 0);
+}
+
+// Ends the nested rows past levels. A row ended this way, without its own end,
+// takes the format it was given or else the default one.
+void TRichDocument::CloseNested(std::size_t levels, bool separate, std::uint32_t paraFormat) {
+  if (FNest.size() <= levels) return;
+  while (FNest.size() > levels) {
+    TOpenNest& nest = FNest.back();
+    if (nest.Cells.empty()) OpenCell();
+    const auto end = static_cast<std::uint32_t>(FText.size());
+    if (nest.CellOpen) nest.Cells.back().Length = end - nest.Cells.back().Start;
+    TNestedRow& row = FNestedRows[nest.Row];
+    row.Length = end - row.Start;
+    if (row.RowFormat == kNoItem) row.RowFormat = InternRowFormat(TRowFormat{});
+    row.FirstCell = static_cast<std::uint32_t>(FNestedCells.size());
+    row.CellCount = static_cast<std::uint32_t>(nest.Cells.size());
+    FNestedCells.insert(FNestedCells.end(), nest.Cells.begin(), nest.Cells.end());
+    FNest.pop_back();
+    // What follows in the cell that held it needs a paragraph break first.
+    FItemStart = kNoItem;
+  }
+  if (separate) EndParagraph(paraFormat);
 }
 
 void TRichDocument::Finish() {
@@ -315,6 +395,25 @@ void TRichDocument::Truncate(std::uint32_t maxCharacters) {
       cell.Length = std::min(cell.Length, end - cell.Start);
     }
   }
+  // Nested rows keep what they still reach, as the outer row does; their cells are
+  // stored anew, row by row, so none is left without its row.
+  while (!FNestedRows.empty() && FNestedRows.back().Start > end) FNestedRows.pop_back();
+  std::vector<TCell> cells;
+  cells.reserve(FNestedCells.size());
+  for (TNestedRow& row : FNestedRows) {
+    const std::uint32_t first = static_cast<std::uint32_t>(cells.size());
+    for (std::uint32_t c = row.FirstCell; c < row.FirstCell + row.CellCount; ++c) {
+      TCell cell = FNestedCells[c];
+      if (cell.Start > end) break;
+      cell.Length = std::min(cell.Length, end - cell.Start);
+      cells.push_back(cell);
+    }
+    row.FirstCell = first;
+    row.CellCount = static_cast<std::uint32_t>(cells.size()) - first;
+    row.Length = std::min(row.Length, end - row.Start);
+  }
+  FNestedCells.swap(cells);
+  FNest.clear();
   FBlockOpen = FRowOpen = FCellOpen = false;
 }
 

@@ -246,6 +246,21 @@ struct TRow {
   std::uint32_t CellCount = 0;
 };
 
+// A row of a table nested in a cell. Its text lies inside the cell that holds
+// it, an outer row's or a shallower nested row's, as one item of that cell's
+// paragraphs: it begins where the cell or one of its paragraphs begins, and a
+// CR LF follows it unless the cell ends there. Its cells are separated by a
+// tab, its own paragraphs by CR LF, as an outer row's are; so the text reads
+// the same as a nested table read flat, and only these records tell it apart.
+struct TNestedRow {
+  std::uint32_t Start = 0;
+  std::uint32_t Length = 0;
+  std::uint32_t RowFormat = 0;  // index into RowFormats(): its own \nesttableprops definition
+  std::uint32_t FirstCell = 0;  // index into NestedCells()
+  std::uint32_t CellCount = 0;  // at least one
+  std::uint32_t Depth = 2;      // 2 in an outer row's cell, 3 in a cell of a depth-2 row, ...
+};
+
 // A paragraph that ends inside a cell before its last one: its own format, found by
 // the position of the CR LF that ends it. The cell's last paragraph takes the cell's.
 struct TCellParagraph {
@@ -296,6 +311,11 @@ public:
   const TParaFormat& ParaFormatAt(std::uint32_t index) const;
   const TRowFormat& RowFormatAt(std::uint32_t index) const;
   const std::vector<TCellParagraph>& CellParagraphs() const { return FCellParagraphs; }
+  // In order of their starts; a row nested in another's first cell comes after it.
+  const std::vector<TNestedRow>& NestedRows() const { return FNestedRows; }
+  const std::vector<TCell>& NestedCells() const { return FNestedCells; }
+  // The nested row of that depth that begins at pos, if any.
+  const TNestedRow* NestedRowAt(std::uint32_t pos, std::uint32_t depth) const;
   const std::vector<TPicture>& Pictures() const { return FPictures; }
   QByteArrayView PictureBytes(const TPicture& picture) const;
 
@@ -316,6 +336,10 @@ public:
   // Picture bytes kept in all; past this a picture keeps its place and size but
   // no bytes, and is shown as a frame. Bounds what a file of endless pictures costs.
   static constexpr std::size_t kMaxPictureBytes = 256u << 20;
+  // Tables nested in a cell, counting the outer one; deeper ones are read flat
+  // into the deepest cell kept. Each level lays out inside the one around it,
+  // so a file nested a thousand deep would make a layout of a thousand levels.
+  static constexpr std::uint32_t kMaxNestDepth = 8;
 
   // Building, append only. Formats are interned: equal formats share one index.
   std::uint16_t AddFont(const TFontInfo& font);
@@ -339,6 +363,18 @@ public:
   void EndCell(std::uint32_t paraFormat);
   // Ends the open row. Text after the last EndCell is kept as one more cell.
   void EndRow(std::uint32_t rowFormat);
+  // Makes the open cell one of that depth, inside the open row: 1 is the row's
+  // own cell, 2 a cell of a table nested in it, and so on. Deeper rows are
+  // opened where the open cell's paragraph begins (the paragraph begun so far is
+  // ended with paraFormat first); rows deeper than depth are ended, and a CR LF
+  // parts them from what follows. Depths past kMaxNestDepth are taken as it.
+  void NestTo(std::uint32_t depth, std::uint32_t paraFormat);
+  // Ends the open cell of the innermost nested row.
+  void EndNestedCell(std::uint32_t paraFormat);
+  // Ends the innermost nested row; text after its last cell is kept as one more.
+  void EndNestedRow(std::uint32_t rowFormat);
+  // 0 outside a row, 1 in an outer row's cell, 2 and on inside nested rows.
+  std::uint32_t NestDepth() const { return FRowOpen ? 1 + static_cast<std::uint32_t>(FNest.size()) : 0; }
   // Closes whatever is open; call once when the input ends.
   void Finish();
   // The same, giving the format of a paragraph still open and of a row still open.
@@ -352,6 +388,8 @@ public:
 private:
   void OpenBlockIfNeeded(std::uint32_t charFormat);
   void PushSeparator(QStringView sep, std::uint32_t charFormat);
+  void CloseNested(std::size_t levels, bool separate, std::uint32_t paraFormat);
+  TCell& OpenCell();
 
   QString FText;
   std::vector<TBlock> FBlocks;
@@ -365,6 +403,21 @@ private:
   std::vector<TCellParagraph> FCellParagraphs;
   std::vector<TPicture> FPictures;
   QByteArray FPictureData;
+  std::vector<TNestedRow> FNestedRows;
+  std::vector<TCell> FNestedCells;
+
+  // A nested row being read: its record, and its cells until it ends (a deeper
+  // row's cells end first, so each row's are stored together when it ends).
+  struct TOpenNest {
+    std::uint32_t Row = 0;  // index into FNestedRows
+    std::vector<TCell> Cells;
+    bool CellOpen = false;
+  };
+  std::vector<TOpenNest> FNest;  // outermost first
+  // Where the open cell's paragraph begins, where a nested row may begin without
+  // a break first; kNoItem just after a nested row, which a break must follow.
+  static constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
+  std::uint32_t FItemStart = 0;
 
   // Hash indexes over the format tables, so interning stays constant time even
   // in a file with many distinct formats: slot values are table indexes.

@@ -33,6 +33,7 @@ void TRtfDocumentBuilder::PrepareContent(TRtfTextState& text) {
     FDoc.EnterRow();
     FPardSinceCell = false;
   }
+  if (text.InTable) FDoc.NestTo(text.Depth(), ParaIndex());
   if (FNestTab) {
     FNestTab = false;
     FDoc.AppendChar(u'\t', CharIndex(text));
@@ -98,9 +99,17 @@ void TRtfDocumentBuilder::EndParagraph(TRtfTextState& text) {
   FPendingPara = ParaIndex();
 }
 
-void TRtfDocumentBuilder::TableWord(TRtfWordId id, TRtfTextState& text) {
+void TRtfDocumentBuilder::TableWord(TRtfWordId id, std::int32_t param, TRtfTextState& text) {
+  // Nested cells and rows are kept as tables to the document's depth; past it,
+  // and where a paragraph gives no depth for them, they are read flat into the
+  // cell: cells apart by a tab, rows by a paragraph break.
+  const bool nested = text.Depth() >= 2 && text.Depth() <= TRichDocument::kMaxNestDepth;
   switch (id) {
     case TRtfWordId::InTbl: text.InTable = true; break;
+    case TRtfWordId::Itap:
+      text.Nest = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
+      text.InTable = param > 0;
+      break;
     case TRtfWordId::Cell:
       // A paragraph mark just before the cell mark still ends a paragraph of
       // its own (pandoc writes text\par\cell): the cell then ends with an
@@ -121,13 +130,20 @@ void TRtfDocumentBuilder::TableWord(TRtfWordId id, TRtfTextState& text) {
       FPardSinceCell = false;
       break;
     case TRtfWordId::NestCell:
-      // A nested table is flattened into its outer cell: its cells are
-      // separated by a tab, its rows by a paragraph break.
-      FNestTab = true;
+      if (!nested) {
+        FNestTab = true;
+        break;
+      }
+      if (!RoomFor(1)) return;
+      PrepareContent(text);
+      FDoc.EndNestedCell(ParaIndex());
       break;
     case TRtfWordId::NestRow:
       FNestTab = false;
+      if (!RoomFor(0)) return;
       PrepareContent(text);
+      if (nested) FDoc.EndNestedRow(FNestedRowDef.Index(FDoc));
+      // The row's end is a paragraph's end in the cell that holds it.
       FPending = TPending::Par;
       FPendingPara = ParaIndex();
       break;
@@ -158,6 +174,7 @@ void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextSt
         FParaIndex = 0;
       }
       text.InTable = false;
+      text.Nest = 1;
       FTabKind = TTabKind::Left;
       FTabLeader = TTabLeader::None;
       FParaSide = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 
 // The properties of the text that a group carries and its closing brace
@@ -18,6 +19,9 @@ struct TRtfTextState {
   const TCodePage* Page = nullptr;         // decodes \'hh and text bytes
   bool Hidden = false;                     // \v
   bool InTable = false;                    // \intbl
+  std::uint8_t Nest = 1;                   // \itap: 1 an outer row's cell, 2 a nested row's, ...
+  // The depth of the cell the paragraph stands in, 0 outside tables.
+  std::uint32_t Depth() const { return InTable ? std::max<std::uint32_t>(1, Nest) : 0; }
   void CharChanged() { CharIndex = kNotInterned; }
 };
 
@@ -28,7 +32,8 @@ struct TRtfTextState {
 // reports Full.
 class TRtfDocumentBuilder {
 public:
-  TRtfDocumentBuilder(TRichDocument& doc, TRtfRowDefinition& rowDef) : FDoc(doc), FRowDef(rowDef) {}
+  TRtfDocumentBuilder(TRichDocument& doc, TRtfRowDefinition& rowDef, TRtfRowDefinition& nestedRowDef)
+      : FDoc(doc), FRowDef(rowDef), FNestedRowDef(nestedRowDef) {}
 
   TRichDocument& Document() { return FDoc; }
   bool Full() const { return FFull; }
@@ -46,7 +51,7 @@ public:
 
   // Paragraphs and tables.
   void EndParagraph(TRtfTextState& text);
-  void TableWord(TRtfWordId id, TRtfTextState& text);
+  void TableWord(TRtfWordId id, std::int32_t param, TRtfTextState& text);
   void ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text, const TRtfColorTable& colors);
   // A word of kind Border, for the paragraph side named last.
   void BorderWord(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors);
@@ -105,6 +110,7 @@ private:
 
   TRichDocument& FDoc;
   TRtfRowDefinition& FRowDef;
+  TRtfRowDefinition& FNestedRowDef;  // read from \nesttableprops
   bool FFull = false;
   unsigned char FLeadByte = 0;  // first byte of a double-byte character
   bool FLastCharValid = false;
@@ -122,7 +128,7 @@ private:
   std::int32_t FShadePattern = -1;  // \cfpat
   std::int32_t FShading = 0;        // \shading
   bool FPardSinceCell = false;
-  bool FNestTab = false;  // a nested cell has ended: a tab goes before more text
+  bool FNestTab = false;  // a cell nested too deep to keep has ended: a tab goes before more text
 
   TPending FPending = TPending::None;
   std::uint32_t FPendingPara = 0;

@@ -32,7 +32,7 @@ enum class TDest : std::uint8_t {
   Body,        // shown
   FontTable,   // font names
   ColorTable,  // colour entries, separated by ';'
-  NestProps,   // a nested row's definition: only its \nestrow counts
+  NestProps,   // a nested row's definition, up to its \nestrow
   Picture,     // a picture's words and its bytes in hex or \bin
   Shape,       // a shape's properties: nothing shows but its text box (\shptxt)
   StyleSheet,  // paragraph styles: their formats are kept, their names not
@@ -104,7 +104,7 @@ public:
         FTokens(reinterpret_cast<const unsigned char*>(bytes.data()),
                 reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size()),
         FDoc(document),
-        FBuilder(document, FRowDef),
+        FBuilder(document, FRowDef, FNestedRowDef),
         FDocPage(&TCodePage::ForNumber(1252)),
         FPlainPage(FDocPage) {
     FState.Text.Page = FDocPage;
@@ -155,6 +155,7 @@ private:
   TRtfStyleSheet FStyles;
   TRtfRowDefinition FRowDef;
   TRtfRowDefinitionRepeat FRowRepeat;
+  TRtfRowDefinition FNestedRowDef;  // the definition \nesttableprops gives the nested row it ends
   TRtfDocumentBuilder FBuilder;
 
   TGroupState FState;
@@ -368,7 +369,16 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
       if (word.Kind == TRtfWordKind::ColorTable) FColors.EntryWord(word.Id, token.Param);
       break;
     case TDest::NestProps:
-      if (word.Id == TRtfWordId::NestRow) FBuilder.TableWord(word.Id, FState.Text);
+      // The definition is the row's own, kept apart from the outer rows'. What
+      // follows the row's end in the group is text again, as the office suites show it.
+      if (word.Kind == TRtfWordKind::RowDef) {
+        FNestedRowDef.Word(word.Id, token.Param, FColors);
+      } else if (word.Kind == TRtfWordKind::Border) {
+        FNestedRowDef.BorderWord(word.Id, token.Param, FColors);
+      } else if (word.Id == TRtfWordId::NestRow) {
+        FBuilder.TableWord(word.Id, token.Param, FState.Text);
+        FState.Dest = TDest::Body;
+      }
       break;
     case TDest::Upr:
       // A Unicode reader takes the \ud half and leaves the other.
@@ -424,7 +434,7 @@ void TRtfReader::BodyWord(const TRtfWordInfo& word, std::int32_t param) {
       break;
     case TRtfWordKind::Picture: break;  // outside a picture: nothing to describe
     case TRtfWordKind::Style: ApplyStyle(param); break;
-    case TRtfWordKind::Table: FBuilder.TableWord(word.Id, FState.Text); break;
+    case TRtfWordKind::Table: FBuilder.TableWord(word.Id, param, FState.Text); break;
     case TRtfWordKind::RowDef:
       if (word.Id == TRtfWordId::ClBrdrT || word.Id == TRtfWordId::ClBrdrL || word.Id == TRtfWordId::ClBrdrB ||
           word.Id == TRtfWordId::ClBrdrR)

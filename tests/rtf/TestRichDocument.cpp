@@ -27,6 +27,10 @@ void TestRichDocument::BuiltDocumentsKeepTheRules_data() {
   QTest::newRow("row without cells") << Rtf("a\\par\\intbl\\row b");
   QTest::newRow("open row at end") << Rtf("\\intbl a\\cell b");
   QTest::newRow("breaks as characters") << Rtf("a\\'0d\\'0ab\\u13 ?c\\par\\intbl d\\u10 ?e\\cell\\row");
+  QTest::newRow("nested rows") << Rtf("\\trowd\\cellx5000\\cellx9000\\intbl o\\par\\pard\\intbl\\itap2 a\\par b\\nestcell c\\nestcell"
+                                      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap3 d\\nestcell"
+                                      "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\itap2\\nestcell{\\*\\nesttableprops\\trowd"
+                                      "\\cellx1000\\nestrow}\\pard\\intbl e\\cell f\\cell\\row g");
   QTest::newRow("empty") << QByteArray("{\\rtf1}");
   QTest::newRow("plain text") << QByteArray("a\r\nb\n\nc\r");
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace DocumentInvariants {
 
@@ -50,6 +51,91 @@ inline QString CellsOf(const TRichDocument& doc, const TBlock& block) {
     at = cell.Start + cell.Length;
   }
   if (at != block.Start + block.Length) return QStringLiteral("row %1 ends at %2, its cells at %3").arg(block.Row).arg(block.Start + block.Length).arg(at);
+  return QString();
+}
+
+// The cells of a nested row tile it as an outer row's tile its block.
+inline QString NestedCellsOf(const TRichDocument& doc, const TNestedRow& row, std::size_t index) {
+  const QString& text = doc.Text();
+  const auto& cells = doc.NestedCells();
+  std::uint32_t at = row.Start;
+  for (std::uint32_t c = row.FirstCell; c < row.FirstCell + row.CellCount; ++c) {
+    const TCell& cell = cells[c];
+    if (c > row.FirstCell) {
+      if (at >= text.size() || text[at] != u'\t') return QStringLiteral("nested row %1: no tab before cell %2").arg(index).arg(c);
+      ++at;
+    }
+    if (cell.Start != at) return QStringLiteral("nested cell %1 starts at %2, not %3").arg(c).arg(cell.Start).arg(at);
+    if (cell.Length > row.Start + row.Length - at) return QStringLiteral("nested cell %1 past its row").arg(c);
+    if (cell.ParaFormat >= doc.ParaFormats().size()) return QStringLiteral("nested cell %1 paragraph format").arg(c);
+    const QString broken = BreaksIn(text, cell.Start, cell.Start + cell.Length, true);
+    if (!broken.isEmpty()) return QStringLiteral("nested cell %1: %2").arg(c).arg(broken);
+    at = cell.Start + cell.Length;
+  }
+  if (at != row.Start + row.Length) return QStringLiteral("nested row %1 ends at %2, its cells at %3").arg(index).arg(row.Start + row.Length).arg(at);
+  return QString();
+}
+
+// Nested rows: each lies in one cell of the depth above it (an outer row's cell
+// for depth 2) as one item of its paragraphs: it begins where that cell or one of
+// its paragraphs begins, and the cell ends or a CR LF comes right after it. Rows
+// overlap only by holding one another, and every nested cell is one row's.
+inline QString NestedRowsOf(const TRichDocument& doc) {
+  const QString& text = doc.Text();
+  const auto size = static_cast<std::uint32_t>(text.size());
+  const auto& rows = doc.NestedRows();
+  const auto& cells = doc.NestedCells();
+  std::vector<std::size_t> holders;  // the rows around the one looked at, outermost first
+  std::vector<bool> taken(cells.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TNestedRow& r = rows[i];
+    if (i > 0 && r.Start < rows[i - 1].Start) return QStringLiteral("nested row %1 out of order").arg(i);
+    if (r.Depth < 2 || r.Depth > TRichDocument::kMaxNestDepth) return QStringLiteral("nested row %1 depth %2").arg(i).arg(r.Depth);
+    if (r.RowFormat >= doc.RowFormats().size()) return QStringLiteral("nested row %1 format").arg(i);
+    if (r.Start > size || r.Length > size - r.Start) return QStringLiteral("nested row %1 past the text").arg(i);
+    if (r.CellCount == 0 || r.FirstCell > cells.size() || r.CellCount > cells.size() - r.FirstCell)
+      return QStringLiteral("nested row %1 cells").arg(i);
+    for (std::uint32_t c = r.FirstCell; c < r.FirstCell + r.CellCount; ++c) {
+      if (taken[c]) return QStringLiteral("nested cell %1 in two rows").arg(c);
+      taken[c] = true;
+    }
+    const std::uint32_t end = r.Start + r.Length;
+    while (!holders.empty() && (rows[holders.back()].Depth >= r.Depth || rows[holders.back()].Start + rows[holders.back()].Length < r.Start)) {
+      if (rows[holders.back()].Start + rows[holders.back()].Length >= r.Start) return QStringLiteral("nested row %1 overlaps row %2").arg(i).arg(holders.back());
+      holders.pop_back();
+    }
+    // The cell that holds it.
+    const std::vector<TCell>* holderCells = &doc.Cells();
+    std::uint32_t first = 0, count = 0;
+    if (r.Depth == 2) {
+      const TBlock& block = doc.Blocks()[doc.BlockAt(r.Start)];
+      if (block.Row < 0) return QStringLiteral("nested row %1 outside a row").arg(i);
+      first = doc.Rows()[static_cast<std::size_t>(block.Row)].FirstCell;
+      count = doc.Rows()[static_cast<std::size_t>(block.Row)].CellCount;
+    } else {
+      if (holders.empty() || rows[holders.back()].Depth != r.Depth - 1) return QStringLiteral("nested row %1 without its holder").arg(i);
+      holderCells = &cells;
+      first = rows[holders.back()].FirstCell;
+      count = rows[holders.back()].CellCount;
+    }
+    const TCell* holder = nullptr;
+    for (std::uint32_t c = first; c < first + count; ++c) {
+      const TCell& cell = (*holderCells)[c];
+      if (cell.Start <= r.Start && end <= cell.Start + cell.Length) holder = &cell;
+    }
+    if (!holder) return QStringLiteral("nested row %1 in no cell").arg(i);
+    const std::uint32_t holderEnd = holder->Start + holder->Length;
+    if (r.Start != holder->Start && !(r.Start >= holder->Start + 2 && text[r.Start - 2] == u'\r' && text[r.Start - 1] == u'\n'))
+      return QStringLiteral("nested row %1 begins inside a paragraph").arg(i);
+    if (end != holderEnd && !(end + 2 <= holderEnd && text[end] == u'\r' && text[end + 1] == u'\n'))
+      return QStringLiteral("nested row %1 ends inside a paragraph").arg(i);
+    const QString broken = NestedCellsOf(doc, r, i);
+    if (!broken.isEmpty()) return broken;
+    holders.push_back(i);
+  }
+  for (std::size_t c = 0; c < taken.size(); ++c) {
+    if (!taken[c]) return QStringLiteral("nested cell %1 without a row").arg(c);
+  }
   return QString();
 }
 
@@ -97,6 +183,9 @@ inline QString Broken(const TRichDocument& doc) {
     nextCell += row.CellCount;
   }
   if (nextCell != doc.Cells().size()) return QStringLiteral("cells without a row");
+
+  const QString nested = NestedRowsOf(doc);
+  if (!nested.isEmpty()) return nested;
 
   // Runs start at 0 and ascend; every character has a format.
   const auto& runs = doc.Runs();
