@@ -29,14 +29,14 @@ constexpr TWordDef kWords[] = {
 
 // Open addressing, at most 56 % full: a miss, the common case for the many
 // words Word writes that the reader ignores, then takes about three probes in
-// one or two cache lines. 1,024 slots are 16 KB; past the limit, 2,048 (32 KB).
-constexpr std::size_t kSlots = 1024;
+// one or two cache lines. 2,048 slots are 32 KB (1,024 held 573 words at most).
+constexpr std::size_t kSlots = 2048;
 static_assert(std::size(kWords) * 100 <= kSlots * 56, "keep the word table sparse: double kSlots");
 
 constexpr std::size_t SlotOf(std::string_view letters, std::uint64_t head) {
   std::uint64_t key = head ^ static_cast<std::uint64_t>(letters.size()) << 58;
   for (std::size_t i = 8; i < letters.size(); ++i) key = (key ^ static_cast<unsigned char>(letters[i])) * 0x100000001B3ull;
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 53) & (kSlots - 1);
 }
 
 // Built by the compiler: no start-up work and no guard on each lookup.

@@ -25,6 +25,8 @@ enum class TRtfWordKind : std::uint8_t {
   Skip,         // a destination that shows nothing: its group is skipped unread
   Inline,       // a destination whose text is part of the text around it: read
                 // where it stands, and like a word the reader does not act on after \*
+  List,         // a property of a list, a list level, an override or a \pn group
+  ListGroup,    // a group of the list tables or of \pn, or a written label (\listtext)
 };
 
 // Every word the reader acts on or knows to skip; a word not listed is unknown.
@@ -281,13 +283,65 @@ enum class TRtfWordKind : std::uint8_t {
   X(pichgoal, PicHGoal, Picture, 0)                                     \
   X(picscalex, PicScaleX, Picture, 100)                                 \
   X(picscaley, PicScaleY, Picture, 100)                                 \
+  /* lists, their overrides and paragraph numbers */                    \
+  X(listtable, ListTable, ListGroup, 0)                                 \
+  X(list, List, ListGroup, 0)                                           \
+  X(listlevel, ListLevel, ListGroup, 0)                                 \
+  X(leveltext, LevelText, ListGroup, 0)                                 \
+  X(levelnumbers, LevelNumbers, ListGroup, 0)                           \
+  X(listoverridetable, ListOverrideTable, ListGroup, 0)                 \
+  X(listoverride, ListOverride, ListGroup, 0)                           \
+  X(lfolevel, LfoLevel, ListGroup, 0)                                   \
+  X(pn, Pn, ListGroup, 0)                                               \
+  X(pntxtb, PnTxtB, ListGroup, 0)                                       \
+  X(pntxta, PnTxtA, ListGroup, 0)                                       \
+  X(listtext, ListText, ListGroup, 0)                                   \
+  X(pntext, PnText, ListGroup, 0)                                       \
+  X(listid, ListId, List, 0)                                            \
+  X(levelnfc, LevelNfc, List, 0)                                        \
+  A(levelnfcn, LevelNfc, List, 0)                                       \
+  X(levelstartat, LevelStartAt, List, 1)                                \
+  X(levelfollow, LevelFollow, List, 0)                                  \
+  X(levellegal, LevelLegal, List, 1)                                    \
+  X(levelnorestart, LevelNoRestart, List, 1)                            \
+  X(listoverridestartat, ListOverrideStartAt, List, 0)                  \
+  X(ls, Ls, List, 0)                                                    \
+  X(ilvl, Ilvl, List, 0)                                                \
+  X(pnlvl, PnLvl, List, 1)                                              \
+  X(pnlvlblt, PnLvlBlt, List, 0)                                        \
+  X(pnlvlbody, PnLvlBody, List, 0)                                      \
+  X(pnlvlcont, PnLvlCont, List, 0)                                      \
+  X(pndec, PnDec, List, 0)                                              \
+  X(pnucrm, PnUcRm, List, 0)                                            \
+  X(pnlcrm, PnLcRm, List, 0)                                            \
+  X(pnucltr, PnUcLtr, List, 0)                                          \
+  X(pnlcltr, PnLcLtr, List, 0)                                          \
+  X(pnord, PnOrd, List, 0)                                              \
+  X(pnordt, PnOrdT, List, 0)                                            \
+  X(pncard, PnCard, List, 0)                                            \
+  X(pnstart, PnStart, List, 1)                                          \
+  X(pnindent, PnIndent, List, 0)                                        \
+  X(pnprev, PnPrev, List, 1)                                            \
+  X(pnf, PnF, List, 0)                                                  \
+  X(pnfs, PnFs, List, 24)                                               \
+  X(pnb, PnB, List, 1)                                                  \
+  X(pni, PnI, List, 1)                                                  \
+  X(pncaps, PnCaps, List, 1)                                            \
+  X(pnscaps, PnSCaps, List, 1)                                          \
+  X(pnul, PnUl, List, 1)                                                \
+  A(pnuld, PnUl, List, 1)                                               \
+  A(pnuldb, PnUl, List, 1)                                              \
+  A(pnulth, PnUl, List, 1)                                              \
+  A(pnulw, PnUl, List, 1)                                               \
+  A(pnuldash, PnUl, List, 1)                                            \
+  X(pnulnone, PnUlNone, List, 0)                                        \
+  X(pnstrike, PnStrike, List, 1)                                        \
+  X(pncf, PnCf, List, 0)                                                \
   /* destinations that show nothing */                                  \
   /* Skipped: any destination shown nowhere */                          \
   X(info, Skipped, Skip, 0)                                             \
   X(stylesheet, StyleSheet, Destination, 0)                             \
   X(s, S, Style, 0)                                                     \
-  A(listtable, Skipped, Skip, 0)                                        \
-  A(listoverridetable, Skipped, Skip, 0)                                \
   A(revtbl, Skipped, Skip, 0)                                           \
   A(rsidtbl, Skipped, Skip, 0)                                          \
   A(generator, Skipped, Skip, 0)                                        \
@@ -322,10 +376,7 @@ enum class TRtfWordKind : std::uint8_t {
   A(tcn, Skipped, Skip, 0)                                              \
   A(bkmkstart, Skipped, Skip, 0)                                        \
   A(bkmkend, Skipped, Skip, 0)                                          \
-  A(pn, Skipped, Skip, 0)                                               \
   A(pnseclvl, Skipped, Skip, 0)                                         \
-  A(pntxta, Skipped, Skip, 0)                                           \
-  A(pntxtb, Skipped, Skip, 0)                                           \
   A(template, Skipped, Skip, 0)                                         \
   A(docvar, Skipped, Skip, 0)                                           \
   A(userprops, Skipped, Skip, 0)                                        \
@@ -413,14 +464,8 @@ enum class TRtfWordKind : std::uint8_t {
   A(htmltag, Skipped, Skip, 0)                                          \
   A(keycode, Skipped, Skip, 0)                                          \
   A(keywords, Skipped, Skip, 0)                                         \
-  A(levelnumbers, Skipped, Skip, 0)                                     \
-  A(leveltext, Skipped, Skip, 0)                                        \
-  A(lfolevel, Skipped, Skip, 0)                                         \
   A(linkval, Skipped, Skip, 0)                                          \
-  A(list, Skipped, Skip, 0)                                             \
-  A(listlevel, Skipped, Skip, 0)                                        \
   A(listname, Skipped, Skip, 0)                                         \
-  A(listoverride, Skipped, Skip, 0)                                     \
   A(liststylename, Skipped, Skip, 0)                                    \
   A(lsdlockedexcept, Skipped, Skip, 0)                                  \
   A(mailmerge, Skipped, Skip, 0)                                        \
@@ -560,8 +605,6 @@ enum class TRtfWordKind : std::uint8_t {
   A(object, Inline, Inline, 0)                                          \
   A(do, Inline, Inline, 0)                                              \
   A(dptxbxtext, Inline, Inline, 0)                                      \
-  A(listtext, Inline, Inline, 0)                                        \
-  A(pntext, Inline, Inline, 0)                                          \
   A(mmath, Inline, Inline, 0)                                           \
   A(moMath, Inline, Inline, 0)                                          \
   A(moMathPara, Inline, Inline, 0)                                      \

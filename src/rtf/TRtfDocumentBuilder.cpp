@@ -38,6 +38,25 @@ void TRtfDocumentBuilder::PrepareContent(TRtfTextState& text) {
     FNestTab = false;
     FDoc.AppendChar(u'\t', CharIndex(text));
   }
+  if (FAtParagraphStart) {
+    FAtParagraphStart = false;
+    if (FParagraphStart) FParagraphStart(text);
+  }
+}
+
+void TRtfDocumentBuilder::AppendLabel(QStringView label, TRtfTextState& text) {
+  // Room is left for the content that the label comes before, which has
+  // measured its room already; without it the label is dropped.
+  constexpr std::size_t kRoomAfter = 256 + 2;  // AppendDecoded's most
+  if (static_cast<std::size_t>(FDoc.Text().size()) + label.size() + kRoomAfter > kMaxTextLength) return;
+  FDoc.AppendText(label, CharIndex(text));
+}
+
+void TRtfDocumentBuilder::ApplyListIndent(std::int32_t left, std::int32_t first) {
+  if (FPara.LeftIndent != 0 || FPara.FirstIndent != 0) return;
+  FPara.LeftIndent = left;
+  FPara.FirstIndent = first;
+  ParaChanged();
 }
 
 void TRtfDocumentBuilder::AppendChar(char16_t ch, TRtfTextState& text) {
@@ -78,10 +97,11 @@ void TRtfDocumentBuilder::AppendBytes(const unsigned char* p, const unsigned cha
     for (; p < q && !FFull; ++p) AppendByte(*p, text);
     return;
   }
+  // The room is measured after a label may have gone before the text.
+  PrepareContent(text);
   if (!RoomFor(static_cast<std::size_t>(q - p))) {
     q = p + std::max<std::ptrdiff_t>(0, std::ptrdiff_t(kMaxTextLength) - 2 - FDoc.Text().size());
   }
-  PrepareContent(text);
   const std::uint32_t format = CharIndex(text);
   char16_t buffer[2048];
   while (p < q) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 // The properties of the text that a group carries and its closing brace
 // restores, as far as the builder needs them.
@@ -93,6 +94,14 @@ public:
   // Closes what is open, once, when the input ends.
   void Finish();
 
+  // Labels of list paragraphs. After ExpectParagraph, the next content (or
+  // paragraph end) first calls the hook, which may put a label before it.
+  void SetParagraphStartHook(std::function<void(TRtfTextState&)> hook) { FParagraphStart = std::move(hook); }
+  void ExpectParagraph() { FAtParagraphStart = true; }
+  void AppendLabel(QStringView label, TRtfTextState& text);
+  // A list paragraph without indents of its own takes its level's.
+  void ApplyListIndent(std::int32_t left, std::int32_t first);
+
 private:
   static constexpr std::uint32_t kNotInterned = 0xFFFFFFFFu;
 
@@ -129,6 +138,9 @@ private:
   std::int32_t FShading = 0;        // \shading
   bool FPardSinceCell = false;
   bool FNestTab = false;  // a cell nested too deep to keep has ended: a tab goes before more text
+
+  std::function<void(TRtfTextState&)> FParagraphStart;
+  bool FAtParagraphStart = true;
 
   TPending FPending = TPending::None;
   std::uint32_t FPendingPara = 0;

@@ -2,6 +2,7 @@
 
 #include "document/TDocumentLimits.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Every limit of the reader in one place, beside those it shares with the
@@ -51,3 +52,9 @@ inline constexpr std::uint32_t kMaxFontNameBytes = 256;
 // Largest file read at all: document positions are 32-bit, and the reader keeps
 // the whole file in memory while it builds the document.
 inline constexpr std::int64_t kMaxFileBytes = 0xFFFFFFFFll;
+
+// Lists and list overrides kept from the list tables; each holds up to nine
+// levels, so tables of millions of entries would grow without bound. Paragraphs
+// of later lists get no generated label.
+inline constexpr std::size_t kMaxLists = 4096;
+inline constexpr std::size_t kMaxListOverrides = 4096;

@@ -5,6 +5,7 @@
 #include "rtf/TRtfDocumentBuilder.h"
 #include "rtf/TRtfHeaderTables.h"
 #include "rtf/TRtfLimits.h"
+#include "rtf/TRtfLists.h"
 #include "rtf/TRtfRowDefinition.h"
 #include "rtf/TRtfTokenizer.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,15 @@ enum class TDest : std::uint8_t {
   Upr,         // the text of \upr written for readers without Unicode: not shown
   FieldInst,   // a field's instruction: kept for the fields the reader carries out
   FontAltName, // \falt inside a font table entry
+  ListTable,    // \listtable and its \list groups
+  ListLevel,    // a \listlevel of a list
+  LevelText,    // a level's \leveltext
+  LevelNumbers, // a level's \levelnumbers
+  ListOverrides,  // \listoverridetable and its \listoverride groups
+  OverrideLevel,  // an override's \lfolevel
+  Pn,             // a paragraph's \pn group
+  PnTextBefore,   // \pntxtb
+  PnTextAfter,    // \pntxta
 };
 
 // RTF's default font size, \fs24.
@@ -50,40 +61,13 @@ constexpr std::size_t kMaxFieldInstructionBytes = 256;
 // How footnotes and endnotes are numbered: each in its own sequence, from its
 // own start, in the format the document asks for (\ftnn..., \aftnn...).
 struct TRtfNoteNumbers {
-  enum class TFormat : std::uint8_t { Arabic, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, Chicago };
-  TFormat Foot = TFormat::Arabic;
-  TFormat End = TFormat::Arabic;
+  using TFormat = TRtfNumberStyle;
+  TFormat Foot = TFormat::Decimal;
+  TFormat End = TFormat::Decimal;
   std::int32_t FootStart = 1;
   std::int32_t EndStart = 1;
 
-  static QString Format(TFormat format, std::int32_t number) {
-    number = std::clamp(number, 1, 100000);
-    switch (format) {
-      case TFormat::Arabic: return QString::number(number);
-      case TFormat::LowerAlpha:
-      case TFormat::UpperAlpha: {
-        // a ... z, then aa ... zz: the letter repeated, as word processors count.
-        const char16_t letter = static_cast<char16_t>((format == TFormat::LowerAlpha ? u'a' : u'A') + (number - 1) % 26);
-        return QString(std::min((number - 1) / 26 + 1, 100), QChar(letter));
-      }
-      case TFormat::LowerRoman:
-      case TFormat::UpperRoman: {
-        static constexpr std::pair<std::int32_t, const char*> kNumerals[] = {
-            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-            {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},  {5, "v"},   {4, "iv"}, {1, "i"}};
-        QString roman;
-        for (const auto& [value, numeral] : kNumerals) {
-          for (; number >= value; number -= value) roman += QLatin1StringView(numeral);
-        }
-        return format == TFormat::UpperRoman ? roman.toUpper() : roman;
-      }
-      case TFormat::Chicago: {
-        static constexpr char16_t kMarks[] = {u'*', u'\u2020', u'\u2021', u'\u00A7'};
-        return QString(std::min((number - 1) / 4 + 1, 100), QChar(kMarks[(number - 1) % 4]));
-      }
-    }
-    return QString::number(number);
-  }
+  static QString Format(TFormat format, std::int32_t number) { return FormatRtfNumber(format, std::clamp(number, 1, 100000)); }
 };
 
 // The properties a group saves and its closing brace restores.
@@ -112,6 +96,7 @@ public:
     FPlainChar.SizeHalfPoints = kDefaultHalfPoints;
     FState.Text.Char = FPlainChar;
     FStack.reserve(64);
+    FBuilder.SetParagraphStartHook([this](TRtfTextState& text) { ParagraphStart(text); });
   }
 
   bool Run();
@@ -135,6 +120,12 @@ private:
   const unsigned char* NextNoteAfter(const unsigned char* p) const;
   bool IsEndnoteAt(const unsigned char* p) const;
   void WatchRowDefinition(const TRtfToken& token);
+  void ListWord(const TRtfWordInfo& word, std::int32_t param);
+  void ListGroupWord(TRtfWordId id);
+  void ListText(char16_t ch);
+  bool NextLabel(TRtfLabel& label);
+  void ParagraphStart(TRtfTextState& text);
+  void EndListParagraph();
   void RowDefinition(const TRtfToken& token);
 
   void OpenGroup();
@@ -167,6 +158,16 @@ private:
   std::int32_t FFootnotes = 0;  // footnotes met so far
   std::int32_t FEndnotes = 0;   // endnotes (\footnote\ftnalt) met so far
   TRtfNoteNumbers FNoteNumbers;
+
+  // Lists: the tables, the paragraph's list and level or \pn, and how far its label is.
+  TRtfListTable FLists;
+  TRtfParaNumbering FPn;
+  TRtfParaNumberCounter FPnCounter;
+  std::int32_t FParaLs = 0;
+  std::int32_t FParaLevel = 0;
+  bool FParaOpen = false;      // the paragraph has begun: it counts when it ends
+  bool FWrittenLabel = false;  // the writer gave its label (\listtext, \pntext)
+  bool FLabelDone = false;     // its label was made and counted
 
   // The field being read: its group's depth, where its result began, its instruction.
   std::size_t FFieldDepth = 0;
@@ -253,7 +254,28 @@ void TRtfReader::ReadText(const unsigned char* p, const unsigned char* q) {
         if (*p == ';') CommitStyle();
       }
       break;
+    case TDest::LevelText:
+    case TDest::PnTextBefore:
+    case TDest::PnTextAfter:
+      for (; p < q; ++p) {
+        if (*p != ';' || FState.Dest != TDest::LevelText) ListText(FState.Text.Page->Byte(*p));
+      }
+      break;
+    case TDest::ListTable:
+    case TDest::ListLevel:
+    case TDest::LevelNumbers:
+    case TDest::ListOverrides:
+    case TDest::OverrideLevel:
+    case TDest::Pn:
+      break;
   }
+}
+
+// A character of a level's text or of a \pn group's text before or after the number.
+void TRtfReader::ListText(char16_t ch) {
+  if (FState.Dest == TDest::LevelText) FLists.AppendLevelText(ch);
+  if (FState.Dest == TDest::PnTextBefore || FState.Dest == TDest::PnTextAfter)
+    FPn.AppendText(FState.Dest == TDest::PnTextBefore, ch);
 }
 
 void TRtfReader::ReadHex(std::int32_t byte) {
@@ -278,6 +300,10 @@ void TRtfReader::ReadHex(std::int32_t byte) {
     FFonts.AppendAltName(static_cast<unsigned char>(byte));
   } else if (FState.Dest == TDest::FieldInst && FFieldInstruction.size() < kMaxFieldInstructionBytes) {
     FFieldInstruction.push_back(static_cast<char>(byte));
+  } else if (FState.Dest == TDest::LevelNumbers) {
+    FLists.AppendLevelNumber(static_cast<std::uint8_t>(byte));
+  } else if (FState.Dest == TDest::LevelText || FState.Dest == TDest::PnTextBefore || FState.Dest == TDest::PnTextAfter) {
+    ListText(FState.Text.Page->Byte(static_cast<unsigned char>(byte)));
   }
 }
 
@@ -299,6 +325,7 @@ void TRtfReader::ReadSymbol(unsigned char symbol) {
     if (FState.Dest == TDest::FontTable && escaped) FFonts.AppendName(symbol);
     if (FState.Dest == TDest::FieldInst && escaped && FFieldInstruction.size() < kMaxFieldInstructionBytes)
       FFieldInstruction.push_back(static_cast<char>(symbol));
+    if (escaped) ListText(symbol);
     return;
   }
   switch (symbol) {
@@ -335,7 +362,8 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
   const bool star = FStar;
   FStar = false;
   FBuilder.EndDoubleByte();
-  if (word.Kind == TRtfWordKind::Skip || (star && word.Kind != TRtfWordKind::Destination)) {
+  if (word.Kind == TRtfWordKind::Skip ||
+      (star && word.Kind != TRtfWordKind::Destination && word.Kind != TRtfWordKind::ListGroup)) {
     if (word.Id == TRtfWordId::Footnote && FState.Dest == TDest::Body) {
       if (IsEndnoteAt(FTokens.Position())) {
         ++FEndnotes;
@@ -349,6 +377,10 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
     return;
   }
   if (word.Kind == TRtfWordKind::Unknown || word.Kind == TRtfWordKind::Inline) return;
+  if (word.Kind == TRtfWordKind::List || word.Kind == TRtfWordKind::ListGroup) {
+    ListWord(word, token.Param);
+    return;
+  }
   if (word.Id == TRtfWordId::TRowD && FState.Dest == TDest::Body) {
     RowDefinition(token);
     return;
@@ -394,6 +426,29 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
       // Its pictures show through the shape's result, which follows it.
       if (word.Id == TRtfWordId::ShpTxt) DestinationWord(word, token.Param);
       break;
+    case TDest::ListLevel:
+      // A level's character format is its label's; its indents, its paragraphs'.
+      if (word.Kind == TRtfWordKind::CharFormat) FLists.LevelCharWord(word.Id, token.Param);
+      if (word.Id == TRtfWordId::Li || word.Id == TRtfWordId::Lin || word.Id == TRtfWordId::Fi)
+        FLists.LevelIndent(word.Id, token.Param);
+      break;
+    case TDest::LevelText:
+    case TDest::PnTextBefore:
+    case TDest::PnTextAfter:
+      if (word.Id == TRtfWordId::U) {
+        const std::int32_t code = token.Param < 0 ? token.Param + 65536 : token.Param;
+        if (code >= 0 && code <= 0xFFFF) ListText(static_cast<char16_t>(code));
+        FSkipBytes = FState.Uc;
+      } else if (word.Id == TRtfWordId::Uc) {
+        FState.Uc = std::max(token.Param, 0);
+      }
+      break;
+    case TDest::ListTable:
+    case TDest::LevelNumbers:
+    case TDest::ListOverrides:
+    case TDest::OverrideLevel:
+    case TDest::Pn:
+      break;
     case TDest::StyleSheet:
       // Only the formats of a style count; \s names the style being defined.
       if (word.Kind == TRtfWordKind::Style) {
@@ -414,18 +469,28 @@ void TRtfReader::BodyWord(const TRtfWordInfo& word, std::int32_t param) {
     case TRtfWordKind::Binary:
     case TRtfWordKind::Skip:
     case TRtfWordKind::FontTable:
-    case TRtfWordKind::ColorTable: break;
+    case TRtfWordKind::ColorTable:
+    case TRtfWordKind::List:
+    case TRtfWordKind::ListGroup: break;
     case TRtfWordKind::Document: DocumentWord(word.Id, param); break;
     case TRtfWordKind::Text: TextWord(word.Id, param); break;
     case TRtfWordKind::Symbol:
       if (!FState.Text.Hidden) FBuilder.AppendChar(static_cast<char16_t>(param), FState.Text);
       break;
-    case TRtfWordKind::Break: FBuilder.EndParagraph(FState.Text); break;
+    case TRtfWordKind::Break:
+      FBuilder.EndParagraph(FState.Text);
+      // A line, page or column break goes on in the same list item.
+      if (word.Id == TRtfWordId::Par || word.Id == TRtfWordId::Sect) EndListParagraph();
+      break;
     case TRtfWordKind::CharFormat: CharWord(word.Id, param); break;
     case TRtfWordKind::ParaFormat:
       if (word.Id == TRtfWordId::BrdrT || word.Id == TRtfWordId::BrdrL || word.Id == TRtfWordId::BrdrB ||
           word.Id == TRtfWordId::BrdrR || word.Id == TRtfWordId::Box)
         FBorderOwner = TBorderOwner::Para;
+      if (word.Id == TRtfWordId::Pard && FState.Dest == TDest::Body) {
+        FParaLs = FParaLevel = 0;
+        FPn = TRtfParaNumbering{};
+      }
       FBuilder.ParaWord(word.Id, param, FState.Text, FColors);
       break;
     case TRtfWordKind::Border:
@@ -434,7 +499,12 @@ void TRtfReader::BodyWord(const TRtfWordInfo& word, std::int32_t param) {
       break;
     case TRtfWordKind::Picture: break;  // outside a picture: nothing to describe
     case TRtfWordKind::Style: ApplyStyle(param); break;
-    case TRtfWordKind::Table: FBuilder.TableWord(word.Id, param, FState.Text); break;
+    case TRtfWordKind::Table:
+      FBuilder.TableWord(word.Id, param, FState.Text);
+      if (word.Id == TRtfWordId::Cell || word.Id == TRtfWordId::Row || word.Id == TRtfWordId::NestCell ||
+          word.Id == TRtfWordId::NestRow)
+        EndListParagraph();
+      break;
     case TRtfWordKind::RowDef:
       if (word.Id == TRtfWordId::ClBrdrT || word.Id == TRtfWordId::ClBrdrL || word.Id == TRtfWordId::ClBrdrB ||
           word.Id == TRtfWordId::ClBrdrR)
@@ -499,6 +569,105 @@ void TRtfReader::DestinationWord(const TRtfWordInfo& word, std::int32_t /*param*
   }
 }
 
+// A word of the list tables, of a \pn group, or the paragraph's \ls and \ilvl.
+void TRtfReader::ListWord(const TRtfWordInfo& word, std::int32_t param) {
+  if (word.Kind == TRtfWordKind::ListGroup) {
+    ListGroupWord(word.Id);
+    return;
+  }
+  switch (FState.Dest) {
+    case TDest::Body:
+    case TDest::Pn:
+      // Word writes \ls and \ilvl in the \pn group too.
+      if (word.Id == TRtfWordId::Ls) FParaLs = param;
+      else if (word.Id == TRtfWordId::Ilvl) FParaLevel = param;
+      else if (FState.Dest == TDest::Pn) FPn.Word(word.Id, param);
+      break;
+    case TDest::ListTable:
+    case TDest::ListLevel: FLists.ListWord(word.Id, param); break;
+    case TDest::ListOverrides:
+    case TDest::OverrideLevel: FLists.OverrideWord(word.Id, param); break;
+    default: break;
+  }
+}
+
+// Each group of the list tables is read only inside the group it belongs to;
+// met anywhere else, or past the depth limit, it is skipped.
+void TRtfReader::ListGroupWord(TRtfWordId id) {
+  if (FStack.size() <= 1) return;
+  const TDest dest = FState.Dest;
+  if (id == TRtfWordId::ListText || id == TRtfWordId::PnText) {
+    // The written label is read as the text it is, where it stands.
+    if (dest == TDest::Body) FWrittenLabel = FParaOpen = true;
+    return;
+  }
+  std::optional<TDest> to;
+  switch (id) {
+    case TRtfWordId::ListTable: if (dest == TDest::Body) to = TDest::ListTable; break;
+    case TRtfWordId::List: if (dest == TDest::ListTable) to = TDest::ListTable; break;
+    case TRtfWordId::ListLevel:
+      if (dest == TDest::ListTable) to = TDest::ListLevel;
+      if (dest == TDest::OverrideLevel) to = TDest::OverrideLevel;  // only its \levelstartat counts
+      break;
+    case TRtfWordId::LevelText: if (dest == TDest::ListLevel) to = TDest::LevelText; break;
+    case TRtfWordId::LevelNumbers: if (dest == TDest::ListLevel) to = TDest::LevelNumbers; break;
+    case TRtfWordId::ListOverrideTable: if (dest == TDest::Body) to = TDest::ListOverrides; break;
+    case TRtfWordId::ListOverride: if (dest == TDest::ListOverrides) to = TDest::ListOverrides; break;
+    case TRtfWordId::LfoLevel: if (dest == TDest::ListOverrides) to = TDest::OverrideLevel; break;
+    case TRtfWordId::Pn: if (dest == TDest::Body) to = TDest::Pn; break;
+    case TRtfWordId::PnTxtB: if (dest == TDest::Pn) to = TDest::PnTextBefore; break;
+    case TRtfWordId::PnTxtA: if (dest == TDest::Pn) to = TDest::PnTextAfter; break;
+    default: break;
+  }
+  if (!to || FFlatDepth > 0) {
+    SkipGroup();
+    return;
+  }
+  FState.Dest = *to;
+  if (id == TRtfWordId::List) FLists.BeginList();
+  if (id == TRtfWordId::ListLevel && *to == TDest::ListLevel) FLists.BeginLevel();
+  if (id == TRtfWordId::ListOverride) FLists.BeginOverride();
+  if (id == TRtfWordId::LfoLevel) FLists.BeginOverrideLevel();
+  if (id == TRtfWordId::Pn) FPn = TRtfParaNumbering{};
+}
+
+bool TRtfReader::NextLabel(TRtfLabel& label) {
+  if (FParaLs != 0 && FLists.Next(FParaLs, FParaLevel, label)) return true;
+  return FPn.Kind != TRtfParaNumbering::TKind::None && FPnCounter.Next(FPn, label);
+}
+
+// The first content of a paragraph: a list paragraph whose writer gave no
+// label gets its own, in the label's format, before its text. The label goes
+// into the text as a written \listtext does, so both read the same.
+void TRtfReader::ParagraphStart(TRtfTextState& text) {
+  FParaOpen = true;
+  if (FWrittenLabel || FState.Dest != TDest::Body) return;
+  TRtfLabel label;
+  if (!NextLabel(label)) return;
+  FLabelDone = true;
+  const TGroupState saved = FState;
+  FState.Text = text;
+  for (const TRtfCharWord& word : *label.Char) CharWord(word.Id, word.Param);
+  TRtfTextState labelText = FState.Text;
+  FState = saved;
+  labelText.Hidden = false;
+  const std::vector<TFontInfo>& fonts = FDoc.Fonts();
+  const QString font = labelText.Char.Font < fonts.size() ? fonts[labelText.Char.Font].Name : QString();
+  FBuilder.AppendLabel(VisibleBullets(label.Text, font), labelText);
+  if (label.HasIndent) FBuilder.ApplyListIndent(label.LeftIndent, label.FirstIndent);
+}
+
+// A paragraph's end: one whose label the writer gave still counts, so that
+// the numbers after it follow on.
+void TRtfReader::EndListParagraph() {
+  if (FParaOpen && !FLabelDone) {
+    TRtfLabel label;
+    NextLabel(label);
+  }
+  FParaOpen = FLabelDone = FWrittenLabel = false;
+  FBuilder.ExpectParagraph();
+}
+
 void TRtfReader::DocumentWord(TRtfWordId id, std::int32_t param) {
   switch (id) {
     case TRtfWordId::Ansi: SetDocumentPage(1252); break;
@@ -508,15 +677,15 @@ void TRtfReader::DocumentWord(TRtfWordId id, std::int32_t param) {
     case TRtfWordId::AnsiCpg: SetDocumentPage(param); break;
     case TRtfWordId::Deff: FDeff = param; break;
     case TRtfWordId::Uc: FState.Uc = std::max(param, 0); break;
-    case TRtfWordId::FtnNAr: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Arabic; break;
-    case TRtfWordId::FtnNAlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerAlpha; break;
-    case TRtfWordId::FtnNAuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperAlpha; break;
+    case TRtfWordId::FtnNAr: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Decimal; break;
+    case TRtfWordId::FtnNAlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerLetter; break;
+    case TRtfWordId::FtnNAuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperLetter; break;
     case TRtfWordId::FtnNRlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerRoman; break;
     case TRtfWordId::FtnNRuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperRoman; break;
     case TRtfWordId::FtnNChi: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Chicago; break;
-    case TRtfWordId::AFtnNAr: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Arabic; break;
-    case TRtfWordId::AFtnNAlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerAlpha; break;
-    case TRtfWordId::AFtnNAuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperAlpha; break;
+    case TRtfWordId::AFtnNAr: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Decimal; break;
+    case TRtfWordId::AFtnNAlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerLetter; break;
+    case TRtfWordId::AFtnNAuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperLetter; break;
     case TRtfWordId::AFtnNRlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerRoman; break;
     case TRtfWordId::AFtnNRuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperRoman; break;
     case TRtfWordId::AFtnNChi: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Chicago; break;
