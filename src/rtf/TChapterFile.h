@@ -72,8 +72,9 @@ public:
 private:
   // The platform's part, beside the constructor and Close: a read-only mapping
   // of the whole regular file (false where it cannot be had), and one read of
-  // up to size bytes, giving the count read, 0 at the end (or when a pipe has
-  // nothing more to give) and -1 on an error.
+  // up to size bytes, giving the count read, 0 at the end (of a pipe: once its
+  // writer has closed it, or it has stayed silent for a second) and -1 on an
+  // error.
   bool MapWhole(TChapterBytes& bytes);
   std::int64_t ReadSome(char* data, std::int64_t size);
 

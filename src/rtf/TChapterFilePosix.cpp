@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,10 @@
 namespace {
 
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// How long a pipe may stay silent before what it gave is taken as the whole
+// chapter: a writer that holds it open without writing cannot hold the window.
+constexpr int kStreamIdleMs = 1000;
 
 }  // namespace
 
@@ -79,10 +84,18 @@ bool TChapterFile::MapWhole(TChapterBytes& bytes) {
 }
 
 std::int64_t TChapterFile::ReadSome(char* data, std::int64_t size) {
+  const int fd = static_cast<int>(FHandle);
   for (;;) {
-    const ssize_t n = ::read(static_cast<int>(FHandle), data, static_cast<std::size_t>(size));
-    if (n >= 0) return n;
-    if (errno == EINTR) continue;
-    return errno == EAGAIN ? 0 : -1;  // EAGAIN: a pipe with nothing more to give
+    const ssize_t n = ::read(fd, data, static_cast<std::size_t>(size));
+    if (n > 0 || (n == 0 && FKind != TChapterFileKind::Stream)) return n;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return -1;
+    // Opened without blocking, a pipe has nothing to give (EAGAIN) whenever its
+    // writer is slower than the reader, and reads as ended (0) until a writer
+    // comes: it is waited for until its writer closes it, or it falls silent.
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, kStreamIdleMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(wait.revents & POLLIN)) return 0;
   }
 }

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +39,8 @@ private slots:
   void OpenErrors();
   void FolderIsAnOpenError();
   void DeviceIsAnOpenError();
-  void PipeIsRead();
+  void PipeIsReadToItsEnd_data();
+  void PipeIsReadToItsEnd();
   void UnreadableFileIsAnOpenError();
   void LoadsRichTextFromFile();
   void FileIsOpenedReadOnlyAndClosed();
@@ -110,17 +115,64 @@ void TestRtfLoading::DeviceIsAnOpenError() {
   }
 }
 
-void TestRtfLoading::PipeIsRead() {
+void TestRtfLoading::PipeIsReadToItsEnd_data() {
+  QTest::addColumn<int>("lateMs");    // how long the writer waits before it opens the pipe
+  QTest::addColumn<int>("pauseMs");   // and halfway through the chapter
+  QTest::addColumn<bool>("holdOpen"); // whether it keeps the pipe open once written
+  QTest::addColumn<int>("rows");
+  QTest::newRow("all at once") << 0 << 0 << false << 10;
+  // More than a pipe holds: the reader drains it faster than it is filled.
+  QTest::newRow("larger than the pipe") << 0 << 0 << false << 100000;
+  QTest::newRow("a pause halfway") << 0 << 300 << false << 10;
+  QTest::newRow("a late writer") << 300 << 0 << false << 10;
+  // A writer that never closes it: what it gave is the chapter, once it falls silent.
+  QTest::newRow("held open") << 0 << 0 << true << 10;
+}
+
+void TestRtfLoading::PipeIsReadToItsEnd() {
+  QFETCH(int, lateMs);
+  QFETCH(int, pauseMs);
+  QFETCH(bool, holdOpen);
+  QFETCH(int, rows);
+  QByteArray rtf = "{\\rtf1 ";
+  QString text;
+  for (int i = 0; i < rows; ++i) {
+    rtf += "row " + QByteArray::number(i) + "\\par\n";
+    text += QStringLiteral("row %1\r\n").arg(i);
+  }
+  rtf += "end}";
+  text += QStringLiteral("end");
   QVERIFY(::mkfifo("pipe.rtf", 0600) == 0);
-  // The writer holds the pipe open with the whole chapter in it: the loader
-  // takes what there is and stops when nothing more comes.
-  const int writer = ::open("pipe.rtf", O_RDWR | O_NONBLOCK);
-  QVERIFY(writer >= 0);
-  const char rtf[] = "{\\rtf1 piped}";
-  QCOMPARE(::write(writer, rtf, sizeof rtf - 1), static_cast<ssize_t>(sizeof rtf - 1));
+  // A loader that stops early leaves the writer writing to no reader: an error, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  int holder = -1;
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
+    // Opens once the loader has the pipe open for reading; a loader that has
+    // already given up leaves the writer with no reader, and the text short.
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 300; ++tries) {
+      fd = ::open("pipe.rtf", O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fd < 0 || ::fcntl(fd, F_SETFL, 0) != 0) return;
+    const auto put = [fd](QByteArrayView bytes) {
+      for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n <= 0) return;
+        done += n;
+      }
+    };
+    put(QByteArrayView(rtf).first(rtf.size() / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    put(QByteArrayView(rtf).sliced(rtf.size() / 2));
+    if (holdOpen) holder = fd;
+    else ::close(fd);
+  });
   const TRichDocument doc = LoadRichTextFile(QStringLiteral("pipe.rtf"));
-  ::close(writer);
-  QCOMPARE(doc.Text(), QStringLiteral("piped"));
+  writer.join();
+  if (holder >= 0) ::close(holder);
+  QCOMPARE(doc.Text(), text);
   QFile::remove(QStringLiteral("pipe.rtf"));
 }
 
