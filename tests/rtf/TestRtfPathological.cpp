@@ -3,7 +3,10 @@
 // Sizes are chosen so that quadratic work would show as a timeout.
 
 #include "RtfTestUtil.h"
+#include "document/TDocumentLimits.h"
+#include "support/DocumentInvariants.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -34,8 +37,13 @@ private slots:
   void ManyDistinctFormatsStayLinear();
   void TablesAreCapped();
   void FormatTablesAreCapped();
+  void TablesAreCounted_data();
+  void TablesAreCounted();
+  void DamagedStretchInAChapterKeepsItsText_data();
+  void DamagedStretchInAChapterKeepsItsText();
   void TruncatedFileShowsItsContent();
-  void EveryPrefixOfAFileReads();
+  void EveryCutGivesAPrefix_data();
+  void EveryCutGivesAPrefix();
 };
 
 // Each input and the text it must give (the plain-text fall-back shows the bytes).
@@ -52,6 +60,9 @@ void TestRtfPathological::EndsWithText_data() {
   QTest::newRow("bin2000000000") << QByteArray("{\\rtf1 a\\bin2000000000 xyz}") << "a" << qsizetype(1);
   // The picture cut short keeps its place as one object character.
   QTest::newRow("bin in a truncated picture") << QByteArray("{\\rtf1 a{\\pict\\bin2000000000 {{{") << "a\uFFFC" << qsizetype(2);
+  QTest::newRow("bin-5") << QByteArray("{\\rtf1 a\\bin-5 xyz}") << "axyz" << qsizetype(4);
+  QTest::newRow("a million negative bins") << Rtf(Repeat("\\bin-2147483648 x", million)) << "xxx" << qsizetype(million);
+  QTest::newRow("bin99999999999 saturates") << QByteArray("{\\rtf1 a\\bin99999999999 xyz}") << "a" << qsizetype(1);
   QTest::newRow("bin in a skipped group") << QByteArray("{\\rtf1 a{\\*\\x\\bin2000000000 {{{") << "a" << qsizetype(1);
   QTest::newRow("a million pictures") << Rtf(Repeat("{\\pict\\pngblip 00}", million)) << "\uFFFC\uFFFC" << qsizetype(million);
   QTest::newRow("endless u escapes") << Rtf(Repeat("\\u1071?", million)) << QString::fromUtf8("ЯЯЯ") << qsizetype(million);
@@ -63,6 +74,7 @@ void TestRtfPathological::EndsWithText_data() {
   QTest::newRow("a huge control word") << Rtf("\\" + QByteArray(10 * million, 'a') + " b") << "b" << qsizetype(1);
   QTest::newRow("a huge parameter") << Rtf("\\fs" + QByteArray(10 * million, '9') + " b") << "b" << qsizetype(1);
   QTest::newRow("a million hex escapes") << Rtf(Repeat("\\'e0", million)) << QString::fromUtf8("ааа") << qsizetype(million);
+  QTest::newRow("a 20 MB paragraph") << Rtf(Repeat("w123 ", 4 * million)) << "w123 w123" << qsizetype(20 * million);
   QTest::newRow("a million paragraphs") << Rtf(Repeat("\\par", million) + " x") << "\r\n\r\n" << qsizetype(2 * million + 1);
   QTest::newRow("a million stars") << Rtf(Repeat("\\*", million) + "x") << "x" << qsizetype(1);
   QTest::newRow("unbalanced skipped group at end") << Rtf("a{\\*\\x " + QByteArray(million, '{')) << "a" << qsizetype(1);
@@ -89,6 +101,12 @@ void TestRtfPathological::ManyDistinctFormatsStayLinear_data() {
   const int n = 200000;
   // Sizes are 16-bit, so that many distinct sizes at most.
   QTest::newRow("character formats") << Rtf(Numbered("\\fsN a", 60000)) << std::size_t(60000);
+  QTest::newRow("a font each letter")
+      << QByteArray("{\\rtf1{\\fonttbl" + Numbered("{\\fN\\froman Face N;}", 65000) + "}" + Numbered("\\fN a", 65000) + "}")
+      << std::size_t(65000);
+  QByteArray colours = "{\\rtf1{\\colortbl;";
+  for (int i = 0; i < 65000; ++i) colours += "\\red" + QByteArray::number(i & 255) + "\\green" + QByteArray::number(i >> 8) + "\\blue0;";
+  QTest::newRow("a colour each letter") << colours + "}" + Numbered("\\cfN a", 65000) + "}" << std::size_t(65000);
   QTest::newRow("paragraph formats") << Rtf(Numbered("\\liN a\\par", n)) << std::size_t(n);
   QTest::newRow("row formats") << Rtf(Numbered("\\trowd\\cellxN\\intbl a\\cell\\row", n)) << std::size_t(n);
 }
@@ -124,6 +142,62 @@ void TestRtfPathological::TablesAreCapped() {
   QVERIFY(doc.ParaFormats().back().Tabs.size() <= 64);
 }
 
+// Rows and cells as many as the file has, their text whole, and the per-row
+// formats capped: what a hostile table may cost is bounded by its bytes.
+void TestRtfPathological::TablesAreCounted_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<std::size_t>("rows");
+  QTest::addColumn<std::size_t>("cells");
+  QTest::addColumn<qsizetype>("size");
+  const int n = 100000;
+  QTest::newRow("100,000 cells in a row") << Rtf("\\trowd" + Numbered("\\cellxN", n) + Numbered("\\intbl N\\cell", n) + "\\row")
+                                          << std::size_t(1) << std::size_t(n) << qsizetype(488890 + n - 1);
+  QTest::newRow("a million one-cell rows") << Rtf(Repeat("\\trowd\\cellx3000\\intbl ab\\cell\\row\n", 1000000))
+                                           << std::size_t(1000000) << std::size_t(1000000) << qsizetype(4 * 1000000 - 2);
+  // Cut inside a row that never ends: its cells are all there.
+  QTest::newRow("a row without its end") << "{\\rtf1\\trowd\\cellx1000" + Repeat("\\intbl ab\\cell ", n)
+                                         << std::size_t(1) << std::size_t(n) << qsizetype(3 * n - 1);
+}
+
+void TestRtfPathological::TablesAreCounted() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(std::size_t, rows);
+  QFETCH(std::size_t, cells);
+  QFETCH(qsizetype, size);
+  const TRichDocument doc = ParseRichText(rtf);
+  QCOMPARE(doc.Rows().size(), rows);
+  QCOMPARE(doc.Cells().size(), cells);
+  QCOMPARE(doc.Blocks().size(), rows);
+  QCOMPARE(doc.Text().size(), size);
+  for (const TRowFormat& format : doc.RowFormats()) QVERIFY(format.Cells.size() <= kMaxRowFormatCells);
+  QCOMPARE(DocumentInvariants::Broken(doc), QString());
+}
+
+// A real chapter with a damaged stretch between two rows reads as it did
+// undamaged: groups past the depth limit are read flat, never given up on.
+void TestRtfPathological::DamagedStretchInAChapterKeepsItsText_data() {
+  QTest::addColumn<QByteArray>("stretch");
+  QTest::newRow("5,000 '{' never closed") << QByteArray(5000, '{');
+  QTest::newRow("5,000 groups closed") << QByteArray(5000, '{') + QByteArray(5000, '}');
+  QTest::newRow("100,000 '{' never closed") << QByteArray(100000, '{');
+  QTest::newRow("5,000 groups with formats") << Repeat("{\\b\\fs99\\f1 ", 5000) + Repeat("}", 5000);
+  QTest::newRow("5,000 groups, a destination in each") << Repeat("{\\*\\x y}{", 5000);
+}
+
+void TestRtfPathological::DamagedStretchInAChapterKeepsItsText() {
+  QFETCH(QByteArray, stretch);
+  QFile file(QStringLiteral(TOM3_FIXTURES "/rtf/libreoffice_table.rtf"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QByteArray chapter = file.readAll();
+  const QString whole = TextOf(chapter);
+  const TRichDocument undamaged = ParseRichText(chapter);
+  const qsizetype afterRow = chapter.indexOf("\\row") + 4;
+  QVERIFY(afterRow > 4);
+  const TRichDocument doc = ParseRichText(chapter.insert(afterRow, stretch));
+  QCOMPARE(doc.Text(), whole);
+  QCOMPARE(doc.Rows().size(), undamaged.Rows().size());
+}
+
 void TestRtfPathological::TruncatedFileShowsItsContent() {
   QFile file(QStringLiteral(TOM3_FIXTURES "/rtf/libreoffice_table.rtf"));
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -138,21 +212,53 @@ void TestRtfPathological::TruncatedFileShowsItsContent() {
   QVERIFY(text.size() > lastBreak + 2);
 }
 
-void TestRtfPathological::EveryPrefixOfAFileReads() {
-  QFile file(QStringLiteral(TOM3_FIXTURES "/rtf/word97_features.rtf"));
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray whole = file.readAll();
-  const QString full = TextOf(whole);
-  qsizetype longest = 0;
-  for (qsizetype n = 0; n <= whole.size(); ++n) {
-    const TRichDocument doc = ParseRichText(whole.left(n));
-    QVERIFY(doc.Blocks().size() >= 1);
-    const TBlock& last = doc.Blocks().back();
-    QCOMPARE(static_cast<qsizetype>(last.Start + last.Length), doc.Text().size());
-    longest = std::max(longest, doc.Text().size());
+// A cut at every byte of each file, and so inside every construct it has: the
+// document keeps its rules, all of it before its last paragraph is the file's
+// full text as far as it goes, and no text that a shorter cut gave is lost.
+void TestRtfPathological::EveryCutGivesAPrefix_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  // One of each construct the reader knows, our own, beside the files word processors wrote.
+  QTest::newRow("every construct")
+      << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204{\\*\\panose 0}Times{\\*\\falt T};}"
+                    "{\\f1\\fswiss\\fcharset0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                    "{\\stylesheet{\\s1\\b\\fs28 Heading;}}{\\info{\\title t}}\\uc1\\pard\\plain\\s1 \\'cf\\'f0\\'e8 {\\cf1 red}\\par"
+                    "\\pard\\plain a\\tab b\\line c\\~d\\-e\\_f\\{\\}\\\\\\emdash{\\v hidden}\\u1071?{\\uc2\\u1072\\'e0\\'e0}"
+                    "{\\upr{x}{\\*\\ud{\\u1073?}}}\\'0d{\\*\\unknown{\\b z}}\\par"
+                    "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}{\\field{\\*\\fldinst SYMBOL 169 \\\\f \"Symbol\"}{\\fldrslt}}"
+                    "note\\chftn{\\footnote\\pard\\chftn foot}end{\\pict\\pngblip\\picw2\\pich2 89504e47}"
+                    "{\\pict\\wmetafile8\\bin4 \\{}x}{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}{\\shptxt box}}}\\sect"
+                    "\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1000\\clshdng5000\\cellx2000\\pard\\intbl one\\cell two\\par 2\\cell\\row"
+                    "\\trowd\\cellx1000\\intbl x\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\cell\\row"
+                    "\\pard{{{{{{{{deep}}}}}}}}\\page last\\bin-5 word}");
+  // The files word processors wrote, but for two that repeat another's header at twice the cost.
+  const QDir dir(QStringLiteral(TOM3_FIXTURES "/rtf"));
+  for (const QString& name : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
+    if (name.endsWith(QLatin1String("_formats.rtf"))) continue;
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTest::newRow(qPrintable(name)) << file.readAll();
   }
-  QCOMPARE(TextOf(whole), full);
-  QVERIFY(longest >= full.size());
+}
+
+void TestRtfPathological::EveryCutGivesAPrefix() {
+  QFETCH(QByteArray, rtf);
+  const QString full = TextOf(rtf);
+  qsizetype longest = 0;  // the most of the full text that a shorter cut gave
+  for (qsizetype n = 0; n <= rtf.size(); ++n) {
+    const TRichDocument doc = ParseRichText(rtf.left(n));
+    const QString problem = DocumentInvariants::Broken(doc);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("cut at %1: %2").arg(n).arg(problem)));
+    const QString& text = doc.Text();
+    qsizetype same = 0;
+    while (same < text.size() && same < full.size() && text[same] == full[same]) ++same;
+    const qsizetype lastBreak = text.lastIndexOf(QStringLiteral("\r\n"));
+    const QString where = QStringLiteral("cut at %1, after \"%2\"").arg(n).arg(QString::fromLatin1(rtf.mid(std::max<qsizetype>(0, n - 20), std::min<qsizetype>(n, 20))));
+    QVERIFY2(same >= lastBreak, qPrintable(where + QStringLiteral(": not the full text before its last paragraph")));
+    // A cut \\pard read as \\par may end the text in a CR LF that a longer cut has not.
+    QVERIFY2(same + 2 >= longest, qPrintable(where + QStringLiteral(": text read from a shorter cut lost")));
+    longest = std::max(longest, same);
+  }
+  QCOMPARE(longest, full.size());
 }
 
 QTEST_APPLESS_MAIN(TestRtfPathological)
