@@ -327,7 +327,8 @@ bool TRtfParaNumberCounter::Next(const TRtfParaNumbering& pn, TRtfLabel& label) 
 
 QString VisibleBullets(const QString& label, const QString& fontName) {
   // Symbol fonts are written in their own codes, at U+F000 and up or as bytes.
-  static constexpr std::pair<char16_t, char16_t> kSymbol[] = {{0xB7, 0x2022}, {0xA8, 0x2666}, {0xAE, 0x2192}, {0xD8, 0x00AC}};
+  // The Symbol face draws its bytes itself, as it draws a written \listtext;
+  // Wingdings, which systems here lack, is drawn as the Unicode shapes it means.
   static constexpr std::pair<char16_t, char16_t> kWingdings[] = {
       {0xA7, 0x25AA}, {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x71, 0x2751}, {0x75, 0x25C6},
       {0x76, 0x2756}, {0xD8, 0x27A2}, {0xFC, 0x2713}, {0xA8, 0x25FB}, {0x9F, 0x2022}};
@@ -338,15 +339,11 @@ QString VisibleBullets(const QString& label, const QString& fontName) {
     char16_t ch = c.unicode();
     const bool privateUse = ch >= 0xF020 && ch <= 0xF0FF;
     if (privateUse) ch = static_cast<char16_t>(ch - 0xF000);
-    if (symbol || wingdings) {
-      const auto* begin = symbol ? std::begin(kSymbol) : std::begin(kWingdings);
-      const auto* end = symbol ? std::end(kSymbol) : std::end(kWingdings);
-      const auto* hit = std::find_if(begin, end, [&](const auto& p) { return p.first == ch; });
-      if (hit != end) ch = hit->second;
-    } else if (!privateUse) {
-      continue;
-    } else if (ch == 0xB7) {
-      ch = 0x2022;  // Word's bullet, in a font the table did not name
+    if (wingdings) {
+      const auto* hit = std::find_if(std::begin(kWingdings), std::end(kWingdings), [&](const auto& p) { return p.first == ch; });
+      if (hit != std::end(kWingdings)) ch = hit->second;
+    } else if (!symbol && privateUse) {
+      ch = ch == 0xB7 ? char16_t(0x2022) : c.unicode();  // Word's bullet, in a font the table did not name
     }
     c = QChar(ch);
   }
