@@ -95,7 +95,8 @@ std::vector<TBand> BandsOf(const TBorder& border, qreal pixelsPerTwip) {
   switch (border.Style) {
     case TBorderStyle::None: return {};
     case TBorderStyle::Hairline: return {{0, 1}};
-    case TBorderStyle::Thick: return {{0, std::max(2.0, w * 2)}};
+    // \brdrth at the width of a single line, as the office suite draws it.
+    case TBorderStyle::Thick: return {{0, w}};
     case TBorderStyle::Double: return {{0, w}, {w + std::max(1.0, w), w}};
     case TBorderStyle::Triple: return {{0, w}, {w + gap, w}, {2 * (w + gap), w}};
     case TBorderStyle::ThickThin: return {{0, thick}, {thick + gap, thin}};
@@ -442,6 +443,16 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
     }
   }
 
+  if (length > 0) {
+    const int laidOut = static_cast<int>(layout->text().size());
+    for (std::size_t r = firstRun; r < runs.size() && runs[r].Start < end; ++r) {
+      const std::uint32_t from = std::max(runs[r].Start, start);
+      const std::uint32_t to = r + 1 < runs.size() ? std::min(runs[r + 1].Start, end) : end;
+      if (auto d = RunDecoration(document.CharFormatAt(runs[r].Format), formats.CharFormat(runs[r].Format),
+                                 static_cast<int>(from - start), std::min(laidOut, static_cast<int>(to - start))))
+        piece.Decorations.push_back(*d);
+    }
+  }
   piece.Layout = std::move(layout);
   piece.Start = start;
   piece.Length = length;
@@ -622,7 +633,11 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
     const std::uint32_t b = inCells ? pieceEnd : std::min(selection.End, pieceEnd);
     if (a < b && (!inCells || wholeBox[static_cast<std::size_t>(piece.Box)]))
       ranges.append({static_cast<int>(a - piece.Start), static_cast<int>(b - a), selected});
+    if (!piece.Decorations.empty())
+      DrawRunDecorations(painter, origin + piece.Layout->position(), *piece.Layout, piece.Decorations, textColor, true);
     piece.Layout->draw(&painter, origin, ranges, clip);
+    if (!piece.Decorations.empty())
+      DrawRunDecorations(painter, origin + piece.Layout->position(), *piece.Layout, piece.Decorations, textColor, false);
     if (!piece.Leaders.empty()) DrawLeaders(painter, origin + piece.Layout->position(), piece, textColor);
     if (!piece.Pictures.empty()) DrawPictures(painter, origin, piece, selection);
     // A selected paragraph end shows as a narrow mark, so selected empty lines are visible.

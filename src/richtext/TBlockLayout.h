@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/TFormatCache.h"
+#include "richtext/TRunDecorations.h"
 #include "document/TDocumentLimits.h"
 #include "document/TRichDocument.h"
 
@@ -89,6 +90,7 @@ private:
     int Box = -1;  // the cell holding it, or -1 outside tables
     std::vector<TPicturePlace> Pictures;
     std::vector<TLeader> Leaders;
+    std::vector<TRunDecoration> Decorations;
   };
   // A plain paragraph's borders and shading; a side left out where the paragraph
   // above or below shares the frame.

@@ -121,10 +121,10 @@ int TFormatCache::Drawn(std::uint32_t index) {
           ? std::max(1.0, DrawnPoints(std::min<qreal>(source.SizeHalfPoints / 2.0, kMaxFontPoints) * FZoom))
           : 0;
   // The font's own underline, so that a layout in this font alone shows it too.
-  const bool fontUnderline = source.Underline == TUnderline::Single || source.Underline == TUnderline::Double ||
-                             source.Underline == TUnderline::Thick || source.Underline == TUnderline::Words;
+  // Double and thick lines are the layout's to draw (TRunDecorations).
+  const bool fontUnderline = source.Underline == TUnderline::Single || source.Underline == TUnderline::Words;
   const int style = (source.Bold ? kBold : 0) | (source.Italic ? kItalic : 0) | (fontUnderline ? kUnderline : 0) |
-                    (source.Strike ? kStrike : 0);
+                    (source.Strike && !source.DoubleStrike ? kStrike : 0);
   const TDrawnKey key{TFontKey{face, points > 0 ? qRound(points * 64) : 0, style},
                       fontUnderline ? 0 : static_cast<int>(source.Underline), static_cast<int>(source.Script),
                       IsAutoColor(source.Color) ? kAutoColor : source.Color,

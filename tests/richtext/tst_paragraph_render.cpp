@@ -255,6 +255,115 @@ private slots:
     if (attribute == "up" || attribute == "dn") QVERIFY(std::abs(width - plainWidth) <= 1);
   }
 
+  // Lines drawn across a run of spaces, where no letter's ink stands: how many,
+  // how thick against the single underline, and on which side of the middle.
+  void RunLinesAreDrawnAsTheirKind_data() {
+    QTest::addColumn<int>("underline");
+    QTest::addColumn<int>("strike");  // 0 none, 1 single, 2 double
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("thick");
+    QTest::newRow("single underline") << int(TUnderline::Single) << 0 << 1 << false;
+    QTest::newRow("double underline") << int(TUnderline::Double) << 0 << 2 << false;
+    QTest::newRow("thick underline") << int(TUnderline::Thick) << 0 << 1 << true;
+    QTest::newRow("strike") << int(TUnderline::None) << 1 << 1 << false;
+    QTest::newRow("double strike") << int(TUnderline::None) << 2 << 2 << false;
+  }
+  void RunLinesAreDrawnAsTheirKind() {
+    QFETCH(int, underline);
+    QFETCH(int, strike);
+    QFETCH(int, lines);
+    QFETCH(bool, thick);
+    struct TLines {
+      std::vector<std::pair<int, int>> Bands;
+      QRectF Text;
+    };
+    auto linesOf = [](const TCharFormat& format) {
+      TRichDocument doc;
+      doc.AppendText(u"m            m", doc.InternCharFormat(format));
+      doc.Finish();
+      auto view = Render::Show(std::move(doc));
+      view->clearFocus();
+      QApplication::processEvents();
+      const QImage shot = Render::Grab(*view);
+      const QRectF text = *view->PositionRect(0);
+      const int x = static_cast<int>((view->PositionRect(3)->left() + view->PositionRect(11)->left()) / 2);
+      return TLines{Render::InkRows(shot, QRect(x - 2, static_cast<int>(text.top()), 5, static_cast<int>(text.height()) + 10)), text};
+    };
+    TCharFormat format, single;
+    format.SizeHalfPoints = single.SizeHalfPoints = 48;
+    single.Underline = TUnderline::Single;
+    format.Underline = static_cast<TUnderline>(underline);
+    format.Strike = strike > 0;
+    format.DoubleStrike = strike == 2;
+    const TLines drawn = linesOf(format);
+    const TLines reference = linesOf(single);
+    QCOMPARE(static_cast<int>(drawn.Bands.size()), lines);
+    QCOMPARE(static_cast<int>(reference.Bands.size()), 1);
+    const int singleWidth = reference.Bands[0].second - reference.Bands[0].first + 1;
+    const int underTop = reference.Bands[0].first;
+    for (const auto& [top, bottom] : drawn.Bands) {
+      const int width = bottom - top + 1;
+      // The office suite's thick line is about twice its single one; a double line's
+      // two are thin ones.
+      if (thick) QVERIFY2(width >= 2 * singleWidth, qPrintable(QStringLiteral("%1 %2").arg(width).arg(singleWidth)));
+      else QVERIFY2(width <= 2, qPrintable(QString::number(width)));
+      // Underlines start where the single one does; strikes stand well above it, in the letters.
+      if (strike > 0) QVERIFY2(bottom < underTop - 4 && top > drawn.Text.top(), qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(underTop)));
+      else QVERIFY2(top >= underTop - 1, qPrintable(QStringLiteral("%1 %2").arg(top).arg(underTop)));
+    }
+    if (lines == 2) QVERIFY(drawn.Bands[1].first - drawn.Bands[0].second >= 2);  // a clear row between them
+  }
+
+  // A shadow is the letters again in light grey, down and right of them.
+  void ShadowLiesDownAndRight() {
+    auto inkOf = [](std::uint8_t effects) {
+      TCharFormat format;
+      format.SizeHalfPoints = 144;
+      format.Effects = effects;
+      TRichDocument doc;
+      doc.AppendText(u"HIT", doc.InternCharFormat(format));
+      doc.Finish();
+      auto view = Render::Show(std::move(doc));
+      view->clearFocus();
+      QApplication::processEvents();
+      const QImage shot = Render::Grab(*view);
+      const QRect area(0, 0, 420, 160);
+      const auto dark = Render::InkRows(shot, area);
+      auto grey = [](QRgb c) { return qGray(c) < 235; };
+      int right = -1, bottom = -1, greys = 0;
+      for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 420; ++x) {
+          if (!grey(shot.pixel(x, y))) continue;
+          right = std::max(right, x);
+          bottom = std::max(bottom, y);
+          greys += Render::IsNear(shot.pixel(x, y), QColor(0xC0, 0xC0, 0xC0), 20);
+        }
+      const auto columns = Render::InkColumns(shot, area);
+      return std::tuple{right - columns.second, bottom - dark.back().second, greys};
+    };
+    const auto [plainRight, plainDown, plainGreys] = inkOf(0);
+    const auto [right, down, greys] = inkOf(kShadow);
+    QVERIFY2(plainRight <= 1 && plainDown <= 1, qPrintable(QStringLiteral("%1 %2").arg(plainRight).arg(plainDown)));
+    // 1/24 of the letters' height, as the office suite offsets it: 4 to 5 pixels at 72 points.
+    QVERIFY2(right >= 3 && right <= 6 && down >= 3 && down <= 6, qPrintable(QStringLiteral("%1 %2").arg(right).arg(down)));
+    QVERIFY2(greys > plainGreys + 200, qPrintable(QStringLiteral("%1 %2").arg(greys).arg(plainGreys)));
+  }
+
+  // \brdrth is drawn as wide as a single line of its \brdrw, as the office suite draws it.
+  void ThickBorderIsAsWideAsTheSingleLine() {
+    auto widthOf = [](TBorderStyle style) {
+      TParaFormat para;
+      para.Bottom = TBorder{style, 40, kAutoColor, 0};
+      auto view = Render::Show(OneParagraph(para, QStringLiteral("x")));
+      const QImage shot = Render::Grab(*view);
+      const auto bands = Render::InkRows(shot, QRect(200, 0, 1, 100));
+      return bands.empty() ? 0 : bands.front().second - bands.front().first + 1;
+    };
+    const int single = widthOf(TBorderStyle::Single);
+    QCOMPARE(single, 3);  // 40 twips at 96 dpi
+    QCOMPARE(widthOf(TBorderStyle::Thick), single);
+  }
+
   void TabsFollowTheDefaultTabAndTheHangingIndent_data() {
     QTest::addColumn<int>("leftIndent");
     QTest::addColumn<int>("firstIndent");
