@@ -37,6 +37,9 @@ constexpr std::int32_t kDefaultCellTwips = 1440;
 constexpr std::uint32_t kMaxCellParagraphChars = 65536;
 // Paragraphs of one cell past this many are not laid out either.
 constexpr int kMaxCellParagraphs = 256;
+// Paragraphs laid out in one block at most: nested tables multiply a cell's
+// paragraphs by their cells at each level, which a hostile file would nest deep.
+constexpr std::size_t kMaxBlockPieces = 65536;
 
 const TCellFormat& DefaultCellFormat() {
   static const TCellFormat kFormat;
@@ -196,6 +199,31 @@ QList<QTextLayout::FormatRange> Capitalized(QString& shown, const QList<QTextLay
     }
   }
   return result;
+}
+
+// Space between a cell box's edges and its text.
+struct TInsets {
+  qreal Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// Padding: the cell's own side, else the row's, else the gap (left and right) or a pixel.
+TInsets CellInsets(const TRowFormat& row, const TCellFormat& cell, qreal boxWidth, const TFormatCache& formats) {
+  const qreal gap = std::max(kMinCellInset, formats.Px(TBlockLayout::ClampTwips(row.Gap)));
+  auto pad = [&](std::int16_t cellPad, std::int16_t rowPad, qreal fallback) {
+    if (cellPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, cellPad));
+    if (rowPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, rowPad));
+    return fallback;
+  };
+  return TInsets{std::min(pad(cell.Padding.Left, row.Padding.Left, gap), boxWidth / 4),
+                 pad(cell.Padding.Top, row.Padding.Top, kCellPadding),
+                 std::min(pad(cell.Padding.Right, row.Padding.Right, gap), boxWidth / 4),
+                 pad(cell.Padding.Bottom, row.Padding.Bottom, kCellPadding)};
+}
+
+// No cell of the row draws a bottom edge: the row below draws the shared one as its top.
+bool LeavesTopEdge(const TRowFormat& above) {
+  return std::none_of(above.Cells.begin(), above.Cells.end(),
+                      [](const TCellFormat& c) { return c.Bottom.Style != TBorderStyle::None; });
 }
 
 }  // namespace
@@ -499,9 +527,7 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
     if (above->Row >= 0 && static_cast<std::size_t>(above->Row) < document.Rows().size()) {
       const std::uint32_t aboveFormat = document.Rows()[static_cast<std::size_t>(above->Row)].RowFormat;
       if (aboveFormat < document.RowFormats().size()) {
-        const std::vector<TCellFormat>& aboveCells = document.RowFormats()[aboveFormat].Cells;
-        FDrawTop = std::none_of(aboveCells.begin(), aboveCells.end(),
-                                [](const TCellFormat& c) { return c.Bottom.Style != TBorderStyle::None; });
+        FDrawTop = LeavesTopEdge(document.RowFormats()[aboveFormat]);
       }
     }
   }
@@ -526,51 +552,33 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
   if (rowFormat.Align == TAlign::Right) align = std::max(0.0, std::round(width - prevRight));
   for (TCellBox& box : FBoxes) box.Rect.translate(align, 0);
 
-  const qreal gap = std::max(kMinCellInset, formats.Px(ClampTwips(rowFormat.Gap)));
-  // Padding: the cell's own side, else the row's, else the gap (left and right) or a pixel.
-  auto pad = [&](std::int16_t cellPad, std::int16_t rowPad, qreal fallback) {
-    if (cellPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, cellPad));
-    if (rowPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, rowPad));
-    return fallback;
-  };
   std::vector<qreal> contentHeight(FBoxes.size(), 0);
-  std::vector<qreal> padTop(FBoxes.size(), kCellPadding), padBottom(FBoxes.size(), kCellPadding);
+  std::vector<TInsets> insets(FBoxes.size());
+  for (std::size_t b = 0; b < FBoxes.size(); ++b) insets[b] = CellInsets(rowFormat, *FBoxes[b].Format, FBoxes[b].Rect.width(), formats);
   const QString& text = document.Text();
   for (std::size_t i = 0; i < count; ++i) {
     const TCell& cell = cells[first + i];
     const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
     const std::size_t boxIndex = static_cast<std::size_t>(boxOfCell[i]);
-    TCellBox& box = FBoxes[boxIndex];
     // What a writer leaves in a merged-away cell is empty: it adds no line to the merged one.
-    if (format.HorzMerge == TMerge::Continue && box.Format != &format && cell.Length == 0) continue;
-    if (box.PieceCount == 0) box.FirstPiece = static_cast<int>(FPieces.size());
-    const TCellFormat& boxFormat = *box.Format;
-    const qreal insetLeft = std::min(pad(boxFormat.Padding.Left, rowFormat.Padding.Left, gap), box.Rect.width() / 4);
-    const qreal insetRight = std::min(pad(boxFormat.Padding.Right, rowFormat.Padding.Right, gap), box.Rect.width() / 4);
-    padTop[boxIndex] = pad(boxFormat.Padding.Top, rowFormat.Padding.Top, kCellPadding);
-    padBottom[boxIndex] = pad(boxFormat.Padding.Bottom, rowFormat.Padding.Bottom, kCellPadding);
-    const qreal textWidth = std::max(kMinLineWidth, box.Rect.width() - insetLeft - insetRight);
-    // A cell holds one paragraph per CR LF inside its extent, each in its own format.
+    if (format.HorzMerge == TMerge::Continue && FBoxes[boxIndex].Format != &format && cell.Length == 0) continue;
+    if (FBoxes[boxIndex].PieceCount == 0) FBoxes[boxIndex].FirstPiece = static_cast<int>(FPieces.size());
+    const QRectF rect = FBoxes[boxIndex].Rect;
+    const TInsets& inset = insets[boxIndex];
     const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(text.size()));
-    std::uint32_t from = std::min(cell.Start, cellEnd);
-    while (true) {
-      std::uint32_t to = from;
-      while (to < cellEnd && !(text[to] == u'\r' && to + 1 < cellEnd && text[to + 1] == u'\n')) ++to;
-      const std::uint32_t paraFormat = to < cellEnd ? document.CellParagraphFormat(to, cell.ParaFormat) : cell.ParaFormat;
-      const TParaFormat& para = document.ParaFormatAt(paraFormat);
-      qreal& height = contentHeight[boxIndex];
-      height += std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
-      height += LayOutParagraph(document, formats, from, std::min(to - from, kMaxCellParagraphChars), paraFormat,
-                                box.Rect.left() + insetLeft, padTop[boxIndex] + height, textWidth, static_cast<int>(boxIndex));
-      height += std::max(0.0, formats.Px(ClampTwips(para.SpaceAfter)));
-      ++box.PieceCount;
-      if (to >= cellEnd || box.PieceCount >= kMaxCellParagraphs) break;
-      from = to + 2;
-    }
+    contentHeight[boxIndex] += LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat,
+                                           rect.left() + inset.Left, inset.Top + contentHeight[boxIndex],
+                                           std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right),
+                                           static_cast<int>(boxIndex), 1);
+    FBoxes[boxIndex].PieceCount = static_cast<int>(FPieces.size()) - FBoxes[boxIndex].FirstPiece;
   }
 
+  std::vector<qreal> natural(contentHeight.size());
   qreal tallest = 0;
-  for (std::size_t b = 0; b < FBoxes.size(); ++b) tallest = std::max(tallest, padTop[b] + contentHeight[b] + padBottom[b]);
+  for (std::size_t b = 0; b < natural.size(); ++b) {
+    natural[b] = insets[b].Top + contentHeight[b] + insets[b].Bottom;
+    tallest = std::max(tallest, natural[b]);
+  }
   FHeight = std::ceil(tallest);
   // \trrh: a positive height is the least the row takes, a negative one exactly what it takes.
   const qreal rowHeight = std::round(formats.Px(std::min(std::abs(ClampTwips(rowFormat.Height)), kMaxTwips)));
@@ -579,19 +587,134 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
     FHeight = std::max(1.0, rowHeight);
     FClipped = FHeight < tallest;
   }
-  for (std::size_t b = 0; b < FBoxes.size(); ++b) {
-    TCellBox& box = FBoxes[b];
-    box.Rect.setHeight(FHeight);
-    const qreal spare = FHeight - padTop[b] - padBottom[b] - contentHeight[b];
-    const qreal down = box.Format->VertAlign == TVertAlign::Center   ? std::round(spare / 2)
-                       : box.Format->VertAlign == TVertAlign::Bottom ? spare
-                                                                       : 0;
-    if (down <= 0) continue;
-    for (int p = box.FirstPiece; p < box.FirstPiece + box.PieceCount; ++p) {
-      QTextLayout& layout = *FPieces[static_cast<std::size_t>(p)].Layout;
-      layout.setPosition(layout.position() + QPointF(0, down));
-    }
+  FinishRowBoxes(0, natural.size(), FHeight, natural);
+}
+
+void TBlockLayout::FinishRowBoxes(std::size_t first, std::size_t last, qreal height, const std::vector<qreal>& natural) {
+  for (std::size_t b = first; b < last; ++b) {
+    FBoxes[b].Rect.setHeight(height);
+    const qreal spare = height - natural[b - first];
+    const TVertAlign align = FBoxes[b].Format->VertAlign;
+    const qreal down = align == TVertAlign::Center ? std::round(spare / 2) : align == TVertAlign::Bottom ? spare : 0;
+    if (down > 0) MoveBoxContent(b, down);
   }
+}
+
+void TBlockLayout::MoveBoxContent(std::size_t box, qreal down) {
+  const TCellBox& moved = FBoxes[box];
+  for (int p = moved.FirstPiece; p < moved.FirstPiece + moved.PieceCount; ++p) {
+    QTextLayout& layout = *FPieces[static_cast<std::size_t>(p)].Layout;
+    layout.setPosition(layout.position() + QPointF(0, down));
+  }
+  // The cells of the tables nested in it come after it and go with it.
+  for (std::size_t b = box + 1; b < FBoxes.size(); ++b) {
+    int parent = FBoxes[b].Parent;
+    while (parent > static_cast<int>(box)) parent = FBoxes[static_cast<std::size_t>(parent)].Parent;
+    if (parent == static_cast<int>(box)) FBoxes[b].Rect.translate(0, down);
+  }
+}
+
+qreal TBlockLayout::LayOutItems(const TRichDocument& document, TFormatCache& formats, std::uint32_t from,
+                                std::uint32_t to, std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box,
+                                int depth) {
+  // A cell holds one paragraph per CR LF inside its extent, each in its own format,
+  // and the rows of the tables nested in it, each where one of its paragraphs would begin.
+  const QString& text = document.Text();
+  const bool nests = !document.NestedRows().empty() && depth < static_cast<int>(TRichDocument::kMaxNestDepth);
+  const TRowFormat* rowAbove = nullptr;  // the nested row just above, if the item before was one
+  qreal height = 0;
+  for (int items = 1; FPieces.size() < kMaxBlockPieces; ++items) {
+    if (const TNestedRow* row = nests ? document.NestedRowAt(from, static_cast<std::uint32_t>(depth + 1)) : nullptr;
+        row && row->Length <= to - from) {
+      const bool drawTop = !rowAbove || LeavesTopEdge(*rowAbove);
+      height += LayOutNestedRow(document, formats, *row, left, top + height, width, box, drawTop);
+      rowAbove = &document.RowFormatAt(row->RowFormat);
+      // The empty paragraph a cell ends with after a table shows nothing, as the office suites show it.
+      const std::uint32_t after = row->Start + row->Length;
+      if (after + 2 >= to || items >= kMaxCellParagraphs) break;
+      from = after + 2;
+      continue;
+    }
+    rowAbove = nullptr;
+    std::uint32_t end = from;
+    while (end < to && !(text[end] == u'\r' && end + 1 < to && text[end + 1] == u'\n')) ++end;
+    const std::uint32_t format = end < to ? document.CellParagraphFormat(end, paraFormat) : paraFormat;
+    const TParaFormat& para = document.ParaFormatAt(format);
+    height += std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
+    height += LayOutParagraph(document, formats, from, std::min(end - from, kMaxCellParagraphChars), format, left,
+                              top + height, width, box);
+    height += std::max(0.0, formats.Px(ClampTwips(para.SpaceAfter)));
+    if (end >= to || items >= kMaxCellParagraphs) break;
+    from = end + 2;
+  }
+  return height;
+}
+
+// A nested row is laid out as an outer one, inside the text of the cell that holds it:
+// its \cellx count from that text's left edge, as the office suites place them.
+qreal TBlockLayout::LayOutNestedRow(const TRichDocument& document, TFormatCache& formats, const TNestedRow& row,
+                                    qreal left, qreal top, qreal width, int parent, bool drawTop) {
+  const TRowFormat& rowFormat = document.RowFormatAt(row.RowFormat);
+  const std::vector<TCell>& cells = document.NestedCells();
+  const std::size_t first = std::min<std::size_t>(row.FirstCell, cells.size());
+  const std::size_t count = std::min({static_cast<std::size_t>(row.CellCount), cells.size() - first, kMaxRowCells});
+  const TRowEdges edges = RowEdges(rowFormat, count, formats);
+  const int depth = FBoxes[static_cast<std::size_t>(parent)].Depth + 1;
+  const std::size_t firstBox = FBoxes.size();
+  std::vector<std::size_t> boxOfCell(count);
+  qreal prevRight = edges.Left;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
+    // It stays inside the cell that holds it: a hostile \cellx cannot widen the row.
+    const qreal right = std::min(edges.Rights[i], std::max(width, prevRight + kMinCellWidth));
+    if (format.HorzMerge == TMerge::Continue && FBoxes.size() > firstBox) {
+      FBoxes.back().Rect.setRight(left + right);
+    } else {
+      FBoxes.push_back(TCellBox{QRectF(left + prevRight, top, right - prevRight, 0), &format, 0, 0, depth, parent,
+                                FBoxes.size() == firstBox, drawTop});
+    }
+    boxOfCell[i] = FBoxes.size() - 1;
+    prevRight = right;
+  }
+  qreal align = 0;
+  if (rowFormat.Align == TAlign::Center) align = std::max(0.0, std::round((width - prevRight) / 2));
+  if (rowFormat.Align == TAlign::Right) align = std::max(0.0, std::round(width - prevRight));
+  const std::size_t lastBox = FBoxes.size();
+  for (std::size_t b = firstBox; b < lastBox; ++b) FBoxes[b].Rect.translate(align, 0);
+
+  std::vector<qreal> contentHeight(lastBox - firstBox, 0);
+  std::vector<TInsets> insets(lastBox - firstBox);
+  for (std::size_t b = firstBox; b < lastBox; ++b)
+    insets[b - firstBox] = CellInsets(rowFormat, *FBoxes[b].Format, FBoxes[b].Rect.width(), formats);
+  const QString& text = document.Text();
+  for (std::size_t i = 0; i < count && FPieces.size() < kMaxBlockPieces; ++i) {
+    const TCell& cell = cells[first + i];
+    const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
+    const std::size_t boxIndex = boxOfCell[i];
+    if (format.HorzMerge == TMerge::Continue && FBoxes[boxIndex].Format != &format && cell.Length == 0) continue;
+    if (FBoxes[boxIndex].PieceCount == 0) FBoxes[boxIndex].FirstPiece = static_cast<int>(FPieces.size());
+    const QRectF rect = FBoxes[boxIndex].Rect;
+    const TInsets& inset = insets[boxIndex - firstBox];
+    qreal& height = contentHeight[boxIndex - firstBox];
+    const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(text.size()));
+    height += LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat, rect.left() + inset.Left,
+                          top + inset.Top + height, std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right),
+                          static_cast<int>(boxIndex), depth);
+    FBoxes[boxIndex].PieceCount = static_cast<int>(FPieces.size()) - FBoxes[boxIndex].FirstPiece;
+  }
+  std::vector<qreal> natural(contentHeight.size());
+  qreal height = 0;
+  for (std::size_t b = 0; b < natural.size(); ++b) {
+    natural[b] = insets[b].Top + contentHeight[b] + insets[b].Bottom;
+    height = std::max(height, natural[b]);
+  }
+  height = std::ceil(height);
+  // \trrh as for an outer row; an exact height too small for the text does not cut it here.
+  const qreal rowHeight = std::round(formats.Px(std::min(std::abs(ClampTwips(rowFormat.Height)), kMaxTwips)));
+  if (rowFormat.Height > 0) height = std::max(height, rowHeight);
+  if (rowFormat.Height < 0) height = std::max(1.0, rowHeight);
+  FinishRowBoxes(firstBox, lastBox, height, natural);
+  return height;
 }
 
 void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint& selection, const QRectF& clip) const {
@@ -658,8 +781,9 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
     DrawSide(painter, f.Right, QPointF(x1, y0), QPointF(x1, y1 + 1), QPointF(-1, 0), FPixelsPerTwip, textColor);
   }
   for (std::size_t b = 0; b < FBoxes.size(); ++b) {
-    const bool left = b == 0 || FBoxes[b - 1].Format->Right.Style == TBorderStyle::None;
-    DrawBorders(painter, origin, FBoxes[b], left, FDrawTop);
+    const TCellBox& box = FBoxes[b];
+    const bool left = b == 0 || box.First || FBoxes[b - 1].Format->Right.Style == TBorderStyle::None;
+    DrawBorders(painter, origin, box, left, box.Depth == 1 ? FDrawTop : box.DrawTop);
   }
   painter.setPen(textColor);
 }
@@ -764,17 +888,24 @@ std::uint32_t TBlockLayout::HitPiece(const TPiece& piece, QPointF point) const {
 std::uint32_t TBlockLayout::HitTest(QPointF point) const {
   if (FPieces.empty()) return FStart;
   if (FBoxes.empty()) return HitPiece(FPieces.front(), point);
-  const TCellBox* box = &FBoxes.front();
-  for (const TCellBox& candidate : FBoxes) {
-    if (point.x() >= candidate.Rect.left()) box = &candidate;
+  std::size_t box = 0;
+  for (std::size_t b = 0; b < FBoxes.size() && FBoxes[b].Depth == 1; ++b) {
+    if (point.x() >= FBoxes[b].Rect.left()) box = b;
   }
-  if (box->PieceCount == 0) return FStart;
-  const TPiece* piece = &FPieces[static_cast<std::size_t>(box->FirstPiece)];
-  for (int p = box->FirstPiece; p < box->FirstPiece + box->PieceCount; ++p) {
+  // Into the nested cell under the point, as deep as they go.
+  for (std::size_t b = box + 1; b < FBoxes.size(); ++b) {
+    if (FBoxes[b].Parent == static_cast<int>(box) && FBoxes[b].Rect.contains(point)) box = b;
+  }
+  const TCellBox& cell = FBoxes[box];
+  if (cell.PieceCount == 0) return FStart;
+  // Its own paragraphs, not those of a table nested in it, unless it holds no other.
+  const TPiece* piece = nullptr;
+  for (int p = cell.FirstPiece; p < cell.FirstPiece + cell.PieceCount; ++p) {
     const TPiece& candidate = FPieces[static_cast<std::size_t>(p)];
-    if (point.y() >= candidate.Layout->position().y()) piece = &candidate;
+    if (candidate.Box != static_cast<int>(box)) continue;
+    if (!piece || point.y() >= candidate.Layout->position().y()) piece = &candidate;
   }
-  return HitPiece(*piece, point);
+  return HitPiece(piece ? *piece : FPieces[static_cast<std::size_t>(cell.FirstPiece)], point);
 }
 
 QRectF TBlockLayout::CaretRect(std::uint32_t pos) const {

@@ -106,7 +106,11 @@ private:
     QRectF Rect;
     const TCellFormat* Format = nullptr;
     int FirstPiece = 0;
-    int PieceCount = 0;
+    int PieceCount = 0;  // with those of the tables nested in it
+    int Depth = 1;       // 1 for the row's own cells, 2 and on for nested ones
+    int Parent = -1;     // the cell a nested cell's table stands in
+    bool First = false;  // a nested row's first cell: no neighbour drew its left edge
+    bool DrawTop = true; // a nested cell whose row above did not draw its top edge
   };
 
   qreal LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start, std::uint32_t length,
@@ -115,6 +119,15 @@ private:
                             const TBlock* below, TFormatCache& formats, qreal width, bool continued);
   void LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above, TFormatCache& formats,
                  qreal width);
+  // The paragraphs and nested rows of a cell's text [from, to), at depth, from top down; returns their height.
+  qreal LayOutItems(const TRichDocument& document, TFormatCache& formats, std::uint32_t from, std::uint32_t to,
+                    std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box, int depth);
+  qreal LayOutNestedRow(const TRichDocument& document, TFormatCache& formats, const TNestedRow& row, qreal left,
+                        qreal top, qreal width, int parent, bool drawTop);
+  // Gives the boxes [first, last) of one row its height and moves their content down as
+  // their vertical alignment asks; natural holds each box's own height.
+  void FinishRowBoxes(std::size_t first, std::size_t last, qreal height, const std::vector<qreal>& natural);
+  void MoveBoxContent(std::size_t box, qreal down);
   void DrawPictures(QPainter& painter, QPointF origin, const TPiece& piece, const TSelectionPaint& selection) const;
   void DrawLeaders(QPainter& painter, QPointF at, const TPiece& piece, QColor color) const;
   void DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box, bool left, bool top) const;

@@ -197,12 +197,15 @@ QString TClipboardExport::Text(QStringView lineBreak) const {
       if (c > item.FirstCell) out += u'\t';
       const TCell& cell = FDocument.Cells()[row.FirstCell + c];
       // A cell's own paragraphs go on one line, as a line break would start a new row;
-      // its empty ones (a table writer's closing paragraph) go altogether.
+      // its empty ones (a table writer's closing paragraph) go altogether. Its own tabs,
+      // a nested table's cell ends among them, would start new columns: they go as spaces.
       bool any = false;
       ForEachParagraph(text, cell.Start, cell.Start + cell.Length, [&](std::uint32_t from, std::uint32_t to, bool) {
         if (from == to) return;
         if (any) out += u' ';
+        const qsizetype at = out.size();
         out += QStringView(text).mid(from, to - from);
+        std::replace(out.begin() + at, out.end(), QChar(u'\t'), QChar(u' '));
         any = true;
       });
     }

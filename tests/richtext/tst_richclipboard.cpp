@@ -179,6 +179,30 @@ private slots:
     QVERIFY(html.contains(QLatin1String("text-align:right")));
   }
 
+  // A table nested in a cell: copied inside the cell it goes as a little table of its
+  // own; copied with whole rows it stays in its cell, so the row keeps its columns.
+  void ANestedTableCopiesInItsCell_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("inside the nested table") << "n1" << "n4" << "n1\tn2\nn3\tn4";
+    QTest::newRow("inside the outer cell") << "outer" << "after" << "outer\nn1\tn2\nn3\tn4\nafter";
+    QTest::newRow("whole rows") << "n3" << "second" << "outer n1 n2 n3 n4 after\tsecond";
+  }
+  void ANestedTableCopiesInItsCell() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, text);
+    const QByteArray row = "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}";
+    const TRichDocument doc = ParseRichText("{\\rtf1\\ansi\\trowd\\cellx5000\\cellx9000\\intbl outer\\par"
+                                            "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell" + row +
+                                            "\\pard\\intbl\\itap2 n3\\nestcell n4\\nestcell" + row +
+                                            "\\pard\\intbl after\\cell second\\cell\\row}");
+    QCOMPARE(doc.NestedRows().size(), std::size_t(2));
+    const TClipboardExport part(doc, Find(doc, from), Find(doc, to) + static_cast<std::uint32_t>(to.size()), QString());
+    QCOMPARE(part.Text(u"\n"), text);
+  }
+
   void AHugeSelectionGoesAsTextOnly() {
     const TRichDocument doc = Fixtures::BigTable(200000);
     const TClipboardExport all(doc, 0, static_cast<std::uint32_t>(doc.Text().size()), QString());
