@@ -534,7 +534,7 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
 
   // Edges first: the row may be shifted (a negative \trleft, centring) before any text is placed.
   const TRowEdges edges = RowEdges(rowFormat, count, formats);
-  std::vector<int> boxOfCell(count);
+  std::vector<std::size_t> boxOfCell(count);
   qreal prevRight = edges.Left;
   for (std::size_t i = 0; i < count; ++i) {
     const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
@@ -544,7 +544,7 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
     } else {
       FBoxes.push_back(TCellBox{QRectF(prevRight, 0, right - prevRight, 0), &format, 0, 0});
     }
-    boxOfCell[i] = static_cast<int>(FBoxes.size() - 1);
+    boxOfCell[i] = FBoxes.size() - 1;
     prevRight = right;
   }
   qreal align = 0;
@@ -552,42 +552,53 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
   if (rowFormat.Align == TAlign::Right) align = std::max(0.0, std::round(width - prevRight));
   for (TCellBox& box : FBoxes) box.Rect.translate(align, 0);
 
-  std::vector<qreal> contentHeight(FBoxes.size(), 0);
-  std::vector<TInsets> insets(FBoxes.size());
-  for (std::size_t b = 0; b < FBoxes.size(); ++b) insets[b] = CellInsets(rowFormat, *FBoxes[b].Format, FBoxes[b].Rect.width(), formats);
+  const std::vector<qreal> natural = LayOutCellTexts(document, formats, rowFormat, &cells[first], count, boxOfCell, 0, 0, 1);
+  const qreal tallest = natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end());
+  FHeight = RowHeight(rowFormat, tallest, formats);
+  FClipped = FHeight < tallest;
+  FinishRowBoxes(0, natural.size(), FHeight, natural);
+}
+
+std::vector<qreal> TBlockLayout::LayOutCellTexts(const TRichDocument& document, TFormatCache& formats,
+                                                 const TRowFormat& rowFormat, const TCell* cells, std::size_t count,
+                                                 const std::vector<std::size_t>& boxOfCell, std::size_t firstBox, qreal top,
+                                                 int depth) {
+  const std::size_t lastBox = FBoxes.size();
+  std::vector<qreal> contentHeight(lastBox - firstBox, 0);
+  std::vector<TInsets> insets(lastBox - firstBox);
+  for (std::size_t b = firstBox; b < lastBox; ++b)
+    insets[b - firstBox] = CellInsets(rowFormat, *FBoxes[b].Format, FBoxes[b].Rect.width(), formats);
   const QString& text = document.Text();
-  for (std::size_t i = 0; i < count; ++i) {
-    const TCell& cell = cells[first + i];
+  for (std::size_t i = 0; i < count && FPieces.size() < kMaxBlockPieces; ++i) {
+    const TCell& cell = cells[i];
     const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
-    const std::size_t boxIndex = static_cast<std::size_t>(boxOfCell[i]);
+    const std::size_t boxIndex = boxOfCell[i];
     // What a writer leaves in a merged-away cell is empty: it adds no line to the merged one.
     if (format.HorzMerge == TMerge::Continue && FBoxes[boxIndex].Format != &format && cell.Length == 0) continue;
-    if (FBoxes[boxIndex].PieceCount == 0) FBoxes[boxIndex].FirstPiece = static_cast<int>(FPieces.size());
+    if (FBoxes[boxIndex].PieceCount == 0) {
+      FBoxes[boxIndex].FirstPiece = static_cast<int>(FPieces.size());
+      FBoxes[boxIndex].FirstInner = static_cast<int>(FBoxes.size());
+    }
     const QRectF rect = FBoxes[boxIndex].Rect;
-    const TInsets& inset = insets[boxIndex];
+    const TInsets& inset = insets[boxIndex - firstBox];
+    qreal& height = contentHeight[boxIndex - firstBox];
     const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(text.size()));
-    contentHeight[boxIndex] += LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat,
-                                           rect.left() + inset.Left, inset.Top + contentHeight[boxIndex],
-                                           std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right),
-                                           static_cast<int>(boxIndex), 1);
+    height += LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat, rect.left() + inset.Left,
+                          top + inset.Top + height, std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right),
+                          static_cast<int>(boxIndex), depth);
     FBoxes[boxIndex].PieceCount = static_cast<int>(FPieces.size()) - FBoxes[boxIndex].FirstPiece;
+    FBoxes[boxIndex].InnerEnd = static_cast<int>(FBoxes.size());
   }
-
   std::vector<qreal> natural(contentHeight.size());
-  qreal tallest = 0;
-  for (std::size_t b = 0; b < natural.size(); ++b) {
-    natural[b] = insets[b].Top + contentHeight[b] + insets[b].Bottom;
-    tallest = std::max(tallest, natural[b]);
-  }
-  FHeight = std::ceil(tallest);
+  for (std::size_t b = 0; b < natural.size(); ++b) natural[b] = insets[b].Top + contentHeight[b] + insets[b].Bottom;
+  return natural;
+}
+
+qreal TBlockLayout::RowHeight(const TRowFormat& rowFormat, qreal tallest, const TFormatCache& formats) {
   // \trrh: a positive height is the least the row takes, a negative one exactly what it takes.
   const qreal rowHeight = std::round(formats.Px(std::min(std::abs(ClampTwips(rowFormat.Height)), kMaxTwips)));
-  if (rowFormat.Height > 0) FHeight = std::max(FHeight, rowHeight);
-  if (rowFormat.Height < 0) {
-    FHeight = std::max(1.0, rowHeight);
-    FClipped = FHeight < tallest;
-  }
-  FinishRowBoxes(0, natural.size(), FHeight, natural);
+  if (rowFormat.Height < 0) return std::max(1.0, rowHeight);
+  return std::max(std::ceil(tallest), rowFormat.Height > 0 ? rowHeight : 0.0);
 }
 
 void TBlockLayout::FinishRowBoxes(std::size_t first, std::size_t last, qreal height, const std::vector<qreal>& natural) {
@@ -606,12 +617,8 @@ void TBlockLayout::MoveBoxContent(std::size_t box, qreal down) {
     QTextLayout& layout = *FPieces[static_cast<std::size_t>(p)].Layout;
     layout.setPosition(layout.position() + QPointF(0, down));
   }
-  // The cells of the tables nested in it come after it and go with it.
-  for (std::size_t b = box + 1; b < FBoxes.size(); ++b) {
-    int parent = FBoxes[b].Parent;
-    while (parent > static_cast<int>(box)) parent = FBoxes[static_cast<std::size_t>(parent)].Parent;
-    if (parent == static_cast<int>(box)) FBoxes[b].Rect.translate(0, down);
-  }
+  // The cells of the tables nested in it go with it.
+  for (int b = moved.FirstInner; b < moved.InnerEnd; ++b) FBoxes[static_cast<std::size_t>(b)].Rect.translate(0, down);
 }
 
 qreal TBlockLayout::LayOutItems(const TRichDocument& document, TFormatCache& formats, std::uint32_t from,
@@ -682,37 +689,10 @@ qreal TBlockLayout::LayOutNestedRow(const TRichDocument& document, TFormatCache&
   const std::size_t lastBox = FBoxes.size();
   for (std::size_t b = firstBox; b < lastBox; ++b) FBoxes[b].Rect.translate(align, 0);
 
-  std::vector<qreal> contentHeight(lastBox - firstBox, 0);
-  std::vector<TInsets> insets(lastBox - firstBox);
-  for (std::size_t b = firstBox; b < lastBox; ++b)
-    insets[b - firstBox] = CellInsets(rowFormat, *FBoxes[b].Format, FBoxes[b].Rect.width(), formats);
-  const QString& text = document.Text();
-  for (std::size_t i = 0; i < count && FPieces.size() < kMaxBlockPieces; ++i) {
-    const TCell& cell = cells[first + i];
-    const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
-    const std::size_t boxIndex = boxOfCell[i];
-    if (format.HorzMerge == TMerge::Continue && FBoxes[boxIndex].Format != &format && cell.Length == 0) continue;
-    if (FBoxes[boxIndex].PieceCount == 0) FBoxes[boxIndex].FirstPiece = static_cast<int>(FPieces.size());
-    const QRectF rect = FBoxes[boxIndex].Rect;
-    const TInsets& inset = insets[boxIndex - firstBox];
-    qreal& height = contentHeight[boxIndex - firstBox];
-    const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(text.size()));
-    height += LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat, rect.left() + inset.Left,
-                          top + inset.Top + height, std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right),
-                          static_cast<int>(boxIndex), depth);
-    FBoxes[boxIndex].PieceCount = static_cast<int>(FPieces.size()) - FBoxes[boxIndex].FirstPiece;
-  }
-  std::vector<qreal> natural(contentHeight.size());
-  qreal height = 0;
-  for (std::size_t b = 0; b < natural.size(); ++b) {
-    natural[b] = insets[b].Top + contentHeight[b] + insets[b].Bottom;
-    height = std::max(height, natural[b]);
-  }
-  height = std::ceil(height);
-  // \trrh as for an outer row; an exact height too small for the text does not cut it here.
-  const qreal rowHeight = std::round(formats.Px(std::min(std::abs(ClampTwips(rowFormat.Height)), kMaxTwips)));
-  if (rowFormat.Height > 0) height = std::max(height, rowHeight);
-  if (rowFormat.Height < 0) height = std::max(1.0, rowHeight);
+  const std::vector<qreal> natural =
+      LayOutCellTexts(document, formats, rowFormat, count > 0 ? &cells[first] : nullptr, count, boxOfCell, firstBox, top, depth);
+  // An exact height too small for the text does not cut it here.
+  const qreal height = RowHeight(rowFormat, natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end()), formats);
   FinishRowBoxes(firstBox, lastBox, height, natural);
   return height;
 }

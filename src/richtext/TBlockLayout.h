@@ -111,6 +111,9 @@ private:
     int Parent = -1;     // the cell a nested cell's table stands in
     bool First = false;  // a nested row's first cell: no neighbour drew its left edge
     bool DrawTop = true; // a nested cell whose row above did not draw its top edge
+    // The cells of the tables nested in it, which come right after it: [FirstInner, InnerEnd).
+    int FirstInner = 0;
+    int InnerEnd = 0;
   };
 
   qreal LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start, std::uint32_t length,
@@ -124,6 +127,12 @@ private:
                     std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box, int depth);
   qreal LayOutNestedRow(const TRichDocument& document, TFormatCache& formats, const TNestedRow& row, qreal left,
                         qreal top, qreal width, int parent, bool drawTop);
+  // Lays out the text of a row's cells, the i-th into box boxOfCell[i], from top down;
+  // returns the height each of the row's boxes (from firstBox on) needs, insets included.
+  std::vector<qreal> LayOutCellTexts(const TRichDocument& document, TFormatCache& formats, const TRowFormat& rowFormat,
+                                     const TCell* cells, std::size_t count, const std::vector<std::size_t>& boxOfCell,
+                                     std::size_t firstBox, qreal top, int depth);
+  static qreal RowHeight(const TRowFormat& rowFormat, qreal tallest, const TFormatCache& formats);
   // Gives the boxes [first, last) of one row its height and moves their content down as
   // their vertical alignment asks; natural holds each box's own height.
   void FinishRowBoxes(std::size_t first, std::size_t last, qreal height, const std::vector<qreal>& natural);

@@ -128,6 +128,23 @@ private slots:
     QVERIFY(RectOf(*view, u"x").left() > columns[depth - 2].second);
   }
 
+  // A cell whose text is centred in its row takes its nested table along: the rules
+  // stay around their text, and the space above the table is what is left below "after".
+  void ACentredCellTakesItsNestedTableAlong() {
+    const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clvertalc\\cellx4500\\cellx7500"
+                           "\\pard\\intbl\\itap2 n1\\nestcell{\\*\\nesttableprops\\trowd" + kRedLine + "\\cellx1500\\nestrow}"
+                           "\\pard\\intbl after\\cell 1\\par 2\\par 3\\par 4\\par 5\\par 6\\cell\\row}";
+    auto view = ShowRtf(rtf);
+    const QImage shot = Render::Grab(*view);
+    const auto rules = Runs(shot, QPoint(40, 0), QPoint(0, 1), 200, kRed);
+    QCOMPARE(rules.size(), std::size_t(2));
+    const QRectF n1 = RectOf(*view, u"n1");
+    QVERIFY(rules[0].second < n1.center().y() && n1.center().y() < rules[1].first);
+    const qreal above = rules[0].first;
+    const qreal below = RectOf(*view, u"6").bottom() - RectOf(*view, u"after").bottom();
+    QVERIFY2(above > 20 && std::abs(above - below) <= 3, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+  }
+
   // A click in a nested cell puts the caret in that cell's text; its caret stands inside it.
   void ClicksAndTheCaretFindNestedCells() {
     auto view = ShowRtf(OuterRow("n1\\nestcell n2\\nestcell", kTwoCells));
