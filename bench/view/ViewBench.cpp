@@ -4,7 +4,7 @@
 //
 //   tom3_view_bench CHAPTER.rtf [--qtextedit] [--repeat N]
 //   tom3_view_bench --rows N [--qtextedit]     (a table built in memory instead of a file)
-//   tom3_view_bench --hostile [--smoke]        (hostile documents against plain ones of their size)
+//   tom3_view_bench --hostile [--smoke] [--case NAME]   (hostile documents against plain ones of their size)
 //
 // Reports one table row per figure (BenchReport.h).
 
@@ -254,7 +254,7 @@ TOpenAndJump Measure(TRichView& view, const TRichDocument& doc, int repeat) {
 
 // Each hostile document against a plain one of as many characters, in the same run:
 // the view must stay within a small factor of the plain one, whatever the file does.
-int Hostile(bool smoke) {
+int Hostile(bool smoke, const QString& only) {
   TRichView view;
   view.resize(kViewSize);
   view.show();
@@ -277,6 +277,7 @@ int Hostile(bool smoke) {
       {"one_paragraph", [=] { return OneParagraph(std::size_t{250000000} / static_cast<std::size_t>(scale)); }},
   };
   for (const TCase& c : cases) {
+    if (!only.isEmpty() && only != QLatin1String(c.Name)) continue;
     const TRichDocument hostile = c.Make();
     const TRichDocument plain =
         c.Letters ? LetterByLetter(65000, TLetters::Plain) : PlainOfSize(static_cast<std::size_t>(hostile.Text().size()));
@@ -309,7 +310,12 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
   const bool qtextedit = args.removeAll(QStringLiteral("--qtextedit")) > 0;
   const bool smoke = args.removeAll(QStringLiteral("--smoke")) > 0;
-  if (args.removeAll(QStringLiteral("--hostile")) > 0) return Hostile(smoke);
+  QString only;
+  if (const qsizetype at = args.indexOf(QStringLiteral("--case")); at >= 0 && at + 1 < args.size()) {
+    only = args[at + 1];
+    args.remove(at, 2);
+  }
+  if (args.removeAll(QStringLiteral("--hostile")) > 0) return Hostile(smoke, only);
   int repeat = 3, rows = 0;
   QString path;
   for (qsizetype i = 0; i < args.size(); ++i) {

@@ -24,3 +24,10 @@ inline constexpr std::uint32_t kMaxRowFormatCells = 256;
 // tables stop at 63 columns, while a hostile row of a million empty cells would
 // otherwise cost a layout each.
 inline constexpr std::uint32_t kMaxLaidOutRowCells = 256;
+
+// A plain paragraph is laid out in pieces of at most this many characters and runs
+// of formats, so that no single layout shapes a whole file that has no line breaks.
+// The document lists the paragraphs past either as it is built (LongParagraphs), so
+// that the view finds them without visiting every paragraph.
+inline constexpr std::uint32_t kMaxLaidOutParagraphChars = 4096;
+inline constexpr std::uint32_t kMaxLaidOutParagraphRuns = 256;

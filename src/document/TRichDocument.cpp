@@ -1,6 +1,7 @@
 #include "document/TRichDocument.h"
 
 #include "document/LastAtOrBefore.h"
+#include "document/TDocumentLimits.h"
 
 #include <algorithm>
 #include <bit>
@@ -169,6 +170,7 @@ void TRichDocument::OpenBlockIfNeeded(std::uint32_t charFormat) {
   if (!FBlockOpen) {
     FBlocks.push_back(TBlock{static_cast<std::uint32_t>(FText.size()), 0, 0, -1});
     FBlockOpen = true;
+    FBlockFirstRun = FRuns.size() - 1;
   }
   if (FRowOpen && !FCellOpen) {
     const std::uint32_t first = static_cast<std::uint32_t>(FRows.back().FirstCell);
@@ -189,6 +191,11 @@ TCell& TRichDocument::OpenCell() {
   nest.CellOpen = true;
   FItemStart = static_cast<std::uint32_t>(FText.size());
   return nest.Cells.back();
+}
+
+void TRichDocument::NoteIfLong() {
+  if (FBlocks.back().Length > kMaxLaidOutParagraphChars || FRuns.size() - FBlockFirstRun > kMaxLaidOutParagraphRuns)
+    FLongParagraphs.push_back(static_cast<std::uint32_t>(FBlocks.size() - 1));
 }
 
 void TRichDocument::PushSeparator(QStringView sep, std::uint32_t charFormat) {
@@ -259,6 +266,7 @@ void TRichDocument::EndParagraph(std::uint32_t paraFormat) {
   TBlock& block = FBlocks.back();
   block.Length = static_cast<std::uint32_t>(FText.size()) - block.Start;
   block.ParaFormat = paraFormat;
+  NoteIfLong();
   FBlockOpen = false;
   PushSeparator(u"\r\n", FLastFormat);
 }
@@ -354,6 +362,7 @@ void TRichDocument::Finish(std::uint32_t paraFormat, std::uint32_t rowFormat) {
   } else if (FBlockOpen) {
     FBlocks.back().Length = static_cast<std::uint32_t>(FText.size()) - FBlocks.back().Start;
     FBlocks.back().ParaFormat = paraFormat;
+    NoteIfLong();
     FBlockOpen = false;
   } else {
     // The text ends with a paragraph break (or is empty): the final paragraph is empty.
@@ -370,6 +379,7 @@ void TRichDocument::Truncate(std::uint32_t maxCharacters) {
   if (end > 0 && FText[end - 1] == u'\r') --end;
   FText.truncate(end);
   while (FBlocks.size() > 1 && FBlocks.back().Start > end) FBlocks.pop_back();
+  while (!FLongParagraphs.empty() && FLongParagraphs.back() >= FBlocks.size()) FLongParagraphs.pop_back();
   if (!FBlocks.empty()) FBlocks.back().Length = end - std::min(end, FBlocks.back().Start);
   while (FRuns.size() > 1 && FRuns.back().Start >= end) FRuns.pop_back();
   while (!FCellParagraphs.empty() && FCellParagraphs.back().End >= end) FCellParagraphs.pop_back();

@@ -317,6 +317,10 @@ public:
   // The nested row of that depth that begins at pos, if any.
   const TNestedRow* NestedRowAt(std::uint32_t pos, std::uint32_t depth) const;
   const std::vector<TPicture>& Pictures() const { return FPictures; }
+  // The blocks of the plain paragraphs longer than kMaxLaidOutParagraphChars or of more
+  // than kMaxLaidOutParagraphRuns runs (TDocumentLimits.h), in order; after Truncate the
+  // last may be shorter.
+  const std::vector<std::uint32_t>& LongParagraphs() const { return FLongParagraphs; }
   QByteArrayView PictureBytes(const TPicture& picture) const;
 
   // The format of the in-cell paragraph ended by the CR LF at end, or fallback.
@@ -390,6 +394,8 @@ private:
   void PushSeparator(QStringView sep, std::uint32_t charFormat);
   void CloseNested(std::size_t levels, bool separate, std::uint32_t paraFormat);
   TCell& OpenCell();
+  // Lists the open plain paragraph, about to end, if it is long.
+  void NoteIfLong();
 
   QString FText;
   std::vector<TBlock> FBlocks;
@@ -418,6 +424,7 @@ private:
   // a break first; kNoItem just after a nested row, which a break must follow.
   static constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
   std::uint32_t FItemStart = 0;
+  std::vector<std::uint32_t> FLongParagraphs;
 
   // Hash indexes over the format tables, so interning stays constant time even
   // in a file with many distinct formats: slot values are table indexes.
@@ -429,4 +436,5 @@ private:
   bool FRowOpen = false;    // the open block is a row
   bool FCellOpen = false;   // the open row has a cell that has begun
   std::uint32_t FLastFormat = 0;
+  std::size_t FBlockFirstRun = 0;  // the run holding the open block's start
 };

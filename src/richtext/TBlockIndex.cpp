@@ -1,6 +1,7 @@
 #include "richtext/TBlockIndex.h"
 
 #include "document/LastAtOrBefore.h"
+#include "richtext/TFormatCache.h"
 
 #include <algorithm>
 
@@ -12,67 +13,84 @@ constexpr std::uint32_t kSpaceSearch = 256;
 }  // namespace
 
 void TBlockIndex::Reset(const TRichDocument& document) {
+  FDocument = &document;
+  FCuts.clear();
+  FPieceStarts.clear();
   const std::vector<TBlock>& blocks = document.Blocks();
   const std::vector<TRun>& runs = document.Runs();
-  FSplit.clear();
-  FContinues.clear();
-  FBlocks = &blocks;
-  // Where each paragraph's runs begin, walked beside the blocks; only a document of
-  // more runs than one block may hold can have a paragraph of too many.
-  const bool manyRuns = runs.size() > kMaxBlockRuns;
-  std::size_t run = 0;
-  auto tooLong = [&](const TBlock& b, std::size_t firstRun) {
-    if (b.Row >= 0) return false;
-    if (b.Length > kMaxBlockChars) return true;
-    if (!manyRuns) return false;
-    const std::size_t past = firstRun + kMaxBlockRuns;
-    return past < runs.size() && runs[past].Start < b.Start + b.Length;
-  };
-  auto firstRunOf = [&](const TBlock& b) {
-    while (run + 1 < runs.size() && runs[run + 1].Start <= b.Start) ++run;
-    return run;
-  };
-  // Without many runs only the lengths count: one tight pass, as a text of millions of
-  // short paragraphs is scanned on every load.
-  const bool needed =
-      manyRuns ? std::any_of(blocks.begin(), blocks.end(), [&](const TBlock& b) { return tooLong(b, firstRunOf(b)); })
-               : std::any_of(blocks.begin(), blocks.end(),
-                             [](const TBlock& b) { return b.Row < 0 && b.Length > kMaxBlockChars; });
-  if (!needed) return;
-
   const QString& text = document.Text();
-  run = 0;
-  for (const TBlock& block : blocks) {
-    const std::size_t firstRun = firstRunOf(block);
-    if (!tooLong(block, firstRun)) {
-      FSplit.push_back(block);
-      FContinues.push_back(false);
-      continue;
-    }
-    std::uint32_t start = block.Start;
+  std::size_t added = 0;
+  std::vector<std::uint32_t> shapeStarts;
+  for (const std::uint32_t b : document.LongParagraphs()) {
+    if (b >= blocks.size() || blocks[b].Row >= 0) continue;
+    const TBlock& block = blocks[b];
     const std::uint32_t end = block.Start + block.Length;
-    std::size_t r = firstRun;
+    // Where runs of another shape begin inside the paragraph.
+    shapeStarts.clear();
+    if (!runs.empty()) {
+      for (std::size_t r = document.RunAt(block.Start) + 1; r < runs.size() && runs[r].Start < end; ++r) {
+        if (!TFormatCache::SameShape(document.CharFormatAt(runs[r - 1].Format), document.CharFormatAt(runs[r].Format)))
+          shapeStarts.push_back(runs[r].Start);
+      }
+    }
+    const std::size_t firstPiece = FPieceStarts.size();
+    std::uint32_t start = block.Start;
     while (true) {
+      FPieceStarts.push_back(start);
       std::uint32_t cut = std::min(end, start + kMaxBlockChars);
       // The run kMaxBlockRuns on from the piece's first ends it sooner.
-      while (r + 1 < runs.size() && runs[r + 1].Start <= start) ++r;
-      if (r + kMaxBlockRuns < runs.size()) cut = std::min(cut, std::max(start + 1, runs[r + kMaxBlockRuns].Start));
+      const auto next = std::upper_bound(shapeStarts.begin(), shapeStarts.end(), start);
+      if (static_cast<std::size_t>(shapeStarts.end() - next) >= kMaxBlockRuns)
+        cut = std::min(cut, std::max(start + 1, next[kMaxBlockRuns - 1]));
       if (cut >= end) break;
       std::uint32_t space = cut;
       const std::uint32_t floor = cut - std::min(kSpaceSearch, (cut - start) / 2);
       while (space > floor && text[space - 1] != u' ') --space;
       if (space > floor) cut = space;
       else if (text[cut - 1].isHighSurrogate() && cut - 1 > start) --cut;
-      FSplit.push_back(TBlock{start, cut - start, block.ParaFormat, -1});
-      FContinues.push_back(start != block.Start);
       start = cut;
     }
-    FSplit.push_back(TBlock{start, end - start, block.ParaFormat, -1});
-    FContinues.push_back(start != block.Start);
+    const std::size_t pieces = FPieceStarts.size() - firstPiece;
+    if (pieces < 2) {
+      FPieceStarts.resize(firstPiece);
+      continue;
+    }
+    FCuts.push_back(TCut{b, b + added, firstPiece, pieces});
+    added += pieces - 1;
   }
-  FBlocks = &FSplit;
+  FSize = blocks.size() + added;
+}
+
+const TBlockIndex::TCut* TBlockIndex::CutAtOrBefore(std::size_t index) const {
+  const auto it = LastAtOrBefore(FCuts, index, &TCut::FirstView);
+  return it == FCuts.end() ? nullptr : &*it;
+}
+
+TBlock TBlockIndex::operator[](std::size_t index) const {
+  const std::vector<TBlock>& blocks = FDocument->Blocks();
+  const TCut* cut = FCuts.empty() ? nullptr : CutAtOrBefore(index);
+  if (!cut) return blocks[index];
+  if (index >= cut->FirstView + cut->Pieces) return blocks[index - (cut->FirstView - cut->Block) - (cut->Pieces - 1)];
+  const TBlock& paragraph = blocks[cut->Block];
+  const std::size_t piece = cut->FirstPiece + (index - cut->FirstView);
+  const std::uint32_t start = FPieceStarts[piece];
+  const std::uint32_t end = index + 1 < cut->FirstView + cut->Pieces ? FPieceStarts[piece + 1] : paragraph.Start + paragraph.Length;
+  return TBlock{start, end - start, paragraph.ParaFormat, -1};
+}
+
+bool TBlockIndex::Continues(std::size_t index) const {
+  const TCut* cut = FCuts.empty() ? nullptr : CutAtOrBefore(index);
+  return cut && index > cut->FirstView && index < cut->FirstView + cut->Pieces;
 }
 
 std::size_t TBlockIndex::At(std::uint32_t pos) const {
-  return IndexAtOrBefore(*FBlocks, pos, &TBlock::Start);
+  const std::size_t block = FDocument->BlockAt(pos);
+  if (FCuts.empty()) return block;
+  const auto it = LastAtOrBefore(FCuts, block, &TCut::Block);
+  if (it == FCuts.end()) return block;
+  const std::size_t before = it->FirstView - it->Block;
+  if (it->Block < block) return block + before + it->Pieces - 1;
+  const auto first = FPieceStarts.begin() + static_cast<std::ptrdiff_t>(it->FirstPiece);
+  const auto piece = std::upper_bound(first + 1, first + static_cast<std::ptrdiff_t>(it->Pieces), pos);
+  return it->FirstView + static_cast<std::size_t>(piece - first - 1);
 }

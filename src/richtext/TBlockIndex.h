@@ -1,34 +1,50 @@
 #pragma once
 
+#include "document/TDocumentLimits.h"
 #include "document/TRichDocument.h"
 
 #include <vector>
 
 // The blocks the view scrolls over: the document's own, except that a paragraph
-// longer than kMaxBlockChars, or of more than kMaxBlockRuns runs, is cut (at a
-// space where there is one) into pieces, so that no single layout has to shape a
-// whole file that has no line breaks. Lines still run across the cuts: see
-// TLayoutCache::Start.
+// longer than kMaxBlockChars, or of more than kMaxBlockRuns runs of distinct shapes,
+// is cut (at a space where there is one) into pieces, so that no single layout has
+// to shape a whole file that has no line breaks. Lines still run across the cuts:
+// see TLayoutCache::Start. Only the paragraphs the document lists as long are looked
+// at, so that a document of millions of short paragraphs opens without visiting them.
 class TBlockIndex {
 public:
   // Shaping costs tens of bytes and some microseconds per character; a block of
   // this size lays out in about a millisecond.
-  static constexpr std::uint32_t kMaxBlockChars = 4096;
-  // Each change of format is shaped on its own and costs as much as tens of
-  // characters: a paragraph whose every letter has its own size is cut sooner.
-  static constexpr std::size_t kMaxBlockRuns = 256;
+  static constexpr std::uint32_t kMaxBlockChars = kMaxLaidOutParagraphChars;
+  // Each change of shape (font, size, style, spacing) is shaped on its own and costs
+  // as much as tens of characters: a paragraph whose every letter has its own size is
+  // cut sooner. Changes of colour alone are not shaped (TFormatCache::Shape) and do
+  // not count.
+  static constexpr std::size_t kMaxBlockRuns = kMaxLaidOutParagraphRuns;
 
   void Reset(const TRichDocument& document);
 
-  std::size_t Size() const { return FBlocks->size(); }
-  const TBlock& operator[](std::size_t index) const { return (*FBlocks)[index]; }
+  std::size_t Size() const { return FSize; }
+  TBlock operator[](std::size_t index) const;
   // The block holding pos; a CR LF belongs to the block before it.
   std::size_t At(std::uint32_t pos) const;
   // Whether the block is a piece of the paragraph the block before it belongs to.
-  bool Continues(std::size_t index) const { return index < FContinues.size() && FContinues[index]; }
+  bool Continues(std::size_t index) const;
 
 private:
-  const std::vector<TBlock>* FBlocks = &FSplit;
-  std::vector<TBlock> FSplit;     // used only when some paragraph had to be cut
-  std::vector<bool> FContinues;  // the same, per block of FSplit
+  // A paragraph cut into pieces: the document's block, the view's block of its first
+  // piece, and where its pieces begin, in FPieceStarts.
+  struct TCut {
+    std::size_t Block = 0;
+    std::size_t FirstView = 0;
+    std::size_t FirstPiece = 0;
+    std::size_t Pieces = 0;
+  };
+  // The cut holding the view's block index or the last one before it, or null.
+  const TCut* CutAtOrBefore(std::size_t index) const;
+
+  const TRichDocument* FDocument = nullptr;
+  std::size_t FSize = 0;
+  std::vector<TCut> FCuts;                 // by Block, which orders FirstView too
+  std::vector<std::uint32_t> FPieceStarts;
 };

@@ -3,8 +3,11 @@
 #include "document/LastAtOrBefore.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextOption>
 
 #include <algorithm>
@@ -25,6 +28,8 @@ constexpr qreal kMinCellInset = 2;
 constexpr qreal kCellPadding = 1;
 // A picture whose size is unknown (a metafile without \picwgoal) is framed at this size.
 constexpr std::int32_t kPlaceholderTwips = 720;
+// A range drawn in colours of its own is laid out in items of about this many characters.
+constexpr std::uint32_t kPaintedItemChars = 256;
 // The letter that holds a picture's place in its layout.
 constexpr QChar kPictureStandIn = u'x';
 // Tab stops given to one layout at most; a hostile tiny \deftab would otherwise give thousands.
@@ -377,17 +382,63 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   if (length > 0 && !runs.empty() && !plain) {
     QList<QTextLayout::FormatRange> ranges;
     auto picture = piece.Pictures.begin();
-    int lastDrawn = -1;
+    // The runs of the open range: one shape, which the layout shapes as one. Runs
+    // that differ in colour alone join it; then it is laid out in its shape, unseen,
+    // and the colours are its paints.
+    struct TRunPart {
+      std::uint32_t From = 0, To = 0, Format = 0;
+      TFormatCache::TInk Ink;
+    };
+    std::vector<TRunPart> open;
+    auto sameShape = [&](std::uint32_t a, std::uint32_t b) {
+      return a == b || TFormatCache::SameShape(document.CharFormatAt(a), document.CharFormatAt(b)) ||
+             formats.Shape(a) == formats.Shape(b);
+    };
+    auto closeRange = [&] {
+      if (open.empty()) return;
+      const std::uint32_t from = open.front().From, to = open.back().To;
+      // Runs of one shape and one colour draw alike.
+      const bool oneColour = std::all_of(open.begin(), open.end(), [&](const TRunPart& p) { return p.Ink == open.front().Ink; });
+      if (oneColour) {
+        ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), formats.CharFormat(open.front().Format)});
+      } else {
+        // Drawn unseen by the layout, save where selected, and over it in the paints' colours.
+        QTextCharFormat unseen = formats.ShapeFormat(open.front().Format);
+        unseen.setForeground(Qt::transparent);
+        // In items of a few words: each stretch drawn in its colour costs the layout a
+        // walk from its item's start, which over a whole paragraph would be quadratic.
+        for (std::uint32_t a = from; a < to;) {
+          std::uint32_t b = std::min(to, a + kPaintedItemChars);
+          while (b < to && b < a + 4 * kPaintedItemChars && text[b - 1] != u' ') ++b;
+          ranges.append({static_cast<int>(a - start), static_cast<int>(b - a), unseen});
+          a = b;
+        }
+        for (const TRunPart& p : open) {
+          const TFormatCache::TInk& ink = p.Ink;
+          if (!piece.Paints.empty() && piece.Paints.back().Ink == ink && piece.Paints.back().Start + piece.Paints.back().Length == p.From - start)
+            piece.Paints.back().Length += p.To - p.From;
+          else
+            piece.Paints.push_back(TPaint{p.From - start, p.To - p.From, ink});
+        }
+      }
+      open.clear();
+    };
     for (std::size_t r = firstRun; r < runs.size() && runs[r].Start < end; ++r) {
       std::uint32_t from = std::max(runs[r].Start, start);
       const std::uint32_t to = r + 1 < runs.size() ? std::min(runs[r + 1].Start, end) : end;
       if (to <= from) continue;
-      const int drawn = formats.Drawn(runs[r].Format);
-      const QTextCharFormat& format = formats.CharFormat(runs[r].Format);
+      const std::uint32_t f = runs[r].Format;
       // A picture's object character is as wide as the picture and itself unseen.
       for (; picture != piece.Pictures.end() && picture->Position < to; ++picture) {
-        if (picture->Position > from)
-          ranges.append({static_cast<int>(from - start), static_cast<int>(picture->Position - from), format});
+        if (picture->Position > from) {
+          if (!open.empty() && !sameShape(open.back().Format, f)) closeRange();
+          open.push_back({from, picture->Position, f, formats.Ink(f)});
+        }
+        closeRange();
+    piece.AllPainted = ranges.size() > 0 && std::all_of(ranges.begin(), ranges.end(), [](const QTextLayout::FormatRange& range) {
+      return range.format.foreground().color().alpha() == 0 && range.format.foreground().style() == Qt::SolidPattern;
+    }) && piece.Pictures.empty() && !piece.Paints.empty();
+        const QTextCharFormat& format = formats.CharFormat(f);
         QTextCharFormat object = format;
         const qreal advance = QFontMetricsF(format.font()).horizontalAdvance(kPictureStandIn);
         object.setFontLetterSpacingType(QFont::AbsoluteSpacing);
@@ -395,16 +446,12 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
         object.setForeground(Qt::transparent);
         ranges.append({static_cast<int>(picture->Position - start), 1, object});
         from = picture->Position + 1;
-        lastDrawn = -1;
       }
       if (to <= from) continue;
-      // Runs that draw alike go into one range, which the layout shapes as one.
-      if (drawn == lastDrawn && !ranges.isEmpty() && ranges.back().start + ranges.back().length == static_cast<int>(from - start))
-        ranges.back().length += static_cast<int>(to - from);
-      else
-        ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), format});
-      lastDrawn = drawn;
+      if (!open.empty() && !sameShape(open.back().Format, f)) closeRange();
+      open.push_back({from, to, f, formats.Ink(f)});
     }
+    closeRange();
     if (std::any_of(ranges.begin(), ranges.end(), [](const QTextLayout::FormatRange& range) {
           return range.format.fontCapitalization() != QFont::MixedCase;
         })) {
@@ -476,8 +523,12 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
     for (std::size_t r = firstRun; r < runs.size() && runs[r].Start < end; ++r) {
       const std::uint32_t from = std::max(runs[r].Start, start);
       const std::uint32_t to = r + 1 < runs.size() ? std::min(runs[r + 1].Start, end) : end;
-      if (auto d = RunDecoration(document.CharFormatAt(runs[r].Format), formats.CharFormat(runs[r].Format),
-                                 static_cast<int>(from - start), std::min(laidOut, static_cast<int>(to - start))))
+      // A paintable format has none (its lines are a plain underline and strike-out at most):
+      // its drawn format is not looked up for nothing, letter by letter.
+      const TCharFormat& source = document.CharFormatAt(runs[r].Format);
+      if (TFormatCache::Paintable(source)) continue;
+      if (auto d = RunDecoration(source, formats.CharFormat(runs[r].Format), static_cast<int>(from - start),
+                                 std::min(laidOut, static_cast<int>(to - start))))
         piece.Decorations.push_back(*d);
     }
   }
@@ -734,11 +785,22 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
     const bool inCells = !wholeBox.empty() && piece.Box >= 0;
     const std::uint32_t a = inCells ? piece.Start : std::max(selection.Start, piece.Start);
     const std::uint32_t b = inCells ? pieceEnd : std::min(selection.End, pieceEnd);
-    if (a < b && (!inCells || wholeBox[static_cast<std::size_t>(piece.Box)]))
-      ranges.append({static_cast<int>(a - piece.Start), static_cast<int>(b - a), selected});
+    int selectedFrom = 0, selectedTo = 0;
+    if (a < b && (!inCells || wholeBox[static_cast<std::size_t>(piece.Box)])) {
+      selectedFrom = static_cast<int>(a - piece.Start);
+      selectedTo = static_cast<int>(b - piece.Start);
+      ranges.append({selectedFrom, selectedTo - selectedFrom, selected});
+    }
     if (!piece.Decorations.empty())
       DrawRunDecorations(painter, origin + piece.Layout->position(), *piece.Layout, piece.Decorations, textColor, true);
-    piece.Layout->draw(&painter, origin, ranges, clip);
+    if (piece.Paints.empty()) {
+      piece.Layout->draw(&painter, origin, ranges, clip);
+    } else {
+      DrawPaints(painter, origin, piece, clip, textColor, true, 0, 0);
+      // A piece wholly of paints shows nothing of the layout's own where none of it is selected.
+      if (!piece.AllPainted || !ranges.isEmpty()) piece.Layout->draw(&painter, origin, ranges, clip);
+      DrawPaints(painter, origin, piece, clip, textColor, false, selectedFrom, selectedTo);
+    }
     if (!piece.Decorations.empty())
       DrawRunDecorations(painter, origin + piece.Layout->position(), *piece.Layout, piece.Decorations, textColor, false);
     if (!piece.Leaders.empty()) DrawLeaders(painter, origin + piece.Layout->position(), piece, textColor);
@@ -766,6 +828,130 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
     DrawBorders(painter, origin, box, left, box.Depth == 1 ? FDrawTop : box.DrawTop);
   }
   painter.setPen(textColor);
+}
+
+namespace {
+
+// The glyphs of one line, and where its letters begin, for positions from its start
+// to its end. A line whose glyphs are its letters one for one, as in most text, gives
+// them all at once; a line of ligatures, tabs or surrogates asks the layout letter by
+// letter.
+class TLineGlyphs {
+public:
+  TLineGlyphs(const QTextLine& line, const QString& text) : FLine(line), FStart(line.textStart()) {
+    const int length = line.textLength();
+    // Spaces that end a wrapped line have no glyphs.
+    int letters = length;
+    while (letters > 0 && text[FStart + letters - 1] == u' ') --letters;
+    FRuns = line.glyphRuns();
+    qsizetype glyphs = 0;
+    for (const QGlyphRun& run : FRuns) {
+      FRunStarts.push_back(static_cast<int>(glyphs));
+      glyphs += run.glyphIndexes().size();
+      if (run.flags() & QGlyphRun::RightToLeft) glyphs = -1;
+      if (glyphs < 0) break;
+    }
+    if (glyphs != letters && glyphs != length) return;
+    FEdges.reserve(static_cast<std::size_t>(length) + 1);
+    for (const QGlyphRun& run : FRuns) {
+      FIndexes.push_back(run.glyphIndexes());
+      FPositions.push_back(run.positions());
+      for (const QPointF& p : FPositions.back()) FEdges.push_back(p.x());
+    }
+    FGlyphs = static_cast<int>(glyphs);
+    for (int i = FGlyphs; i <= length; ++i) FEdges.push_back(line.cursorToX(FStart + i));
+  }
+  qreal X(int pos) const {
+    const std::size_t i = static_cast<std::size_t>(pos - FStart);
+    return i < FEdges.size() ? FEdges[i] : FLine.cursorToX(pos);
+  }
+  // Draws the glyphs of the letters [from, to) with pen; an underline of another
+  // colour than the pen's is drawn apart, in underline.
+  void Draw(QPainter& painter, QPointF at, int from, int to, const QPen& pen, QColor underline) const {
+    if (from >= to) return;
+    painter.setPen(pen);
+    const bool ownUnderline = underline.isValid() && underline != pen.color();
+    auto draw = [&](QGlyphRun& run) {
+      const bool line = ownUnderline && run.underline();
+      if (line) run.setUnderline(false);
+      painter.drawGlyphRun(at, run);
+      if (line) run.setUnderline(true);
+      if (!line || run.positions().isEmpty()) return;
+      const QRawFont font = run.rawFont();
+      const qreal offset = std::min(std::ceil(font.underlinePosition()) + 0.5, font.descent() - 0.5);
+      const qreal y = at.y() + FLine.y() + FLine.ascent() + offset;
+      QPen linePen(underline, font.lineThickness());
+      linePen.setCapStyle(Qt::FlatCap);
+      painter.setPen(linePen);
+      painter.drawLine(QLineF(std::floor(at.x() + X(from)), y, std::floor(at.x() + X(to)), y));
+      painter.setPen(pen);
+    };
+    if (FEdges.empty()) {
+      for (QGlyphRun& run : FLine.glyphRuns(from, to - from)) draw(run);
+      return;
+    }
+    // The glyphs of the letters, one for one, in the runs that hold them.
+    const int first = from - FStart, last = std::min(to - FStart, FGlyphs);
+    for (std::size_t r = 0; r < FRunStarts.size(); ++r) {
+      const int runStart = FRunStarts[r];
+      const int runEnd = runStart + static_cast<int>(FIndexes[r].size());
+      const int a = std::max(first, runStart), b = std::min(last, runEnd);
+      if (a >= b) continue;
+      // The part is a run of its own, made once, that points into the line's run.
+      if (FParts.size() <= r) FParts.resize(FRunStarts.size());
+      if (FParts[r].isEmpty()) FParts[r] = FRuns[static_cast<qsizetype>(r)];
+      FParts[r].setRawData(FIndexes[r].constData() + (a - runStart), FPositions[r].constData() + (a - runStart), b - a);
+      draw(FParts[r]);
+    }
+  }
+
+private:
+  const QTextLine& FLine;
+  int FStart = 0;
+  QList<QGlyphRun> FRuns;
+  std::vector<QList<quint32>> FIndexes;  // of each run, kept while its parts point into them
+  std::vector<QList<QPointF>> FPositions;
+  mutable std::vector<QGlyphRun> FParts;
+  std::vector<int> FRunStarts;  // the first glyph of each run, counted over the line
+  int FGlyphs = 0;
+  std::vector<qreal> FEdges;    // empty where the glyphs are not the letters one for one
+};
+
+}  // namespace
+
+void TBlockLayout::DrawPaints(QPainter& painter, QPointF origin, const TPiece& piece, const QRectF& clip, QColor textColor,
+                              bool highlights, int selectedFrom, int selectedTo) const {
+  const QTextLayout& layout = *piece.Layout;
+  const QPointF at = origin + layout.position();
+  const QPen saved = painter.pen();
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const qreal top = at.y() + line.y();
+    if (top + line.height() < clip.top()) continue;
+    if (top > clip.bottom()) break;
+    const int lineStart = line.textStart(), lineEnd = lineStart + line.textLength();
+    auto paint = std::upper_bound(piece.Paints.begin(), piece.Paints.end(), static_cast<std::uint32_t>(lineStart),
+                                  [](std::uint32_t pos, const TPaint& p) { return pos < p.Start; });
+    if (paint != piece.Paints.begin()) --paint;
+    std::optional<TLineGlyphs> glyphs;
+    for (; paint != piece.Paints.end() && static_cast<int>(paint->Start) < lineEnd; ++paint) {
+      const int from = std::max(static_cast<int>(paint->Start), lineStart);
+      const int to = std::min(static_cast<int>(paint->Start + paint->Length), lineEnd);
+      if (from >= to || (highlights && !qAlpha(paint->Ink.Background))) continue;
+      if (!glyphs) glyphs.emplace(line, layout.text());
+      if (highlights) {
+        const qreal x0 = glyphs->X(from), x1 = glyphs->X(to);
+        painter.fillRect(QRectF(at.x() + x0, top, x1 - x0, line.height()).toAlignedRect(), QColor(paint->Ink.Background));
+        continue;
+      }
+      const QPen pen(qAlpha(paint->Ink.Foreground) ? QColor(paint->Ink.Foreground) : textColor);
+      const QColor underline = qAlpha(paint->Ink.Underline) ? QColor(paint->Ink.Underline) : QColor();
+      // The selected part the layout has drawn in the selection's colours.
+      glyphs->Draw(painter, at, from, std::min(to, selectedFrom), pen, underline);
+      glyphs->Draw(painter, at, std::max(from, selectedTo), to, pen, underline);
+    }
+  }
+  painter.setPen(saved);
 }
 
 void TBlockLayout::DrawLeaders(QPainter& painter, QPointF at, const TPiece& piece, QColor color) const {

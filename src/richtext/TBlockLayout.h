@@ -83,6 +83,13 @@ private:
     qreal Ascent = 0;
     TTabLeader Kind = TTabLeader::None;
   };
+  // A stretch of a range laid out in its shape alone: its glyphs and highlight are
+  // drawn in its colours over the layout, which draws the range unseen.
+  struct TPaint {
+    std::uint32_t Start = 0;  // in the piece's layout
+    std::uint32_t Length = 0;
+    TFormatCache::TInk Ink;
+  };
   struct TPiece {
     std::unique_ptr<QTextLayout> Layout;
     std::uint32_t Start = 0;
@@ -91,6 +98,8 @@ private:
     std::vector<TPicturePlace> Pictures;
     std::vector<TLeader> Leaders;
     std::vector<TRunDecoration> Decorations;
+    std::vector<TPaint> Paints;  // by Start
+    bool AllPainted = false;     // every range of the layout is drawn by its paints
   };
   // A plain paragraph's borders and shading; a side left out where the paragraph
   // above or below shares the frame.
@@ -139,6 +148,10 @@ private:
   void MoveBoxContent(std::size_t box, qreal down);
   void DrawPictures(QPainter& painter, QPointF origin, const TPiece& piece, const TSelectionPaint& selection) const;
   void DrawLeaders(QPainter& painter, QPointF at, const TPiece& piece, QColor color) const;
+  // The paints of the piece's lines within clip: their highlights, or their glyphs
+  // outside the selected [selectedFrom, selectedTo), which the layout draws itself.
+  void DrawPaints(QPainter& painter, QPointF origin, const TPiece& piece, const QRectF& clip, QColor textColor,
+                  bool highlights, int selectedFrom, int selectedTo) const;
   void DrawBorders(QPainter& painter, QPointF origin, const TCellBox& box, bool left, bool top) const;
   const TPiece& PieceAt(std::uint32_t pos) const;
   std::uint32_t HitPiece(const TPiece& piece, QPointF point) const;

@@ -37,6 +37,7 @@ void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont,
   if (!(zoomed == FWindowFont)) FFonts.clear();
   FWindowFont = zoomed;
   FFormats.assign(document ? document->CharFormats().size() : 0, -1);
+  FShapes.assign(FFormats.size(), -1);
   FDrawn.assign(1, QTextCharFormat());  // what a format past the table is drawn as
   FDrawnIndex.clear();
   FFaces.assign(document ? document->Fonts().size() : 0, -1);
@@ -95,9 +96,29 @@ void TFormatCache::ApplyDisplay(const TCharFormat& source, QTextCharFormat& form
 int TFormatCache::Drawn(std::uint32_t index) {
   if (index >= FFormats.size()) return 0;
   int& slot = FFormats[index];
-  if (slot >= 0) return slot;
+  if (slot < 0) slot = DrawnOf(FDocument->CharFormats()[index]);
+  return slot;
+}
 
+int TFormatCache::Shape(std::uint32_t index) {
+  if (index >= FShapes.size()) return 0;
+  int& slot = FShapes[index];
+  if (slot >= 0) return slot;
   const TCharFormat& source = FDocument->CharFormats()[index];
+  if (!Paintable(source)) return slot = Drawn(index);
+  TCharFormat bare = source;
+  bare.Color = bare.Background = bare.UnderlineColor = kAutoColor;
+  return slot = DrawnOf(bare);
+}
+
+TFormatCache::TInk TFormatCache::Ink(std::uint32_t index) const {
+  if (index >= FFormats.size()) return {};
+  const TCharFormat& source = FDocument->CharFormats()[index];
+  auto rgb = [](TColorRef color) { return IsAutoColor(color) ? QRgb(0) : QRgb(0xFF000000u | (color & 0xFFFFFFu)); };
+  return TInk{rgb(source.Color), rgb(source.Background), rgb(source.UnderlineColor)};
+}
+
+int TFormatCache::DrawnOf(const TCharFormat& source) {
   int face = 0;
   if (source.Font != kNoFont && source.Font < FFaces.size()) {
     int& known = FFaces[source.Font];
@@ -133,7 +154,7 @@ int TFormatCache::Drawn(std::uint32_t index) {
                           std::uint64_t(std::uint16_t(source.Offset)) << 16 | std::uint64_t(std::uint16_t(source.Expand)) << 32 |
                           std::uint64_t(source.ScaleX) << 48,
                       IsAutoColor(source.UnderlineColor) ? kAutoColor : source.UnderlineColor};
-  if (const auto known = FDrawnIndex.constFind(key); known != FDrawnIndex.constEnd()) return slot = *known;
+  if (const auto known = FDrawnIndex.constFind(key); known != FDrawnIndex.constEnd()) return *known;
 
   QTextCharFormat format;
   format.setFont(Font(key.Font), QTextCharFormat::FontPropertiesAll);
@@ -153,7 +174,7 @@ int TFormatCache::Drawn(std::uint32_t index) {
   if (!IsAutoColor(source.Color)) format.setForeground(Color(source.Color));
   if (!IsAutoColor(source.Background)) format.setBackground(Color(source.Background));
   ApplyDisplay(source, format);
-  slot = static_cast<int>(FDrawn.size());
+  const int slot = static_cast<int>(FDrawn.size());
   FDrawn.push_back(format);
   FDrawnIndex.insert(key, slot);
   return slot;

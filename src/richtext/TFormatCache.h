@@ -26,6 +26,35 @@ public:
   int Drawn(std::uint32_t index);
   // Whether the format is wholly said by its font: no colour, highlight or raised text.
   bool FontOnly(std::uint32_t index);
+  // Which distinct format a run is laid out in. A paintable format's colours take no
+  // part in laying it out: runs that differ only in colour share one shape and are
+  // shaped as one range, their colours applied when drawn (TBlockLayout::Draw).
+  int Shape(std::uint32_t index);
+  const QTextCharFormat& ShapeFormat(std::uint32_t index) { return FDrawn[static_cast<std::size_t>(Shape(index))]; }
+  // The colours a run is drawn in; a colour of 0 alpha where the format has none of its own.
+  struct TInk {
+    QRgb Foreground = 0;
+    QRgb Background = 0;
+    QRgb Underline = 0;
+    bool operator==(const TInk&) const = default;
+  };
+  TInk Ink(std::uint32_t index) const;
+  // Whether a format looks like its glyphs in its colours, with at most a plain
+  // underline and strike-out: then its glyphs can be drawn in any colour apart from
+  // the layout. Raised or sunk text, effects and other underlines stay the layout's.
+  static bool Paintable(const TCharFormat& format) {
+    return format.Script == TScript::Normal && format.Offset == 0 && format.Effects == 0 && !format.DoubleStrike &&
+           (format.Underline == TUnderline::None || format.Underline == TUnderline::Single);
+  }
+  // Whether two runs side by side are laid out as one range.
+  static bool SameShape(const TCharFormat& a, const TCharFormat& b) {
+    if (!Paintable(a) || !Paintable(b)) return a == b;
+    TCharFormat bare = b;
+    bare.Color = a.Color;
+    bare.Background = a.Background;
+    bare.UnderlineColor = a.UnderlineColor;
+    return a == bare;
+  }
   const QFont& WindowFont() const { return FWindowFont; }
   qreal Px(std::int32_t twips) const { return twips * FPixelsPerTwip; }
   qreal Zoom() const { return FZoom; }
@@ -66,12 +95,14 @@ private:
     bool operator==(const TDrawnKey&) const = default;
   };
   void ApplyDisplay(const TCharFormat& source, QTextCharFormat& format) const;
+  int DrawnOf(const TCharFormat& source);
   friend std::size_t qHash(const TDrawnKey& key, std::size_t seed) {
     return qHashMulti(seed, key.Font.Face, key.Font.Size, key.Font.Style, key.Underline, key.Script, key.Color, key.Background,
                       key.Display, key.UnderlineColor);
   }
 
   std::vector<int> FFormats;  // per format, its drawn format or -1 before it is asked for
+  std::vector<int> FShapes;   // per format, the drawn format it is laid out in, or -1
   std::vector<QTextCharFormat> FDrawn;
   QHash<TDrawnKey, int> FDrawnIndex;
   std::vector<int> FFaces;          // per font entry, its face in FFaceNames, or -1 before it is asked for

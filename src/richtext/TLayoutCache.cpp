@@ -12,13 +12,13 @@ void TLayoutCache::Reset(const TRichDocument* document, const TBlockIndex* block
 }
 
 std::uint32_t TLayoutCache::Start(std::size_t block) {
-  const TBlock& piece = (*FBlocks)[block];
+  const TBlock piece = (*FBlocks)[block];
   if (!FBlocks->Continues(block)) return piece.Start;
   const auto known = FStarts.find(block);
   if (known != FStarts.end()) return known->second;
   // The line breaks are found from the piece before: from where it begins on screen
   // when that is known (then they are the paragraph's own), else from its cut.
-  const TBlock& before = (*FBlocks)[block - 1];
+  const TBlock before = (*FBlocks)[block - 1];
   std::uint32_t from = before.Start;
   bool paragraphStart = !FBlocks->Continues(block - 1);
   if (const auto above = FStarts.find(block - 1); above != FStarts.end()) from = above->second;
@@ -57,9 +57,11 @@ const TBlockLayout& TLayoutCache::At(std::size_t block) {
     shown.Start = start;
     shown.Length = end - start;
   }
-  auto layout = std::make_unique<TBlockLayout>(*FDocument, shown, block > 0 ? &(*FBlocks)[block - 1] : nullptr,
-                                               block + 1 < FBlocks->Size() ? &(*FBlocks)[block + 1] : nullptr,
-                                               *FFormats, FWidth, continues, continued);
+  const TBlock above = block > 0 ? (*FBlocks)[block - 1] : TBlock{};
+  const TBlock below = block + 1 < FBlocks->Size() ? (*FBlocks)[block + 1] : TBlock{};
+  auto layout = std::make_unique<TBlockLayout>(*FDocument, shown, block > 0 ? &above : nullptr,
+                                               block + 1 < FBlocks->Size() ? &below : nullptr, *FFormats, FWidth,
+                                               continues, continued);
   ++FLayoutCount;
   while (!FAge.empty() &&
          (FEntries.size() >= kMaxCachedBlocks || FPieces + layout->PieceCount() > kMaxCachedPieces)) {

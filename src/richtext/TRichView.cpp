@@ -89,7 +89,12 @@ void TRichView::SetDocument(TRichDocument document) {
   FBlocks.Reset(FDocument);
   ++FDocumentSerial;
   FCaretCell = TTablePos{};
-  FindTables();
+  FTables.clear();
+  FTablesFound = false;
+  FHeaded.clear();
+  FRowRunsSeen.clear();
+  const std::vector<TRowFormat>& rowFormats = FDocument.RowFormats();
+  FAnyHeader = std::any_of(rowFormats.begin(), rowFormats.end(), [](const TRowFormat& f) { return f.Header; });
   Relayout();
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent event(this, 0, oldText, FDocument.Text());
@@ -98,7 +103,6 @@ void TRichView::SetDocument(TRichDocument document) {
 }
 
 void TRichView::Relayout() {
-  FindHeadedTables();
   FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
   FEnd.reset();
   // Laid out once, at the width the text will have: a text taller than the view gets
@@ -127,36 +131,41 @@ void TRichView::Relayout() {
   viewport()->update();
 }
 
-void TRichView::FindHeadedTables() {
-  FHeaded.clear();
+void TRichView::FindHeadedTables(std::size_t block) {
+  if (const auto seen = FRowRunsSeen.upper_bound(block); seen != FRowRunsSeen.begin() && block < std::prev(seen)->second)
+    return;
   const std::vector<TRow>& rows = FDocument.Rows();
-  const std::vector<TRowFormat>& formats = FDocument.RowFormats();
-  if (std::none_of(formats.begin(), formats.end(), [](const TRowFormat& f) { return f.Header; })) return;
-  auto isHeader = [&](const TBlock& block) {
-    if (block.Row < 0 || static_cast<std::size_t>(block.Row) >= rows.size()) return false;
-    const std::uint32_t format = rows[static_cast<std::size_t>(block.Row)].RowFormat;
-    return format < formats.size() && formats[format].Header;
+  auto isHeader = [&](const TBlock& b) {
+    if (b.Row < 0 || static_cast<std::size_t>(b.Row) >= rows.size()) return false;
+    return FDocument.RowFormatAt(rows[static_cast<std::size_t>(b.Row)].RowFormat).Header;
   };
-  // Header rows lead their table; a run of them after other rows begins the next table.
+  // The run of rows holding block: tables never reach past a block that is not a row.
   const std::size_t count = FBlocks.Size();
-  for (std::size_t b = 0; b < count;) {
+  std::size_t first = block, end = block + 1;
+  while (first > 0 && FBlocks[first - 1].Row >= 0) --first;
+  while (end < count && FBlocks[end].Row >= 0) ++end;
+  FRowRunsSeen.emplace(first, end);
+  // Header rows lead their table; a run of them after other rows begins the next table.
+  for (std::size_t b = first; b < end;) {
     if (!isHeader(FBlocks[b])) {
       ++b;
       continue;
     }
     THeadedTable table{b, b, b};
-    while (table.HeadEnd < count && isHeader(FBlocks[table.HeadEnd])) ++table.HeadEnd;
+    while (table.HeadEnd < end && isHeader(FBlocks[table.HeadEnd])) ++table.HeadEnd;
     table.End = table.HeadEnd;
-    while (table.End < count && FBlocks[table.End].Row >= 0 && !isHeader(FBlocks[table.End])) ++table.End;
-    if (table.End > table.HeadEnd && table.HeadEnd - table.First <= kMaxPinnedRows) FHeaded.push_back(table);
+    while (table.End < end && !isHeader(FBlocks[table.End])) ++table.End;
+    if (table.End > table.HeadEnd && table.HeadEnd - table.First <= kMaxPinnedRows) FHeaded.emplace(table.First, table);
     b = table.End;
   }
 }
 
-void TRichView::FindTables() {
-  FTables.clear();
+const std::vector<TRichView::TTableSpan>& TRichView::Tables() const {
+  if (FTablesFound) return FTables;
+  FTablesFound = true;
   const std::vector<TBlock>& blocks = FDocument.Blocks();
   const std::vector<TRow>& rows = FDocument.Rows();
+  if (rows.empty()) return FTables;
   auto rowOf = [&](std::size_t b) -> const TRow* {
     const std::int32_t row = blocks[b].Row;
     return row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)] : nullptr;
@@ -182,26 +191,30 @@ void TRichView::FindTables() {
     FTables.push_back(table);
     b = table.EndBlock;
   }
+  return FTables;
 }
 
 TRichView::TTablePos TRichView::TablePosition(std::uint32_t pos) const {
   TTablePos at;
-  if (FTables.empty() || FDocument.Blocks().empty()) return at;
+  const std::vector<TTableSpan>& tables = Tables();
+  if (tables.empty() || FDocument.Blocks().empty()) return at;
   const std::size_t block = FDocument.BlockAt(pos);
-  const auto it = LastAtOrBefore(FTables, block, &TTableSpan::FirstBlock);
-  if (it == FTables.end() || block >= it->EndBlock) return at;
+  const auto it = LastAtOrBefore(tables, block, &TTableSpan::FirstBlock);
+  if (it == tables.end() || block >= it->EndBlock) return at;
   const std::int64_t cell = TClipboardExport::CellAt(FDocument, pos);
   if (cell < 0) return at;
-  at.Table = static_cast<int>(it - FTables.begin());
+  at.Table = static_cast<int>(it - tables.begin());
   at.Row = static_cast<int>(block - it->FirstBlock);
   at.Column = static_cast<int>(cell - FDocument.Rows()[static_cast<std::size_t>(FDocument.Blocks()[block].Row)].FirstCell);
   return at;
 }
 
-const TRichView::THeadedTable* TRichView::HeadedTableAt(std::size_t block) const {
-  const auto it = LastAtOrBefore(FHeaded, block, &THeadedTable::First);
-  if (it == FHeaded.end() || block >= it->End) return nullptr;
-  return &*it;
+const TRichView::THeadedTable* TRichView::HeadedTableAt(std::size_t block) {
+  if (!FAnyHeader || block >= FBlocks.Size() || FBlocks[block].Row < 0) return nullptr;
+  FindHeadedTables(block);
+  const auto it = FHeaded.upper_bound(block);
+  if (it == FHeaded.begin() || block >= std::prev(it)->second.End) return nullptr;
+  return &std::prev(it)->second;
 }
 
 qreal TRichView::HeadHeight(const THeadedTable& table) {

@@ -9,6 +9,7 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 
+#include <map>
 #include <optional>
 
 // A read-only view of a TRichDocument. Blocks are laid out only when they come
@@ -72,7 +73,9 @@ public:
     std::uint32_t Columns = 0;  // the most cells of any of its rows
     std::uint32_t HeaderRows = 0;
   };
-  const std::vector<TTableSpan>& Tables() const { return FTables; }
+  // Found the first time they are asked for after SetDocument: only assistive
+  // technology asks, and a document of millions of blocks opens without a scan.
+  const std::vector<TTableSpan>& Tables() const;
   // Counts the documents shown, so that what was made for one can tell it is stale.
   std::uint64_t DocumentSerial() const { return FDocumentSerial; }
   // Where the caret is in a table: its table, row and column, or -1s outside tables.
@@ -122,10 +125,10 @@ private:
   };
 
   void Relayout();
-  void FindHeadedTables();
-  void FindTables();
+  // The headed tables of the run of row blocks holding block, if not found before.
+  void FindHeadedTables(std::size_t block);
   // The headed table holding block, if any.
-  const THeadedTable* HeadedTableAt(std::size_t block) const;
+  const THeadedTable* HeadedTableAt(std::size_t block);
   // The height of the table's header rows, or 0 where they are too tall to pin.
   qreal HeadHeight(const THeadedTable& table);
   TPinned Pinned();
@@ -180,8 +183,13 @@ private:
   TScrollPos FTop;
   std::size_t FLayoutsBefore = 0;  // FCache's count when the document was set
   std::optional<TScrollPos> FEnd;  // known until the layout or the viewport height changes
-  std::vector<THeadedTable> FHeaded;  // by First
-  std::vector<TTableSpan> FTables;    // by FirstBlock
+  // The headed tables of the runs of row blocks looked at so far, each run looked at
+  // once, when a block of it is first shown: by First, and the runs' [first, end).
+  std::map<std::size_t, THeadedTable> FHeaded;
+  std::map<std::size_t, std::size_t> FRowRunsSeen;
+  bool FAnyHeader = false;  // some row format has header rows
+  mutable std::vector<TTableSpan> FTables;  // by FirstBlock
+  mutable bool FTablesFound = false;
   std::uint64_t FDocumentSerial = 0;
   TTablePos FCaretCell;  // last told to assistive technology
   qreal FContentWidth = 0;         // the widest table row, for the horizontal scroll bar
