@@ -865,25 +865,33 @@ public:
     const std::size_t i = static_cast<std::size_t>(pos - FStart);
     return i < FEdges.size() ? FEdges[i] : FLine.cursorToX(pos);
   }
-  // Draws the glyphs of the letters [from, to) with pen; an underline of another
-  // colour than the pen's is drawn apart, in underline.
+  // Draws the glyphs of the letters [from, to) with pen, and their underline and
+  // strike-out, in underline where that is valid, as the layout draws them.
   void Draw(QPainter& painter, QPointF at, int from, int to, const QPen& pen, QColor underline) const {
     if (from >= to) return;
     painter.setPen(pen);
-    const bool ownUnderline = underline.isValid() && underline != pen.color();
+    const QColor lineColor = underline.isValid() ? underline : pen.color();
     auto draw = [&](QGlyphRun& run) {
-      const bool line = ownUnderline && run.underline();
-      if (line) run.setUnderline(false);
+      // Lines go from the letters' own edges: the painter would start them at the line's.
+      const bool under = run.underline(), strike = run.strikeOut();
+      run.setUnderline(false);
+      run.setStrikeOut(false);
       painter.drawGlyphRun(at, run);
-      if (line) run.setUnderline(true);
-      if (!line || run.positions().isEmpty()) return;
+      run.setUnderline(under);
+      run.setStrikeOut(strike);
+      if ((!under && !strike) || run.positions().isEmpty()) return;
       const QRawFont font = run.rawFont();
-      const qreal offset = std::min(std::ceil(font.underlinePosition()) + 0.5, font.descent() - 0.5);
-      const qreal y = at.y() + FLine.y() + FLine.ascent() + offset;
-      QPen linePen(underline, font.lineThickness());
+      const qreal baseline = at.y() + FLine.y() + FLine.ascent();
+      const qreal x0 = std::floor(at.x() + X(from)), x1 = std::floor(at.x() + X(to));
+      QPen linePen(lineColor, font.lineThickness());
       linePen.setCapStyle(Qt::FlatCap);
       painter.setPen(linePen);
-      painter.drawLine(QLineF(std::floor(at.x() + X(from)), y, std::floor(at.x() + X(to)), y));
+      if (under) {
+        qreal offset = std::ceil(font.underlinePosition()) + 0.5;
+        if (font.underlinePosition() <= font.descent()) offset = std::min(offset, font.descent() - 0.5);
+        painter.drawLine(QLineF(x0, baseline + offset, x1, baseline + offset));
+      }
+      if (strike) painter.drawLine(QLineF(x0, baseline - font.ascent() / 3, x1, baseline - font.ascent() / 3));
       painter.setPen(pen);
     };
     if (FEdges.empty()) {

@@ -97,6 +97,68 @@ private slots:
                                                .arg(same < expected.size() ? expected[same] : 0u)));
   }
 
+  void LongParagraphsAreCutWhereverTheyStand_data() {
+    // Paragraphs of "p" between the long ones; a long one of kind "chars" is 10,000
+    // letters in one format, of "colours" 6,000 letters each in another colour, of
+    // "sizes" 700 letters each in another size.
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<int>("pieces");
+    QTest::newRow("short ones only") << QStringList{"p", "p", "p"} << 3;
+    QTest::newRow("a long one first") << QStringList{"chars", "p", "p"} << 5;
+    QTest::newRow("a long one last") << QStringList{"p", "p", "chars"} << 5;
+    QTest::newRow("long ones among rows") << QStringList{"row", "chars", "row", "chars", "p"} << 9;
+    QTest::newRow("colours are not cut at their runs") << QStringList{"p", "colours", "p"} << 4;
+    QTest::newRow("sizes are cut at their runs") << QStringList{"p", "sizes", "p"} << 5;
+  }
+  void LongParagraphsAreCutWhereverTheyStand() {
+    QFETCH(QStringList, paragraphs);
+    QFETCH(int, pieces);
+    TRichDocument doc;
+    const std::uint32_t cellFormat = doc.InternRowFormat(Fixtures::GridRow(2, 1440));
+    for (int p = 0; p < paragraphs.size(); ++p) {
+      const QString& kind = paragraphs[p];
+      if (kind == u"row") {
+        doc.AppendText(u"a", 0);
+        doc.EndCell(0);
+        doc.AppendText(u"b", 0);
+        doc.EndCell(0);
+        doc.EndRow(cellFormat);
+        continue;
+      }
+      const int letters = kind == u"chars" ? 10000 : kind == u"colours" ? 6000 : kind == u"sizes" ? 700 : 1;
+      for (int i = 0; i < letters; ++i) {
+        TCharFormat format;
+        if (kind == u"colours") format.Color = static_cast<TColorRef>(i * 2654435761u & 0xFFFFFFu);
+        if (kind == u"sizes") format.SizeHalfPoints = static_cast<std::uint16_t>(10 + i % 500);
+        doc.AppendChar(i % 7 == 6 ? u' ' : u'p', doc.InternCharFormat(format));
+      }
+      if (p + 1 < paragraphs.size()) doc.EndParagraph(0);
+    }
+    doc.Finish();
+    TBlockIndex blocks;
+    blocks.Reset(doc);
+    QCOMPARE(static_cast<int>(blocks.Size()), pieces);
+    // The pieces tile the document's blocks in order, none too long, and each position
+    // is found in the piece that holds it.
+    std::size_t b = 0;
+    for (std::size_t v = 0; v < blocks.Size(); ++v) {
+      const TBlock piece = blocks[v];
+      if (!blocks.Continues(v) && v > 0) ++b;
+      const TBlock& whole = doc.Blocks()[b];
+      QCOMPARE(piece.Row, whole.Row);
+      QVERIFY(piece.Start >= whole.Start && piece.Start + piece.Length <= whole.Start + whole.Length);
+      QVERIFY(piece.Length <= TBlockIndex::kMaxBlockChars);
+      if (blocks.Continues(v)) QCOMPARE(blocks[v - 1].Start + blocks[v - 1].Length, piece.Start);
+      else QCOMPARE(piece.Start, whole.Start);
+      const bool last = v + 1 == blocks.Size() || !blocks.Continues(v + 1);
+      if (last) QCOMPARE(piece.Start + piece.Length, whole.Start + whole.Length);
+      const std::uint32_t end = last ? whole.Start + whole.Length + (b + 1 < doc.Blocks().size() ? 2 : 0) : piece.Start + piece.Length;
+      for (std::uint32_t pos = piece.Start; pos < end; pos += 97) QCOMPARE(blocks.At(pos), v);
+      QCOMPARE(blocks.At(end - 1), v);
+    }
+    QCOMPARE(b + 1, doc.Blocks().size());
+  }
+
   void TheLastLineStopsAtTheBottom_data() {
     QTest::addColumn<QString>("action");
     QTest::newRow("the scroll bar dragged to its end") << "bar";

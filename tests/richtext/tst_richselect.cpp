@@ -255,6 +255,46 @@ private slots:
     QVERIFY(qAbs(view.PinnedHeight() - rowHeight) <= 1);
   }
 
+  void EachTablePinsItsOwnHeader() {
+    // Two tables one right after the other, a paragraph, a third: shown in any order,
+    // each keeps its own header row.
+    TRichDocument doc;
+    TRowFormat head = Fixtures::GridRow(2, 2000);
+    head.Header = true;
+    const std::uint32_t headFormat = doc.InternRowFormat(head);
+    const std::uint32_t bodyFormat = doc.InternRowFormat(Fixtures::GridRow(2, 2000));
+    for (const QString& table : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+      if (table == u"C") {
+        doc.AppendText(u"between", 0);
+        doc.EndParagraph(0);
+      }
+      doc.AppendText(QStringLiteral("head") + table, 0);
+      doc.EndCell(0);
+      doc.AppendText(u"x", 0);
+      doc.EndCell(0);
+      doc.EndRow(headFormat);
+      for (int i = 0; i < 60; ++i) {
+        doc.AppendText(QStringLiteral("%1%2").arg(table).arg(i), 0);
+        doc.EndCell(0);
+        doc.AppendText(u"y", 0);
+        doc.EndCell(0);
+        doc.EndRow(bodyFormat);
+      }
+    }
+    doc.AppendText(u"end", 0);
+    doc.Finish();
+    TRichView& view = Show(std::move(doc));
+    for (const QString& table : {QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+      const std::uint32_t row = Find(table + QStringLiteral("40\t"));
+      view.Select(row, row);
+      view.ScrollToCaret();
+      QVERIFY(view.PinnedHeight() > 0);
+      const std::uint32_t hit = view.PositionAt(QPointF(20, 3));
+      const std::uint32_t header = Find(QStringLiteral("head") + table);
+      QVERIFY2(hit >= header && hit <= header + 5, qPrintable(table + QStringLiteral(": ") + view.Text().mid(hit, 8)));
+    }
+  }
+
   void PinnedHeaderFollowsTheTableEnd() {
     // As the table's end comes up to the top, its header goes up with it, then away.
     TRichView& view = Show(HeadedTable(40, 1, true, 40));
