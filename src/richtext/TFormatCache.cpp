@@ -105,7 +105,8 @@ int TFormatCache::Shape(std::uint32_t index) {
   int& slot = FShapes[index];
   if (slot >= 0) return slot;
   const TCharFormat& source = FDocument->CharFormats()[index];
-  if (!Paintable(source)) return slot = Drawn(index);
+  if (!Paintable(source) || (IsAutoColor(source.Color) && IsAutoColor(source.Background) && IsAutoColor(source.UnderlineColor)))
+    return slot = Drawn(index);
   TCharFormat bare = source;
   bare.Color = bare.Background = bare.UnderlineColor = kAutoColor;
   return slot = DrawnOf(bare);
