@@ -521,12 +521,11 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
   if (length > 0) {
     const int laidOut = static_cast<int>(layout->text().size());
     for (std::size_t r = firstRun; r < runs.size() && runs[r].Start < end; ++r) {
+      // Most runs have none: their drawn format is not looked up for nothing, letter by letter.
+      const TCharFormat& source = document.CharFormatAt(runs[r].Format);
+      if (!HasRunDecoration(source)) continue;
       const std::uint32_t from = std::max(runs[r].Start, start);
       const std::uint32_t to = r + 1 < runs.size() ? std::min(runs[r + 1].Start, end) : end;
-      // A paintable format has none (its lines are a plain underline and strike-out at most):
-      // its drawn format is not looked up for nothing, letter by letter.
-      const TCharFormat& source = document.CharFormatAt(runs[r].Format);
-      if (TFormatCache::Paintable(source)) continue;
       if (auto d = RunDecoration(source, formats.CharFormat(runs[r].Format), static_cast<int>(from - start),
                                  std::min(laidOut, static_cast<int>(to - start))))
         piece.Decorations.push_back(*d);

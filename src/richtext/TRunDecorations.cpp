@@ -10,6 +10,7 @@
 
 std::optional<TRunDecoration> RunDecoration(const TCharFormat& source, const QTextCharFormat& format, int from, int to) {
   TRunDecoration d;
+  if (!HasRunDecoration(source)) return std::nullopt;
   if (source.Underline == TUnderline::Double) d.Kinds |= TRunDecoration::kDoubleUnderline;
   if (source.Underline == TUnderline::Thick) d.Kinds |= TRunDecoration::kThickUnderline;
   if (source.DoubleStrike) d.Kinds |= TRunDecoration::kDoubleStrike;

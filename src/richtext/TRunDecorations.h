@@ -25,6 +25,12 @@ struct TRunDecoration {
   qreal UnderlinePos = 1, LineWidth = 1, StrikePos = 4, PixelSize = 16;  // of the run's font
 };
 
+// Whether a run of this format has any: most have none, and are passed over.
+inline bool HasRunDecoration(const TCharFormat& source) {
+  return source.Underline == TUnderline::Double || source.Underline == TUnderline::Thick || source.DoubleStrike ||
+         (source.Effects & kShadow) != 0;
+}
+
 // The decorations of a run of format source drawn as format, over [from, to).
 std::optional<TRunDecoration> RunDecoration(const TCharFormat& source, const QTextCharFormat& format, int from, int to);
 

@@ -197,7 +197,7 @@ const TRtfListTable::TList* TRtfListTable::FindList(std::int32_t id) const {
   return nullptr;
 }
 
-bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel& label) {
+bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel* label) {
   if (FOverrideOf.empty() && !FOverrides.empty()) {
     // The lists are looked up once per override, not once per paragraph.
     for (std::size_t i = 0; i < FOverrides.size(); ++i) FOverrideOf.emplace(FOverrides[i].Number, i);
@@ -221,6 +221,7 @@ bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel& label) 
     if (!list->Levels[k].NoRestart) counters.Started &= static_cast<std::uint16_t>(~(1u << k));
   }
 
+  if (label == nullptr) return true;
   const TLevel& def = list->Levels[at];
   QString text;
   const qsizetype length = def.Text.isEmpty() ? 0 : std::min<qsizetype>(def.Text[0].unicode(), def.Text.size() - 1);
@@ -237,11 +238,11 @@ bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel& label) 
                               started ? counters.Value[ch] : startOf(ch));
     }
   }
-  label.Text = WithFollow(text, def.Follow);
-  label.Char = &def.Char;
-  label.LeftIndent = def.LeftIndent;
-  label.FirstIndent = def.FirstIndent;
-  label.HasIndent = def.HasIndent;
+  label->Text = WithFollow(std::move(text), def.Follow);
+  label->Char = &def.Char;
+  label->LeftIndent = def.LeftIndent;
+  label->FirstIndent = def.FirstIndent;
+  label->HasIndent = def.HasIndent;
   return true;
 }
 
@@ -285,8 +286,8 @@ void TRtfParaNumbering::AppendText(bool before, char16_t ch) {
   if (text.size() < kMaxLevelTextLength) text += QChar(ch);
 }
 
-bool TRtfParaNumberCounter::Next(const TRtfParaNumbering& pn, TRtfLabel& label) {
-  QString number;
+bool TRtfParaNumberCounter::Next(const TRtfParaNumbering& pn, TRtfLabel* label) {
+  std::size_t at = 0;
   switch (pn.Kind) {
     case TRtfParaNumbering::TKind::None:
     case TRtfParaNumbering::TKind::Continue: return false;
@@ -300,28 +301,32 @@ bool TRtfParaNumberCounter::Next(const TRtfParaNumbering& pn, TRtfLabel& label) 
         FBodyStart = pn.Start;
         FBody = pn.Start;
       }
-      number = FormatRtfNumber(pn.Style, FBody);
       break;
     case TRtfParaNumbering::TKind::Outline: {
-      const std::size_t at = pn.Level - 1u;
+      at = pn.Level - 1u;
       const std::uint16_t bit = static_cast<std::uint16_t>(1u << at);
       FOutline[at] = (FOutlineStarted & bit) != 0 ? Step(FOutline[at]) : pn.Start;
       FOutlineStyle[at] = pn.Style;
       FOutlineStarted = static_cast<std::uint16_t>((FOutlineStarted & ((bit << 1) - 1u)) | bit);
-      if (pn.Prev) {
-        for (std::size_t k = 0; k < at; ++k) {
-          if ((FOutlineStarted >> k & 1u) != 0) number += FormatRtfNumber(FOutlineStyle[k], FOutline[k]) + u'.';
-        }
-      }
-      number += FormatRtfNumber(pn.Style, FOutline[at]);
       break;
     }
   }
-  label.Text = WithFollow(pn.Before + number + pn.After, 0);
-  label.Char = &pn.Char;
-  label.LeftIndent = pn.Indent;
-  label.FirstIndent = -pn.Indent;
-  label.HasIndent = pn.Indent > 0;
+  if (label == nullptr) return true;
+  QString number;
+  if (pn.Kind == TRtfParaNumbering::TKind::Body) number = FormatRtfNumber(pn.Style, FBody);
+  if (pn.Kind == TRtfParaNumbering::TKind::Outline) {
+    if (pn.Prev) {
+      for (std::size_t k = 0; k < at; ++k) {
+        if ((FOutlineStarted >> k & 1u) != 0) number += FormatRtfNumber(FOutlineStyle[k], FOutline[k]) + u'.';
+      }
+    }
+    number += FormatRtfNumber(pn.Style, FOutline[at]);
+  }
+  label->Text = WithFollow(pn.Before + number + pn.After, 0);
+  label->Char = &pn.Char;
+  label->LeftIndent = pn.Indent;
+  label->FirstIndent = -pn.Indent;
+  label->HasIndent = pn.Indent > 0;
   return true;
 }
 
@@ -334,6 +339,7 @@ QString VisibleBullets(const QString& label, const QString& fontName) {
       {0x76, 0x2756}, {0xD8, 0x27A2}, {0xFC, 0x2713}, {0xA8, 0x25FB}, {0x9F, 0x2022}};
   const bool symbol = fontName.compare(u"Symbol", Qt::CaseInsensitive) == 0;
   const bool wingdings = fontName.startsWith(u"Wingdings", Qt::CaseInsensitive);
+  if (!wingdings && std::all_of(label.begin(), label.end(), [](QChar c) { return c.unicode() < 0xF020; })) return label;
   QString shown = label;
   for (QChar& c : shown) {
     char16_t ch = c.unicode();

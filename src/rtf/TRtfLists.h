@@ -37,6 +37,7 @@ QString FormatRtfNumber(TRtfNumberStyle style, std::int32_t number);
 struct TRtfCharWord {
   TRtfWordId Id = TRtfWordId::None;
   std::int32_t Param = 0;
+  bool operator==(const TRtfCharWord&) const = default;
 };
 
 // Words kept per label format; a level of thousands of words keeps these.
@@ -69,8 +70,9 @@ public:
   void OverrideWord(TRtfWordId id, std::int32_t param);  // \listid, \ls, \listoverridestartat, \levelstartat
 
   // The next paragraph of override ls at a level: counts it and gives its
-  // label, or false when the override, its list or the level is not defined.
-  bool Next(std::int32_t ls, std::int32_t level, TRtfLabel& label);
+  // label (unless label is null), or false when the override, its list or the
+  // level is not defined.
+  bool Next(std::int32_t ls, std::int32_t level, TRtfLabel* label);
 
 private:
   struct TLevel {
@@ -132,7 +134,7 @@ struct TRtfParaNumbering {
 // outline levels count apart, and a level restarts those below it.
 class TRtfParaNumberCounter {
 public:
-  bool Next(const TRtfParaNumbering& pn, TRtfLabel& label);
+  bool Next(const TRtfParaNumbering& pn, TRtfLabel* label);
 
 private:
   TRtfNumberStyle FBodyStyle = TRtfNumberStyle::None;

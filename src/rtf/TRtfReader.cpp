@@ -123,7 +123,7 @@ private:
   void ListWord(const TRtfWordInfo& word, std::int32_t param);
   void ListGroupWord(TRtfWordId id);
   void ListText(char16_t ch);
-  bool NextLabel(TRtfLabel& label);
+  bool NextLabel(TRtfLabel* label);
   void ParagraphStart(TRtfTextState& text);
   void EndListParagraph();
   void RowDefinition(const TRtfToken& token);
@@ -168,6 +168,11 @@ private:
   bool FParaOpen = false;      // the paragraph has begun: it counts when it ends
   bool FWrittenLabel = false;  // the writer gave its label (\listtext, \pntext)
   bool FLabelDone = false;     // its label was made and counted
+  // The last label's format: the text's it was made over, the label's words, the result.
+  TCharFormat FLabelBase;
+  std::vector<TRtfCharWord> FLabelWords;
+  TRtfTextState FLabelText;
+  QString FLabelFont;
 
   // The field being read: its group's depth, where its result began, its instruction.
   std::size_t FFieldDepth = 0;
@@ -631,7 +636,7 @@ void TRtfReader::ListGroupWord(TRtfWordId id) {
   if (id == TRtfWordId::Pn) FPn = TRtfParaNumbering{};
 }
 
-bool TRtfReader::NextLabel(TRtfLabel& label) {
+bool TRtfReader::NextLabel(TRtfLabel* label) {
   if (FParaLs != 0 && FLists.Next(FParaLs, FParaLevel, label)) return true;
   return FPn.Kind != TRtfParaNumbering::TKind::None && FPnCounter.Next(FPn, label);
 }
@@ -643,27 +648,30 @@ void TRtfReader::ParagraphStart(TRtfTextState& text) {
   FParaOpen = true;
   if (FWrittenLabel || FState.Dest != TDest::Body) return;
   TRtfLabel label;
-  if (!NextLabel(label)) return;
+  if (!NextLabel(&label)) return;
   FLabelDone = true;
-  const TGroupState saved = FState;
-  FState.Text = text;
-  for (const TRtfCharWord& word : *label.Char) CharWord(word.Id, word.Param);
-  TRtfTextState labelText = FState.Text;
-  FState = saved;
-  labelText.Hidden = false;
-  const std::vector<TFontInfo>& fonts = FDoc.Fonts();
-  const QString font = labelText.Char.Font < fonts.size() ? fonts[labelText.Char.Font].Name : QString();
-  FBuilder.AppendLabel(VisibleBullets(label.Text, font), labelText);
+  // Paragraphs of a list mostly start in one format: the label's is worked out
+  // and interned once for it.
+  if (!(FLabelBase == text.Char) || FLabelWords != *label.Char || FLabelText.Page == nullptr) {
+    const TGroupState saved = FState;
+    FState.Text = text;
+    for (const TRtfCharWord& word : *label.Char) CharWord(word.Id, word.Param);
+    FLabelText = FState.Text;
+    FState = saved;
+    FLabelText.Hidden = false;
+    FLabelBase = text.Char;
+    FLabelWords = *label.Char;
+    const std::vector<TFontInfo>& fonts = FDoc.Fonts();
+    FLabelFont = FLabelText.Char.Font < fonts.size() ? fonts[FLabelText.Char.Font].Name : QString();
+  }
+  FBuilder.AppendLabel(VisibleBullets(label.Text, FLabelFont), FLabelText);
   if (label.HasIndent) FBuilder.ApplyListIndent(label.LeftIndent, label.FirstIndent);
 }
 
 // A paragraph's end: one whose label the writer gave still counts, so that
 // the numbers after it follow on.
 void TRtfReader::EndListParagraph() {
-  if (FParaOpen && !FLabelDone) {
-    TRtfLabel label;
-    NextLabel(label);
-  }
+  if (FParaOpen && !FLabelDone) NextLabel(nullptr);
   FParaOpen = FLabelDone = FWrittenLabel = false;
   FBuilder.ExpectParagraph();
 }

@@ -120,7 +120,9 @@ void TestRtfLists::Labels() {
 
 // The label takes its level's format over the text's; the text keeps its own.
 void TestRtfLists::LabelFormat() {
-  const TRichDocument doc = ParseRichText(ListRtf(Para("\\ls4\\f1\\fs20", "a") + Para("\\ls5\\i", "b")));
+  const TRichDocument doc = ParseRichText(ListRtf(Para("\\ls4\\f1\\fs20", "a") + Para("\\ls5\\i", "b") +
+                                                  Para("\\plain{\\*\\pn\\pnlvlbody\\pnb{\\pntxta .}}", "c") +
+                                                  Para("{\\*\\pn\\pnlvlbody\\pncf0\\pni{\\pntxta .}}", "d")));
   auto formatAt = [&](qsizetype at) -> const TCharFormat& {
     return doc.CharFormats().at(doc.Runs().at(doc.RunAt(static_cast<std::uint32_t>(at))).Format);
   };
@@ -130,6 +132,10 @@ void TestRtfLists::LabelFormat() {
   QCOMPARE(doc.Fonts().at(formatAt(2).Font).Name, QStringLiteral("Arial"));
   QVERIFY(formatAt(second).Bold && formatAt(second).Italic);
   QVERIFY(!formatAt(second + 3).Bold && formatAt(second + 3).Italic);
+  // Each \\pn group's label has its own format, though the groups look alike.
+  const qsizetype third = doc.Text().indexOf(u"1.\tc"), fourth = doc.Text().indexOf(u"2.\td");
+  QVERIFY(formatAt(third).Bold && !formatAt(third).Italic && !formatAt(third + 3).Bold);
+  QVERIFY(!formatAt(fourth).Bold && formatAt(fourth).Italic && !formatAt(fourth + 3).Italic);
 }
 
 // A list paragraph without indents of its own hangs as its level does.
