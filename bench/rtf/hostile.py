@@ -8,7 +8,7 @@ so that a gigabyte case never needs a gigabyte of memory here.
     python3 bench/rtf/hostile.py --list                    the cases, one a line
 
 --scale N divides every size by N (the smoke run takes 100); the letter-by-letter
-cases keep their 65,000 letters, which is what makes them hostile.
+cases and the symbol fields keep their 65,000, which is what makes them hostile.
 """
 
 import os
@@ -151,6 +151,39 @@ def truncated_row(out, scale):
     out.repeat(b"\\intbl cell\\cell ", 200000000 // scale)
 
 
+def symbol_fields(out, _):
+    # Each field names a font of its own, which the reader looks up and adds.
+    out.write(HEADER)
+    out.write(b"".join(b"{\\field{\\*\\fldinst SYMBOL 65 \\\\f \"Face %d\"}{\\fldrslt}}" % i for i in range(LETTERS)))
+    out.write(b"}")
+
+
+def list_paragraphs(out, scale):
+    # 4,096 lists, and paragraphs of the last one.
+    out.write(HEADER + b"{\\*\\listtable")
+    out.write(b"".join(b"{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+                       b"\\listid%d}" % i for i in range(4096)))
+    out.write(b"}{\\*\\listoverridetable")
+    out.write(b"".join(b"{\\listoverride\\listid%d\\listoverridecount0\\ls%d}" % (i, i) for i in range(4096)))
+    out.write(b"}")
+    out.repeat(b"\\pard\\ls4095 x\\par\n", 100000000 // scale)
+    out.write(b"}")
+
+
+def note_marks(out, scale):
+    # Each footnote mark looks ahead for the note it stands before.
+    out.write(HEADER)
+    out.repeat(b"\\chftn", 200000000 // scale)
+    out.write(b"}")
+
+
+def marks_before_a_far_note(out, scale):
+    # A run of marks, then their note: its \ftnalt (an endnote) after 200 MB of spaces.
+    out.write(HEADER + b"\\chftn" * 80 + b"{\\footnote")
+    out.repeat(b" " * 4096, 200000000 // scale)
+    out.write(b"\\ftnalt x}}")
+
+
 def chapter_rows(scale):
     return max(1000, 20000 // scale)
 
@@ -178,6 +211,10 @@ CASES = {
     "letter_sizes": (letter_sizes, "65,000 letters, each in another size"),
     "letter_families": (letter_families, "65,000 letters, each in another font of a 65,000-entry table"),
     "letter_colours": (letter_colours, "65,000 letters, each in another colour"),
+    "symbol_fields": (symbol_fields, "65,000 symbol fields, each naming another font"),
+    "list_paragraphs": (list_paragraphs, "100 MB of paragraphs of the last of 4,096 lists"),
+    "note_marks": (note_marks, "200 MB of footnote marks"),
+    "marks_before_a_far_note": (marks_before_a_far_note, "80 footnote marks, their note's \\ftnalt 200 MB on"),
     "cells_in_a_row": (cells_in_a_row, "100,000 cells in one row"),
     "one_cell_rows": (one_cell_rows, "1,000,000 one-cell rows"),
     "paragraphs": (paragraphs, "25,000,000 paragraphs"),

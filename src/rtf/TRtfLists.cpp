@@ -123,7 +123,13 @@ TRtfListTable::TLevel* TRtfListTable::OpenLevel() { return FLevelOpen ? &FLists.
 
 void TRtfListTable::ListWord(TRtfWordId id, std::int32_t param) {
   if (id == TRtfWordId::ListId) {
-    if (!FLists.empty()) FLists.back().Id = param;
+    if (FLists.empty()) return;
+    FLists.back().Id = param;
+    // A list already looked up by its old number (a table after the paragraphs): looked up anew.
+    if (FListsIndexed == FLists.size()) {
+      FListOf.clear();
+      FListsIndexed = 0;
+    }
     return;
   }
   TLevel* level = OpenLevel();
@@ -190,11 +196,12 @@ void TRtfListTable::OverrideWord(TRtfWordId id, std::int32_t param) {
   }
 }
 
-const TRtfListTable::TList* TRtfListTable::FindList(std::int32_t id) const {
-  for (const TList& list : FLists) {
-    if (list.Id == id) return &list;
-  }
-  return nullptr;
+const TRtfListTable::TList* TRtfListTable::FindList(std::int32_t id) {
+  // By a table brought up to the lists read since: a scan of thousands of
+  // lists for every paragraph would make paragraphs times lists.
+  for (; FListsIndexed < FLists.size(); ++FListsIndexed) FListOf.emplace(FLists[FListsIndexed].Id, FListsIndexed);
+  const auto found = FListOf.find(id);
+  return found != FListOf.end() ? &FLists[found->second] : nullptr;
 }
 
 bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel* label) {

@@ -105,12 +105,14 @@ private:
   };
 
   TLevel* OpenLevel();
-  const TList* FindList(std::int32_t id) const;
+  const TList* FindList(std::int32_t id);
 
   std::vector<TList> FLists;
   bool FLevelOpen = false;  // a \listlevel of the last list is open, not one past the limit
   std::vector<TOverride> FOverrides;
   std::unordered_map<std::int32_t, std::size_t> FOverrideOf;  // \ls to its override, filled at first use
+  std::unordered_map<std::int32_t, std::size_t> FListOf;      // \listid to its first list, of the first FListsIndexed
+  std::size_t FListsIndexed = 0;
   std::unordered_map<std::int64_t, TCounters> FCounters;       // per list, or per restarting override
 };
 

@@ -10,6 +10,7 @@
 #include "rtf/TRtfTokenizer.h"
 
 #include <QChar>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -117,8 +118,8 @@ private:
   void SkipGroup();
   void EndField();
   std::uint16_t FontNamed(const QString& name);
-  const unsigned char* NextNoteAfter(const unsigned char* p) const;
-  bool IsEndnoteAt(const unsigned char* p) const;
+  const unsigned char* NextNoteAfter(const unsigned char* p);
+  bool IsEndnoteAt(const unsigned char* p);
   void WatchRowDefinition(const TRtfToken& token);
   void ListWord(const TRtfWordInfo& word, std::int32_t param);
   void ListGroupWord(TRtfWordId id);
@@ -158,6 +159,14 @@ private:
   std::int32_t FFootnotes = 0;  // footnotes met so far
   std::int32_t FEndnotes = 0;   // endnotes (\footnote\ftnalt) met so far
   TRtfNoteNumbers FNoteNumbers;
+  // What the searches ahead for a mark's note saw (NextNoteAfter, IsEndnoteAt).
+  const unsigned char* FNoteSearchFrom = nullptr;  // where the last search began
+  const unsigned char* FNoteSearched = nullptr;    // bytes before it, from there, hold no note but FNoteAhead
+  const unsigned char* FNoteAhead = nullptr;       // the note found, or nullptr
+  const unsigned char* FEndnoteAskedAt = nullptr;
+  bool FEndnoteAsked = false;
+  QHash<QString, std::uint16_t> FFontByName;  // case-folded, the first font of each name
+  std::size_t FFontsNamed = 0;                // fonts of the document in FFontByName
 
   // Lists: the tables, the paragraph's list and level or \pn, and how far its label is.
   TRtfListTable FLists;
@@ -964,25 +973,42 @@ void TRtfReader::CloseGroup() {
 }
 
 // Where the \footnote that a \chftn stands for begins, or end when none
-// follows soon: the mark is written just before its note.
-const unsigned char* TRtfReader::NextNoteAfter(const unsigned char* p) const {
+// follows soon: the mark is written just before its note. Marks may come in
+// runs before one note, so what a search has seen is not searched again: the
+// note found is kept while it is still ahead, and the bytes looked at without
+// one are not looked at twice (the reader only moves on).
+const unsigned char* TRtfReader::NextNoteAfter(const unsigned char* p) {
   constexpr std::string_view kWord = "\\footnote";
   const unsigned char* end = FTokens.End();
   const unsigned char* last = p + std::min<std::ptrdiff_t>(end - p, 512);
-  for (; p + kWord.size() < last; ++p) {
-    if (*p == '\\' && std::memcmp(p, kWord.data(), kWord.size()) == 0 && !TRtfTokenizer::IsLetter(p[kWord.size()]))
-      return p + kWord.size();
+  if (p < FNoteSearchFrom) FNoteSearched = FNoteAhead = nullptr;
+  FNoteSearchFrom = p;
+  if (FNoteAhead == nullptr || FNoteAhead < p) {
+    FNoteAhead = nullptr;
+    const unsigned char* q = std::max(p, FNoteSearched);
+    for (; q + kWord.size() < last; ++q) {
+      if (*q == '\\' && std::memcmp(q, kWord.data(), kWord.size()) == 0 && !TRtfTokenizer::IsLetter(q[kWord.size()])) {
+        FNoteAhead = q;
+        break;
+      }
+    }
+    FNoteSearched = q;
   }
-  return end;
+  return FNoteAhead != nullptr && FNoteAhead + kWord.size() < last ? FNoteAhead + kWord.size() : end;
 }
 
-// A \footnote is an endnote when \ftnalt comes first in its group.
-bool TRtfReader::IsEndnoteAt(const unsigned char* p) const {
+// A \footnote is an endnote when \ftnalt comes first in its group. The answer
+// for the last place asked of is kept: a run of marks asks of one note.
+bool TRtfReader::IsEndnoteAt(const unsigned char* p) {
+  if (p == FEndnoteAskedAt) return FEndnoteAsked;
   constexpr std::string_view kWord = "\\ftnalt";
   const unsigned char* end = FTokens.End();
-  while (p < end && (*p == ' ' || *p == '\r' || *p == '\n')) ++p;
-  return static_cast<std::size_t>(end - p) > kWord.size() && std::memcmp(p, kWord.data(), kWord.size()) == 0 &&
-         !TRtfTokenizer::IsLetter(p[kWord.size()]);
+  const unsigned char* q = p;
+  while (q < end && (*q == ' ' || *q == '\r' || *q == '\n')) ++q;
+  FEndnoteAskedAt = p;
+  FEndnoteAsked = static_cast<std::size_t>(end - q) > kWord.size() && std::memcmp(q, kWord.data(), kWord.size()) == 0 &&
+                  !TRtfTokenizer::IsLetter(q[kWord.size()]);
+  return FEndnoteAsked;
 }
 
 // A field whose result showed nothing: a SYMBOL field shows its character, as
@@ -1017,12 +1043,16 @@ void TRtfReader::EndField() {
   }
 }
 
-// The document's font of that name, added when the font table has none.
+// The document's font of that name, added when the font table has none. Found
+// through a table by name, brought up to the fonts added since the last field:
+// a scan of every font for every field would make fields times fonts.
 std::uint16_t TRtfReader::FontNamed(const QString& name) {
   const std::vector<TFontInfo>& fonts = FDoc.Fonts();
-  for (std::size_t i = 0; i < fonts.size(); ++i) {
-    if (fonts[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<std::uint16_t>(i);
+  for (; FFontsNamed < fonts.size(); ++FFontsNamed) {
+    const QString key = fonts[FFontsNamed].Name.toCaseFolded();
+    if (!FFontByName.contains(key)) FFontByName.insert(key, static_cast<std::uint16_t>(FFontsNamed));
   }
+  if (const auto found = FFontByName.constFind(name.toCaseFolded()); found != FFontByName.cend()) return *found;
   if (name.isEmpty() || fonts.size() >= kMaxFonts) return FState.Text.Char.Font;
   return FDoc.AddFont(TFontInfo{name, TFontFamily::Nil, {}, TFontPitch::Default});
 }

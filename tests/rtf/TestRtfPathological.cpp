@@ -4,6 +4,7 @@
 
 #include "RtfTestUtil.h"
 #include "document/TDocumentLimits.h"
+#include "rtf/TRtfLimits.h"
 #include "support/DocumentInvariants.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ private slots:
   void ManyDistinctFormatsStayLinear();
   void TablesAreCapped();
   void FormatTablesAreCapped();
+  void FieldsNamingFontsStayLinear();
+  void ManyListsCountApart();
   void TablesAreCounted_data();
   void TablesAreCounted();
   void DamagedStretchInAChapterKeepsItsText_data();
@@ -76,6 +79,11 @@ void TestRtfPathological::EndsWithText_data() {
   QTest::newRow("a million hex escapes") << Rtf(Repeat("\\'e0", million)) << QString::fromUtf8("ааа") << qsizetype(million);
   QTest::newRow("a 20 MB paragraph") << Rtf(Repeat("w123 ", 4 * million)) << "w123 w123" << qsizetype(20 * million);
   QTest::newRow("a million paragraphs") << Rtf(Repeat("\\par", million) + " x") << "\r\n\r\n" << qsizetype(2 * million + 1);
+  // Each footnote mark looks ahead for its note, once for a run of them.
+  QTest::newRow("a million note marks") << Rtf(Repeat("\\chftn", million)) << "111" << qsizetype(million);
+  QTest::newRow("marks before a note far on")
+      << Rtf("\\aftnnrlc" + Repeat("\\chftn", 80) + "{\\footnote" + QByteArray(10 * million, ' ') + "\\ftnalt x}\\chftn{\\footnote y}")
+      << "iii" << qsizetype(81);
   QTest::newRow("a million stars") << Rtf(Repeat("\\*", million) + "x") << "x" << qsizetype(1);
   QTest::newRow("unbalanced skipped group at end") << Rtf("a{\\*\\x " + QByteArray(million, '{')) << "a" << qsizetype(1);
   QTest::newRow("a million empty groups") << Rtf(Repeat("{}", million) + "x") << "x" << qsizetype(1);
@@ -140,6 +148,40 @@ void TestRtfPathological::TablesAreCapped() {
   QVERIFY(doc.Fonts().size() <= 0xFFFE);
   QVERIFY(doc.RowFormats().at(doc.Rows().at(0).RowFormat).Cells.size() <= 256);
   QVERIFY(doc.ParaFormats().back().Tabs.size() <= 64);
+}
+
+// A symbol field names its font: each name is looked up among the fonts so far
+// (and added), so a file of many fields and fonts must not cost fields times fonts.
+void TestRtfPathological::FieldsNamingFontsStayLinear() {
+  const int fields = 200000;
+  const TRichDocument doc = ParseRichText(
+      Rtf(Numbered("{\\field{\\*\\fldinst SYMBOL 65 \\\\f \"Face N\"}{\\fldrslt}}", fields) +
+          "{\\field{\\*\\fldinst SYMBOL 66 \\\\f \"FACE 5\"}{\\fldrslt}}"));
+  QCOMPARE(doc.Text(), QString(fields, u'A') + u'B');
+  QCOMPARE(doc.Fonts().size(), std::size_t(kMaxFonts));
+  const auto fontAt = [&](std::uint32_t pos) { return doc.CharFormats()[doc.Runs()[doc.RunAt(pos)].Format].Font; };
+  // The header's two fonts come first.
+  for (const std::uint32_t i : {0u, 1000u, 60000u}) QCOMPARE(doc.Fonts()[fontAt(i)].Name, QStringLiteral("Face %1").arg(i));
+  QCOMPARE(fontAt(fields), fontAt(5));
+  // Past the font table's limit a field keeps the font of its text, the default one.
+  QCOMPARE(fontAt(fields - 1), std::uint16_t(0));
+}
+
+// Thousands of lists, their paragraphs mixed: each list counts its own, and a
+// paragraph finds its list without a scan of them all.
+void TestRtfPathological::ManyListsCountApart() {
+  const int lists = 4096;
+  const int paragraphs = 20000;
+  const QByteArray table = "{\\*\\listtable" +
+                           Numbered("{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+                                    "\\listidN}",
+                                    lists) +
+                           "}{\\*\\listoverridetable" + Numbered("{\\listoverride\\listidN\\listoverridecount0\\lsN}", lists) + "}";
+  const TRichDocument doc = ParseRichText(Rtf(table + Repeat("\\pard\\ls4095 a\\par\\pard\\ls1 b\\par", paragraphs)));
+  QString text;
+  for (int i = 1; i <= paragraphs; ++i) text += QStringLiteral("%1.\ta\r\n%1.\tb\r\n").arg(i);
+  text.chop(2);
+  QCOMPARE(doc.Text(), text);
 }
 
 // Rows and cells as many as the file has, their text whole, and the per-row
