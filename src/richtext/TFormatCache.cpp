@@ -112,13 +112,6 @@ int TFormatCache::Shape(std::uint32_t index) {
   return slot = DrawnOf(bare);
 }
 
-TFormatCache::TInk TFormatCache::Ink(std::uint32_t index) const {
-  if (index >= FFormats.size()) return {};
-  const TCharFormat& source = FDocument->CharFormats()[index];
-  auto rgb = [](TColorRef color) { return IsAutoColor(color) ? QRgb(0) : QRgb(0xFF000000u | (color & 0xFFFFFFu)); };
-  return TInk{rgb(source.Color), rgb(source.Background), rgb(source.UnderlineColor)};
-}
-
 int TFormatCache::DrawnOf(const TCharFormat& source) {
   int face = 0;
   if (source.Font != kNoFont && source.Font < FFaces.size()) {

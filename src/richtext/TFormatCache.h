@@ -38,7 +38,11 @@ public:
     QRgb Underline = 0;
     bool operator==(const TInk&) const = default;
   };
-  TInk Ink(std::uint32_t index) const;
+  TInk Ink(std::uint32_t index) const {
+    if (index >= FFormats.size()) return {};
+    const TCharFormat& source = FDocument->CharFormats()[index];
+    return TInk{Rgb(source.Color), Rgb(source.Background), Rgb(source.UnderlineColor)};
+  }
   // Whether a format looks like its glyphs in its colours, with at most a plain
   // underline and strike-out: then its glyphs can be drawn in any colour apart from
   // the layout. Raised or sunk text, effects and other underlines stay the layout's.
@@ -48,12 +52,13 @@ public:
   }
   // Whether two runs side by side are laid out as one range.
   static bool SameShape(const TCharFormat& a, const TCharFormat& b) {
-    if (!Paintable(a) || !Paintable(b)) return a == b;
-    TCharFormat bare = b;
-    bare.Color = a.Color;
-    bare.Background = a.Background;
-    bare.UnderlineColor = a.UnderlineColor;
-    return a == bare;
+    static_assert(sizeof(TCharFormat) == 36, "a character format field was added: compare it here unless it is a colour");
+    const bool shapes = a.Font == b.Font && a.SizeHalfPoints == b.SizeHalfPoints && a.Bold == b.Bold && a.Italic == b.Italic &&
+                        a.Strike == b.Strike && a.Underline == b.Underline && a.Script == b.Script && a.Caps == b.Caps &&
+                        a.SmallCaps == b.SmallCaps && a.DoubleStrike == b.DoubleStrike && a.Effects == b.Effects &&
+                        a.Offset == b.Offset && a.Expand == b.Expand && a.ScaleX == b.ScaleX;
+    if (!shapes) return false;
+    return Paintable(a) || (a.Color == b.Color && a.Background == b.Background && a.UnderlineColor == b.UnderlineColor);
   }
   const QFont& WindowFont() const { return FWindowFont; }
   qreal Px(std::int32_t twips) const { return twips * FPixelsPerTwip; }
@@ -61,6 +66,8 @@ public:
   TPictureCache& Pictures() { return FPictures; }
 
   static QColor Color(TColorRef color) { return QColor::fromRgb(color & 0xFFFFFFu); }
+  // The colour as drawn, 0 for an automatic one.
+  static QRgb Rgb(TColorRef color) { return IsAutoColor(color) ? QRgb(0) : QRgb(0xFF000000u | (color & 0xFFFFFFu)); }
 
   // Fonts kept at once: more than any real document uses, few enough that a file of
   // a different size for every letter cannot hold a font engine per letter.
