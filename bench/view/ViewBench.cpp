@@ -204,6 +204,28 @@ TRichDocument OneCellRows(int rows) {
   return doc;
 }
 
+// Rows of two cells whose first cell is merged down over the whole table.
+TRichDocument MergedDown(int rows) {
+  TRichDocument doc;
+  TRowFormat row;
+  row.Cells.resize(2);
+  row.Cells[0].RightEdge = 1500;
+  row.Cells[1].RightEdge = 3000;
+  row.Cells[0].VertMerge = TMerge::First;
+  const std::uint32_t first = doc.InternRowFormat(row);
+  row.Cells[0].VertMerge = TMerge::Continue;
+  const std::uint32_t next = doc.InternRowFormat(row);
+  for (int r = 0; r < rows; ++r) {
+    doc.AppendText(r == 0 ? QStringLiteral("merged") : QString(), 0);
+    doc.EndCell(0);
+    doc.AppendText(QString::number(r), 0);
+    doc.EndCell(0);
+    doc.EndRow(r == 0 ? first : next);
+  }
+  doc.Finish();
+  return doc;
+}
+
 TRichDocument ShortParagraphs(int paragraphs) {
   TRichDocument doc;
   doc.Reserve(static_cast<std::size_t>(paragraphs) * 3);
@@ -273,6 +295,7 @@ int Hostile(bool smoke, const QString& only) {
       {"letter_formats", [] { return LetterByLetter(65000, TLetters::Formats); }, true},
       {"cells_in_a_row", [=] { return RowOfCells(100000 / scale); }},
       {"one_cell_rows", [=] { return OneCellRows(1000000 / scale); }},
+      {"merged_down", [=] { return MergedDown(200000 / scale); }},
       {"paragraphs", [=] { return ShortParagraphs(25000000 / scale); }},
       {"one_paragraph", [=] { return OneParagraph(std::size_t{250000000} / static_cast<std::size_t>(scale)); }},
   };

@@ -45,6 +45,9 @@ constexpr int kMaxCellParagraphs = 256;
 // Paragraphs laid out in one block at most: nested tables multiply a cell's
 // paragraphs by their cells at each level, which a hostile file would nest deep.
 constexpr std::size_t kMaxBlockPieces = 65536;
+// Vertical text in a row of no set height runs in lines up to this long (20 inches), so
+// that a long cell cannot make a row of a million pixels.
+constexpr std::int32_t kMaxTurnedTwips = 28800;
 
 const TCellFormat& DefaultCellFormat() {
   static const TCellFormat kFormat;
@@ -234,13 +237,14 @@ bool LeavesTopEdge(const TRowFormat& above) {
 }  // namespace
 
 TBlockLayout::TBlockLayout(const TRichDocument& document, const TBlock& b, const TBlock* above, const TBlock* below,
-                           TFormatCache& formats, qreal width, bool continues, bool continued)
+                           TFormatCache& formats, qreal width, bool continues, bool continued,
+                           const TRowMerges* merges)
     : FFormats(&formats), FPixelsPerTwip(formats.Px(1)), FContinues(continues) {
   FStart = b.Start;
   FEnd = b.Start + b.Length;
   const bool isRow = b.Row >= 0 && static_cast<std::size_t>(b.Row) < document.Rows().size();
   if (isRow) {
-    LayOutRow(document, b, above, formats, width);
+    LayOutRow(document, b, above, formats, width, merges);
   } else {
     LayOutPlainParagraph(document, b, above, below, formats, width, continued);
   }
@@ -560,13 +564,40 @@ TBlockLayout::TRowEdges TBlockLayout::RowEdges(const TRowFormat& rowFormat, std:
   return edges;
 }
 
+std::size_t TBlockLayout::CellCount(const TRichDocument& document, const TRow& row) {
+  const std::size_t cells = document.Cells().size();
+  const std::size_t first = std::min<std::size_t>(row.FirstCell, cells);
+  return std::min({static_cast<std::size_t>(row.CellCount), cells - first, kMaxRowCells});
+}
+
+std::vector<TBlockLayout::TBoxEdge> TBlockLayout::BoxEdges(const TRowFormat& rowFormat, std::size_t cellCount,
+                                                           const TFormatCache& formats, qreal width) {
+  const TRowEdges edges = RowEdges(rowFormat, cellCount, formats);
+  std::vector<TBoxEdge> boxes;
+  qreal prevRight = edges.Left;
+  for (std::size_t i = 0; i < edges.Rights.size(); ++i) {
+    const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
+    if (format.HorzMerge == TMerge::Continue && !boxes.empty()) boxes.back().Right = edges.Rights[i];
+    else boxes.push_back(TBoxEdge{prevRight, edges.Rights[i], i, &format});
+    prevRight = edges.Rights[i];
+  }
+  qreal align = 0;
+  if (rowFormat.Align == TAlign::Center) align = std::max(0.0, std::round((width - prevRight) / 2));
+  if (rowFormat.Align == TAlign::Right) align = std::max(0.0, std::round(width - prevRight));
+  for (TBoxEdge& box : boxes) {
+    box.Left += align;
+    box.Right += align;
+  }
+  return boxes;
+}
+
 void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above,
-                             TFormatCache& formats, qreal width) {
+                             TFormatCache& formats, qreal width, const TRowMerges* merges) {
   const TRow& row = document.Rows()[static_cast<std::size_t>(block.Row)];
   const TRowFormat& rowFormat = document.RowFormatAt(row.RowFormat);
   const std::vector<TCell>& cells = document.Cells();
   const std::size_t first = std::min<std::size_t>(row.FirstCell, cells.size());
-  const std::size_t count = std::min({static_cast<std::size_t>(row.CellCount), cells.size() - first, kMaxRowCells});
+  const std::size_t count = CellCount(document, row);
   if (count == 0) {
     FHeight = LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, 0, 0, width, -1);
     return;
@@ -583,30 +614,162 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
   }
 
   // Edges first: the row may be shifted (a negative \trleft, centring) before any text is placed.
-  const TRowEdges edges = RowEdges(rowFormat, count, formats);
+  const std::vector<TBoxEdge> edges = BoxEdges(rowFormat, count, formats, width);
+  const std::size_t rowBoxes = edges.size();
   std::vector<std::size_t> boxOfCell(count);
-  qreal prevRight = edges.Left;
-  for (std::size_t i = 0; i < count; ++i) {
-    const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
-    const qreal right = edges.Rights[i];
-    if (format.HorzMerge == TMerge::Continue && !FBoxes.empty()) {
-      FBoxes.back().Rect.setRight(right);
-    } else {
-      FBoxes.push_back(TCellBox{QRectF(prevRight, 0, right - prevRight, 0), &format, 0, 0});
-    }
-    boxOfCell[i] = FBoxes.size() - 1;
-    prevRight = right;
+  for (std::size_t b = 0; b < rowBoxes; ++b) {
+    TCellBox box;
+    box.Rect = QRectF(edges[b].Left, 0, edges[b].Right - edges[b].Left, 0);
+    box.Format = box.Own = edges[b].Format;
+    FBoxes.push_back(box);
+    const std::size_t end = b + 1 < rowBoxes ? edges[b + 1].FirstCell : count;
+    for (std::size_t i = edges[b].FirstCell; i < end; ++i) boxOfCell[i] = b;
   }
-  qreal align = 0;
-  if (rowFormat.Align == TAlign::Center) align = std::max(0.0, std::round((width - prevRight) / 2));
-  if (rowFormat.Align == TAlign::Right) align = std::max(0.0, std::round(width - prevRight));
-  for (TCellBox& box : FBoxes) box.Rect.translate(align, 0);
+  // Boxes merged over rows take the first row's format and reach above or below the row.
+  const bool measuring = merges && merges->Height < 0;
+  std::vector<qreal> copied(rowBoxes, 0);
+  if (merges) {
+    FSliceNeeds.assign(merges->Slices.size(), 0);
+    std::vector<std::size_t> covered;
+    for (std::size_t s = 0; s < merges->Slices.size(); ++s) {
+      const TRowMerges::TSlice& slice = merges->Slices[s];
+      for (std::size_t b = 0; b < rowBoxes; ++b) {
+        TCellBox& box = FBoxes[b];
+        if (box.Slice >= 0 || std::abs(box.Rect.left() - slice.Left) >= 1.5) continue;
+        box.Slice = static_cast<int>(s);
+        box.Format = slice.First;
+        box.Rect = QRectF(box.Rect.left(), slice.Top, box.Rect.width(), slice.Height);
+        box.Covered = !slice.Starts;
+        if (box.Covered && !measuring && slice.Cell < cells.size()) covered.push_back(b);
+        break;
+      }
+    }
+    // A box merged from a row above shows that row's text here too, in this row's part of
+    // it; those copies come first, in the order of their text.
+    std::sort(covered.begin(), covered.end(), [&](std::size_t a, std::size_t b) {
+      return merges->Slices[static_cast<std::size_t>(FBoxes[a].Slice)].Cell < merges->Slices[static_cast<std::size_t>(FBoxes[b].Slice)].Cell;
+    });
+    for (const std::size_t b : covered) {
+      const TRowMerges::TSlice& slice = merges->Slices[static_cast<std::size_t>(FBoxes[b].Slice)];
+      const TCell& cell = cells[slice.Cell];
+      const QRectF rect = FBoxes[b].Rect;
+      const TInsets inset = CellInsets(rowFormat, *FBoxes[b].Format, rect.width(), formats);
+      const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(document.Text().size()));
+      FBoxes[b].FirstPiece = static_cast<int>(FPieces.size());
+      FBoxes[b].FirstInner = static_cast<int>(FBoxes.size());
+      const qreal height = LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat,
+                                       rect.left() + inset.Left, slice.Top + inset.Top,
+                                       std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right), static_cast<int>(b), 1);
+      FBoxes[b].PieceCount = static_cast<int>(FPieces.size()) - FBoxes[b].FirstPiece;
+      FBoxes[b].InnerEnd = static_cast<int>(FBoxes.size());
+      copied[b] = inset.Top + height + inset.Bottom;
+    }
+  }
+  FFirstOwn = FPieces.size();
 
-  const std::vector<qreal> natural = LayOutCellTexts(document, formats, rowFormat, &cells[first], count, boxOfCell, 0, 0, 1);
-  const qreal tallest = natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end());
+  std::vector<qreal> natural = LayOutCellTexts(document, formats, rowFormat, &cells[first], count, boxOfCell, 0, 0, 1);
+  natural.resize(rowBoxes);
+  for (std::size_t b = 0; b < rowBoxes; ++b)
+    if (FBoxes[b].Covered) natural[b] = copied[b];
+
+  // Vertical text is laid out again in its own frame, in lines as long as the row's set
+  // height allows, or unbroken where it has none: that tells how tall the row must be.
+  std::vector<std::vector<const TCell*>> turnedCells;
+  std::vector<qreal> laidLength, thickness;
+  for (std::size_t b = 0; b < rowBoxes; ++b) {
+    const TCellBox& box = FBoxes[b];
+    if (box.Format->Flow == TTextFlow::Horizontal || box.PieceCount == 0 || box.FirstInner != box.InnerEnd) continue;
+    if (turnedCells.empty()) {
+      turnedCells.resize(rowBoxes);
+      laidLength.resize(rowBoxes);
+      thickness.resize(rowBoxes);
+    }
+    if (box.Covered) {
+      turnedCells[b].push_back(&cells[merges->Slices[static_cast<std::size_t>(box.Slice)].Cell]);
+    } else {
+      for (std::size_t i = 0; i < count; ++i)
+        if (boxOfCell[i] == b && (i == edges[b].FirstCell || cells[first + i].Length > 0)) turnedCells[b].push_back(&cells[first + i]);
+    }
+    const TInsets inset = CellInsets(rowFormat, *box.Format, box.Rect.width(), formats);
+    const qreal setHeight = formats.Px(std::min(std::abs(ClampTwips(rowFormat.Height)), kMaxTwips));
+    laidLength[b] = rowFormat.Height != 0 && box.Slice < 0 ? std::max(kMinLineWidth, setHeight - inset.Top - inset.Bottom)
+                                                           : formats.Px(kMaxTurnedTwips);
+    FBoxes[b].Turned = true;
+    thickness[b] = LayOutTurned(document, formats, b, turnedCells[b], laidLength[b]);
+    const TCellBox& turned = FBoxes[b];
+    if (!turned.Turned) continue;
+    qreal longest = 0;
+    for (int p = turned.FirstPiece; p < turned.FirstPiece + turned.PieceCount; ++p) {
+      const QTextLayout& layout = *FPieces[static_cast<std::size_t>(p)].Layout;
+      for (int l = 0; l < layout.lineCount(); ++l) longest = std::max(longest, layout.lineAt(l).x() + layout.lineAt(l).naturalTextWidth());
+    }
+    natural[b] = inset.Top + std::ceil(longest) + inset.Bottom;
+  }
+
+  qreal tallest = 0;
+  for (std::size_t b = 0; b < rowBoxes; ++b)
+    if (FBoxes[b].Slice < 0) tallest = std::max(tallest, natural[b]);
   FHeight = RowHeight(rowFormat, tallest, formats);
   FClipped = FHeight < tallest;
-  FinishRowBoxes(0, natural.size(), FHeight, natural);
+  FOwnHeight = FHeight;
+  if (merges) {
+    for (std::size_t b = 0; b < rowBoxes; ++b)
+      if (FBoxes[b].Slice >= 0 && !FBoxes[b].Covered) FSliceNeeds[static_cast<std::size_t>(FBoxes[b].Slice)] = natural[b];
+    // The merged boxes reach past the row: what is drawn is cut at its edges.
+    if (!measuring) {
+      if (rowFormat.Height >= 0) FHeight = std::max(FHeight, merges->Height);
+      FClipped = FClipped || !merges->Slices.empty();
+    }
+  }
+  FinishRowBoxes(0, rowBoxes, FHeight, natural);
+  for (std::size_t b = 0; b < rowBoxes; ++b) {
+    if (!FBoxes[b].Turned) continue;
+    const TInsets inset = CellInsets(rowFormat, *FBoxes[b].Format, FBoxes[b].Rect.width(), formats);
+    TurnText(document, formats, b, turnedCells[b], QMarginsF(inset.Left, inset.Top, inset.Right, inset.Bottom),
+             laidLength[b], thickness[b]);
+  }
+}
+
+qreal TBlockLayout::LayOutTurned(const TRichDocument& document, TFormatCache& formats, std::size_t b,
+                                 const std::vector<const TCell*>& cells, qreal length) {
+  const std::size_t pieces = FPieces.size(), boxes = FBoxes.size();
+  const std::uint32_t size = static_cast<std::uint32_t>(document.Text().size());
+  qreal y = 0;
+  for (const TCell* cell : cells) {
+    const std::uint32_t cellEnd = std::min<std::uint32_t>(cell->Start + cell->Length, size);
+    y += LayOutItems(document, formats, std::min(cell->Start, cellEnd), cellEnd, cell->ParaFormat, 0, y, length,
+                     static_cast<int>(b), 1);
+  }
+  // Into the places of the pieces laid out before; a text that does not come out as the
+  // same paragraphs (a nested table in it) stays as it was, unturned.
+  TCellBox& box = FBoxes[b];
+  if (FBoxes.size() == boxes && FPieces.size() - pieces == static_cast<std::size_t>(box.PieceCount)) {
+    for (std::size_t p = 0; p < static_cast<std::size_t>(box.PieceCount); ++p)
+      FPieces[static_cast<std::size_t>(box.FirstPiece) + p] = std::move(FPieces[pieces + p]);
+  } else {
+    box.Turned = false;
+  }
+  FPieces.resize(pieces);
+  FBoxes.resize(boxes);
+  return y;
+}
+
+void TBlockLayout::TurnText(const TRichDocument& document, TFormatCache& formats, std::size_t b,
+                            const std::vector<const TCell*>& cells, QMarginsF insets, qreal laidLength, qreal thickness) {
+  const QRectF inner = FBoxes[b].Rect.marginsRemoved(insets);
+  const qreal length = std::max(kMinLineWidth, inner.height());
+  // The lines are as long as the box is tall: laid out again where the row came out otherwise.
+  if (std::abs(length - laidLength) >= 0.5) thickness = LayOutTurned(document, formats, b, cells, length);
+  TCellBox& box = FBoxes[b];
+  // Across the lines the cell's vertical alignment places them: the text's top faces left
+  // when it runs up, right when it runs down.
+  const qreal spare = inner.width() - thickness;
+  const TVertAlign align = box.Format->VertAlign;
+  const qreal across = align == TVertAlign::Center ? std::round(spare / 2) : align == TVertAlign::Bottom ? spare : 0;
+  box.Turn = QTransform();
+  if (box.Format->Flow == TTextFlow::BottomToTop) box.Turn.translate(inner.left(), inner.top() + length).rotate(-90);
+  else box.Turn.translate(inner.right(), inner.top()).rotate(90);
+  box.Turn.translate(0, std::max(0.0, across));
 }
 
 std::vector<qreal> TBlockLayout::LayOutCellTexts(const TRichDocument& document, TFormatCache& formats,
@@ -624,7 +787,19 @@ std::vector<qreal> TBlockLayout::LayOutCellTexts(const TRichDocument& document, 
     const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
     const std::size_t boxIndex = boxOfCell[i];
     // What a writer leaves in a merged-away cell is empty: it adds no line to the merged one.
-    if (format.HorzMerge == TMerge::Continue && FBoxes[boxIndex].Format != &format && cell.Length == 0) continue;
+    const TCellFormat* own = FBoxes[boxIndex].Own ? FBoxes[boxIndex].Own : FBoxes[boxIndex].Format;
+    if (format.HorzMerge == TMerge::Continue && own != &format && cell.Length == 0) continue;
+    if (FBoxes[boxIndex].Covered) {
+      // A cell under a box merged from above keeps its text for the caret, but neither
+      // shows it over the merged text nor grows for it.
+      const QRectF rect = FBoxes[boxIndex].Rect;
+      const TInsets& inset = insets[boxIndex - firstBox];
+      LayOutParagraph(document, formats, cell.Start, std::min(cell.Length, kMaxCellParagraphChars), cell.ParaFormat,
+                      rect.left() + inset.Left, top + inset.Top, std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right),
+                      static_cast<int>(boxIndex));
+      FPieces.back().Hidden = true;
+      continue;
+    }
     if (FBoxes[boxIndex].PieceCount == 0) {
       FBoxes[boxIndex].FirstPiece = static_cast<int>(FPieces.size());
       FBoxes[boxIndex].FirstInner = static_cast<int>(FBoxes.size());
@@ -653,8 +828,10 @@ qreal TBlockLayout::RowHeight(const TRowFormat& rowFormat, qreal tallest, const 
 
 void TBlockLayout::FinishRowBoxes(std::size_t first, std::size_t last, qreal height, const std::vector<qreal>& natural) {
   for (std::size_t b = first; b < last; ++b) {
-    FBoxes[b].Rect.setHeight(height);
-    const qreal spare = height - natural[b - first];
+    // A box merged over rows has the height of them all; vertical text is placed by TurnText.
+    if (FBoxes[b].Slice < 0) FBoxes[b].Rect.setHeight(height);
+    if (FBoxes[b].Turned) continue;
+    const qreal spare = FBoxes[b].Rect.height() - natural[b - first];
     const TVertAlign align = FBoxes[b].Format->VertAlign;
     const qreal down = align == TVertAlign::Center ? std::round(spare / 2) : align == TVertAlign::Bottom ? spare : 0;
     if (down > 0) MoveBoxContent(b, down);
@@ -727,8 +904,14 @@ qreal TBlockLayout::LayOutNestedRow(const TRichDocument& document, TFormatCache&
     if (format.HorzMerge == TMerge::Continue && FBoxes.size() > firstBox) {
       FBoxes.back().Rect.setRight(left + right);
     } else {
-      FBoxes.push_back(TCellBox{QRectF(left + prevRight, top, right - prevRight, 0), &format, 0, 0, depth, parent,
-                                FBoxes.size() == firstBox, drawTop});
+      TCellBox box;
+      box.Rect = QRectF(left + prevRight, top, right - prevRight, 0);
+      box.Format = box.Own = &format;
+      box.Depth = depth;
+      box.Parent = parent;
+      box.First = FBoxes.size() == firstBox;
+      box.DrawTop = drawTop;
+      FBoxes.push_back(box);
     }
     boxOfCell[i] = FBoxes.size() - 1;
     prevRight = right;
@@ -749,6 +932,10 @@ qreal TBlockLayout::LayOutNestedRow(const TRichDocument& document, TFormatCache&
 
 void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint& selection, const QRectF& clip) const {
   const QColor textColor = painter.pen().color();
+  if (FClipped) {
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(origin.x() - 1e6, origin.y()), QSizeF(2e6, FHeight)), Qt::IntersectClip);
+  }
   if (FFrame && !IsAutoColor(FFrame->Format->Shading))
     painter.fillRect(FFrame->Shade.translated(origin), TFormatCache::Color(FFrame->Format->Shading));
   for (const TCellBox& box : FBoxes) {
@@ -771,14 +958,11 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
       if (wholeBox[i]) painter.fillRect(box.Rect.translated(origin), selection.Background);
     }
   }
-  if (FClipped) {
-    painter.save();
-    painter.setClipRect(QRectF(origin, QSizeF(1e6, FHeight)), Qt::IntersectClip);
-  }
   QTextCharFormat selected;
   selected.setBackground(selection.Background);
   selected.setForeground(selection.Foreground);
   for (const TPiece& piece : FPieces) {
+    if (piece.Hidden) continue;
     QList<QTextLayout::FormatRange> ranges;
     const std::uint32_t pieceEnd = piece.Start + piece.Length;
     const bool inCells = !wholeBox.empty() && piece.Box >= 0;
@@ -790,28 +974,42 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
       selectedTo = static_cast<int>(b - piece.Start);
       ranges.append({selectedFrom, selectedTo - selectedFrom, selected});
     }
-    if (!piece.Decorations.empty())
-      DrawRunDecorations(painter, origin + piece.Layout->position(), *piece.Layout, piece.Decorations, textColor, true);
-    if (piece.Paints.empty()) {
-      piece.Layout->draw(&painter, origin, ranges, clip);
-    } else {
-      DrawPaints(painter, origin, piece, clip, textColor, true, 0, 0);
-      // A piece wholly of paints shows nothing of the layout's own where none of it is selected.
-      if (!piece.AllPainted || !ranges.isEmpty()) piece.Layout->draw(&painter, origin, ranges, clip);
-      DrawPaints(painter, origin, piece, clip, textColor, false, selectedFrom, selectedTo);
+    // Vertical text is drawn in its frame, turned into its box and kept inside it.
+    const TCellBox* turned = piece.Box >= 0 && FBoxes[static_cast<std::size_t>(piece.Box)].Turned
+                                 ? &FBoxes[static_cast<std::size_t>(piece.Box)]
+                                 : nullptr;
+    QPointF at = origin;
+    // In the turned frame every line is drawn; the painter's clip keeps them in the box.
+    const QRectF shownClip = turned ? QRectF(-1e6, -1e6, 2e6, 2e6) : clip;
+    if (turned) {
+      painter.save();
+      painter.setClipRect(turned->Rect.translated(origin), Qt::IntersectClip);
+      painter.translate(origin);
+      painter.setTransform(turned->Turn, true);
+      at = QPointF();
     }
     if (!piece.Decorations.empty())
-      DrawRunDecorations(painter, origin + piece.Layout->position(), *piece.Layout, piece.Decorations, textColor, false);
-    if (!piece.Leaders.empty()) DrawLeaders(painter, origin + piece.Layout->position(), piece, textColor);
-    if (!piece.Pictures.empty()) DrawPictures(painter, origin, piece, selection);
+      DrawRunDecorations(painter, at + piece.Layout->position(), *piece.Layout, piece.Decorations, textColor, true);
+    if (piece.Paints.empty()) {
+      piece.Layout->draw(&painter, at, ranges, shownClip);
+    } else {
+      DrawPaints(painter, at, piece, shownClip, textColor, true, 0, 0);
+      // A piece wholly of paints shows nothing of the layout's own where none of it is selected.
+      if (!piece.AllPainted || !ranges.isEmpty()) piece.Layout->draw(&painter, at, ranges, shownClip);
+      DrawPaints(painter, at, piece, shownClip, textColor, false, selectedFrom, selectedTo);
+    }
+    if (!piece.Decorations.empty())
+      DrawRunDecorations(painter, at + piece.Layout->position(), *piece.Layout, piece.Decorations, textColor, false);
+    if (!piece.Leaders.empty()) DrawLeaders(painter, at + piece.Layout->position(), piece, textColor);
+    if (!piece.Pictures.empty()) DrawPictures(painter, at, piece, selection);
     // A selected paragraph end shows as a narrow mark, so selected empty lines are visible.
     if (!inCells && selection.Start <= pieceEnd && selection.End > pieceEnd && piece.Layout->lineCount() > 0) {
       const QTextLine last = piece.Layout->lineAt(piece.Layout->lineCount() - 1);
-      const QPointF at = origin + piece.Layout->position() + QPointF(last.x() + last.naturalTextWidth(), last.y());
-      painter.fillRect(QRectF(at, QSizeF(std::max(3.0, last.height() / 4), last.height())), selection.Background);
+      const QPointF mark = at + piece.Layout->position() + QPointF(last.x() + last.naturalTextWidth(), last.y());
+      painter.fillRect(QRectF(mark, QSizeF(std::max(3.0, last.height() / 4), last.height())), selection.Background);
     }
+    if (turned) painter.restore();
   }
-  if (FClipped) painter.restore();
   if (FFrame) {
     const QRectF r = FFrame->Rect.translated(origin);
     const TParaFormat& f = *FFrame->Format;
@@ -826,6 +1024,7 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
     const bool left = b == 0 || box.First || FBoxes[b - 1].Format->Right.Style == TBorderStyle::None;
     DrawBorders(painter, origin, box, left, box.Depth == 1 ? FDrawTop : box.DrawTop);
   }
+  if (FClipped) painter.restore();
   painter.setPen(textColor);
 }
 
@@ -1028,18 +1227,21 @@ void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox
   const QPen saved = painter.pen();
   const QColor color = saved.color();
   const qreal x0 = r.left(), x1 = r.right() - 1, y0 = r.top(), y1 = r.bottom() - 1;
+  // A box merged over rows reaches past this one, whose clip leaves only its part of
+  // the edges; the bottom edge is the last row's own cell's.
   const TCellFormat& f = *box.Format;
-  if (top && f.VertMerge != TMerge::Continue)
-    DrawSide(painter, f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0), QPointF(0, 1), FPixelsPerTwip, color);
+  if (top) DrawSide(painter, f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0), QPointF(0, 1), FPixelsPerTwip, color);
   if (left) DrawSide(painter, f.Left, QPointF(x0, y0), QPointF(x0, y1 + 1), QPointF(1, 0), FPixelsPerTwip, color);
   DrawSide(painter, f.Right, QPointF(x1, y0), QPointF(x1, y1 + 1), QPointF(-1, 0), FPixelsPerTwip, color);
-  if (f.VertMerge != TMerge::First)
-    DrawSide(painter, f.Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1), QPointF(0, -1), FPixelsPerTwip, color);
+  DrawSide(painter, (box.Own ? box.Own : &f)->Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1), QPointF(0, -1), FPixelsPerTwip,
+           color);
   painter.setPen(saved);
 }
 
 const TBlockLayout::TPiece& TBlockLayout::PieceAt(std::uint32_t pos) const {
-  return FPieces[IndexAtOrBefore(FPieces, pos, &TPiece::Start)];
+  // Copies of merged text from rows above come first; positions are looked up among the rest.
+  const auto own = std::ranges::subrange(FPieces.begin() + static_cast<std::ptrdiff_t>(FFirstOwn), FPieces.end());
+  return FPieces[FFirstOwn + IndexAtOrBefore(own, pos, &TPiece::Start)];
 }
 
 std::uint32_t TBlockLayout::HitPiece(const TPiece& piece, QPointF point) const {
@@ -1071,6 +1273,7 @@ std::uint32_t TBlockLayout::HitTest(QPointF point) const {
   }
   const TCellBox& cell = FBoxes[box];
   if (cell.PieceCount == 0) return FStart;
+  if (cell.Turned) point = cell.Turn.inverted().map(point);
   // Its own paragraphs, not those of a table nested in it, unless it holds no other.
   const TPiece* piece = nullptr;
   for (int p = cell.FirstPiece; p < cell.FirstPiece + cell.PieceCount; ++p) {
@@ -1082,18 +1285,21 @@ std::uint32_t TBlockLayout::HitTest(QPointF point) const {
 }
 
 QRectF TBlockLayout::CaretRect(std::uint32_t pos) const {
-  if (FPieces.empty()) return QRectF(0, 0, 1, FHeight);
+  if (FPieces.size() <= FFirstOwn) return QRectF(0, 0, 1, FHeight);
   const TPiece& piece = PieceAt(pos);
   const QTextLayout& layout = *piece.Layout;
   const int local = static_cast<int>(std::min(pos - std::min(pos, piece.Start), piece.Length));
   QTextLine line = layout.lineForTextPosition(local);
   if (!line.isValid() && layout.lineCount() > 0) line = layout.lineAt(layout.lineCount() - 1);
   if (!line.isValid()) return QRectF(layout.position(), QSizeF(1, FHeight));
-  return QRectF(layout.position() + QPointF(line.cursorToX(local), line.y()), QSizeF(1, line.height()));
+  const QRectF caret(layout.position() + QPointF(line.cursorToX(local), line.y()), QSizeF(1, line.height()));
+  if (piece.Box >= 0 && !piece.Hidden && FBoxes[static_cast<std::size_t>(piece.Box)].Turned)
+    return FBoxes[static_cast<std::size_t>(piece.Box)].Turn.mapRect(caret);
+  return caret;
 }
 
 std::pair<std::uint32_t, std::uint32_t> TBlockLayout::LineBounds(std::uint32_t pos) const {
-  if (FPieces.empty()) return {FStart, FStart};
+  if (FPieces.size() <= FFirstOwn) return {FStart, FStart};
   const TPiece& piece = PieceAt(pos);
   const int local = static_cast<int>(std::min(pos - std::min(pos, piece.Start), piece.Length));
   const QTextLine line = piece.Layout->lineForTextPosition(local);

@@ -7,8 +7,10 @@
 
 #include <QPalette>
 #include <QLineF>
+#include <QMarginsF>
 #include <QRectF>
 #include <QTextLayout>
+#include <QTransform>
 
 #include <algorithm>
 #include <memory>
@@ -27,6 +29,24 @@ struct TSelectionPaint {
   bool WholeCells = false;
 };
 
+// How the vertical merges (\clvmgf, \clvmrg) a row takes part in shape it. One row alone
+// cannot know them: TRowSpans works them out over the rows a merged box covers.
+struct TRowMerges {
+  // A cell box merged with the ones below it, as one of its rows shows it.
+  struct TSlice {
+    qreal Left = 0;          // the box's left edge in this row, which finds the box
+    qreal Top = 0;           // the merged box's top from this row's: 0 in its first row, above it below
+    qreal Height = 0;        // of the whole merged box
+    std::uint32_t Cell = 0;  // the first row's cell, whose text the box shows
+    const TCellFormat* First = nullptr;  // that cell's format: shading, borders, alignment
+    bool Starts = false;     // this row is the box's first
+  };
+  std::vector<TSlice> Slices;
+  // The row's height as the merges make it; below 0 while TRowSpans measures the row,
+  // which then leaves the merged boxes out of its height and tells what each needs.
+  qreal Height = -1;
+};
+
 // One block laid out: a paragraph, or a table row whose cells each hold one
 // or more paragraphs. Coordinates are relative to the block's top-left corner.
 class TBlockLayout {
@@ -35,7 +55,8 @@ public:
   // A piece of a long paragraph continues the one before it (no first-line indent,
   // no space or border above) or is continued by the one after (none below).
   TBlockLayout(const TRichDocument& document, const TBlock& block, const TBlock* above, const TBlock* below,
-               TFormatCache& formats, qreal width, bool continues = false, bool continued = false);
+               TFormatCache& formats, qreal width, bool continues = false, bool continued = false,
+               const TRowMerges* merges = nullptr);
 
   // Indents, spacing and edges past this are clamped: a huge \li must not make a
   // layout millions of pixels wide.
@@ -51,6 +72,22 @@ public:
     std::vector<qreal> Rights;  // of each of the first cellCount cells, at most kMaxRowCells
   };
   static TRowEdges RowEdges(const TRowFormat& row, std::size_t cellCount, const TFormatCache& formats);
+  // The cells of a row that are laid out.
+  static std::size_t CellCount(const TRichDocument& document, const TRow& row);
+  // A row's cell boxes as laid out at width, aligned: cells joined by a horizontal merge are one box.
+  struct TBoxEdge {
+    qreal Left = 0;
+    qreal Right = 0;
+    std::size_t FirstCell = 0;            // of the row
+    const TCellFormat* Format = nullptr;  // of that cell
+  };
+  static std::vector<TBoxEdge> BoxEdges(const TRowFormat& row, std::size_t cellCount, const TFormatCache& formats,
+                                        qreal width);
+
+  // Of a row measured for TRowSpans: its height without the merged boxes, and the height
+  // the text of each slice's box needs (0 for a slice whose box begins above this row).
+  qreal OwnHeight() const { return FOwnHeight; }
+  qreal SliceNeed(std::size_t slice) const { return slice < FSliceNeeds.size() ? FSliceNeeds[slice] : 0; }
 
   qreal Height() const { return FHeight; }
   std::size_t PieceCount() const { return FPieces.size(); }
@@ -95,6 +132,7 @@ private:
     std::uint32_t Start = 0;
     std::uint32_t Length = 0;
     int Box = -1;  // the cell holding it, or -1 outside tables
+    bool Hidden = false;  // the text of a cell under a box merged from above: kept for the caret, not drawn
     std::vector<TPicturePlace> Pictures;
     std::vector<TLeader> Leaders;
     std::vector<TRunDecoration> Decorations;
@@ -123,6 +161,13 @@ private:
     // The cells of the tables nested in it, which come right after it: [FirstInner, InnerEnd).
     int FirstInner = 0;
     int InnerEnd = 0;
+    const TCellFormat* Own = nullptr;  // the row's own cell: a merged box's bottom edge is the last row's
+    int Slice = -1;        // of the row's merges, for a box merged over rows
+    bool Covered = false;  // merged into a box from a row above, whose text it shows instead of its own
+    // Vertical text (\cltxtbrl, \cltxbtlr): its pieces are laid out in a frame of their
+    // own, lines as long as the box is tall, which this turns into the box.
+    bool Turned = false;
+    QTransform Turn;
   };
 
   qreal LayOutParagraph(const TRichDocument& document, TFormatCache& formats, std::uint32_t start, std::uint32_t length,
@@ -130,7 +175,14 @@ private:
   void LayOutPlainParagraph(const TRichDocument& document, const TBlock& block, const TBlock* above,
                             const TBlock* below, TFormatCache& formats, qreal width, bool continued);
   void LayOutRow(const TRichDocument& document, const TBlock& block, const TBlock* above, TFormatCache& formats,
-                 qreal width);
+                 qreal width, const TRowMerges* merges);
+  // Lays out again the text of box (the cells given) in its frame of vertical text, lines
+  // length long, into the places of its pieces; returns the text's thickness across its lines.
+  qreal LayOutTurned(const TRichDocument& document, TFormatCache& formats, std::size_t box,
+                     const std::vector<const TCell*>& cells, qreal length);
+  // Places a box of vertical text once the row's height is known.
+  void TurnText(const TRichDocument& document, TFormatCache& formats, std::size_t box, const std::vector<const TCell*>& cells,
+                QMarginsF insets, qreal laidLength, qreal thickness);
   // The paragraphs and nested rows of a cell's text [from, to), at depth, from top down; returns their height.
   qreal LayOutItems(const TRichDocument& document, TFormatCache& formats, std::uint32_t from, std::uint32_t to,
                     std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box, int depth);
@@ -157,6 +209,9 @@ private:
   std::uint32_t HitPiece(const TPiece& piece, QPointF point) const;
 
   std::vector<TPiece> FPieces;  // in text order
+  // Pieces before this are copies of merged boxes' text from the rows above, drawn here
+  // in this row's part of the box; the rest are this block's own.
+  std::size_t FFirstOwn = 0;
   std::vector<TCellBox> FBoxes;
   std::optional<TFrame> FFrame;
   TFormatCache* FFormats = nullptr;  // for the pictures it decodes when drawn
@@ -166,5 +221,7 @@ private:
   qreal FPixelsPerTwip = 0;
   bool FContinues = false;  // a piece after the first of its paragraph
   bool FDrawTop = true;  // false when the row above drew the shared edge
-  bool FClipped = false;  // an exact row height cuts its text off
+  bool FClipped = false;  // an exact row height cuts its text off, or merged boxes reach past the row
+  qreal FOwnHeight = 0;
+  std::vector<qreal> FSliceNeeds;
 };

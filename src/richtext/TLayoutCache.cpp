@@ -9,6 +9,7 @@ void TLayoutCache::Reset(const TRichDocument* document, const TBlockIndex* block
   FAge.clear();
   FPieces = 0;
   FStarts.clear();
+  FSpans.Reset(document, blocks, formats, width);
 }
 
 std::uint32_t TLayoutCache::Start(std::size_t block) {
@@ -59,9 +60,10 @@ const TBlockLayout& TLayoutCache::At(std::size_t block) {
   }
   const TBlock above = block > 0 ? (*FBlocks)[block - 1] : TBlock{};
   const TBlock below = block + 1 < FBlocks->Size() ? (*FBlocks)[block + 1] : TBlock{};
+  const std::optional<TRowMerges> merges = FSpans.For(block);
   auto layout = std::make_unique<TBlockLayout>(*FDocument, shown, block > 0 ? &above : nullptr,
                                                block + 1 < FBlocks->Size() ? &below : nullptr, *FFormats, FWidth,
-                                               continues, continued);
+                                               continues, continued, merges ? &*merges : nullptr);
   ++FLayoutCount;
   while (!FAge.empty() &&
          (FEntries.size() >= kMaxCachedBlocks || FPieces + layout->PieceCount() > kMaxCachedPieces)) {

@@ -2,6 +2,7 @@
 
 #include "richtext/TBlockIndex.h"
 #include "richtext/TBlockLayout.h"
+#include "richtext/TRowSpans.h"
 
 #include <list>
 #include <memory>
@@ -51,4 +52,5 @@ private:
   std::size_t FPieces = 0;  // paragraph layouts held
   // Of pieces, as Start found them: a few bytes for each piece shown at this width.
   std::unordered_map<std::size_t, std::uint32_t> FStarts;
+  TRowSpans FSpans;
 };

@@ -75,6 +75,42 @@ private slots:
     QVERIFY2(std::abs(red - 2 * 80 * 40) <= 80, qPrintable(QString::number(red)));
     QCOMPARE(view->Text().count(QChar(kObjectChar)), 3);
   }
+
+  void VerticalMerges() {
+    auto view = ShowFixture("render_vmerge");
+    const QString& text = view->Text();
+    auto at = [&](QStringView word, int from = 0) {
+      const qsizetype pos = text.indexOf(word, from);
+      if (pos < 0) qFatal("no %s", qPrintable(word.toString()));
+      return *view->PositionRect(static_cast<std::uint32_t>(pos));
+    };
+    // Centred in three rows is beside the second, at the bottom beside the third.
+    QVERIFY(std::abs(at(u"Centre").center().y() - at(u"r2").center().y()) <= 2);
+    QVERIFY(std::abs(at(u"Bottom").center().y() - at(u"r3").center().y()) <= 2);
+    // Five lines over two one-line rows: the rows make room before the next paragraph.
+    QVERIFY(at(u"five").bottom() < at(u"Both ways").top());
+    QVERIFY(at(u"\tb").top() - at(u"\ta").top() < 25);
+    // Merged both ways: in the middle of its two rows.
+    const qreal middle = (at(u"x1").center().y() + at(u"x2").center().y()) / 2;
+    QVERIFY(std::abs(at(u"Both ways", text.indexOf(u"Both ways") + 1).center().y() - middle) <= 2);
+  }
+
+  void VerticalText() {
+    auto view = ShowFixture("render_vtext");
+    const QString& text = view->Text();
+    auto at = [&](QStringView word) {
+      const qsizetype pos = text.indexOf(word);
+      if (pos < 0) qFatal("no %s", qPrintable(word.toString()));
+      return *view->PositionRect(static_cast<std::uint32_t>(pos));
+    };
+    // Turned anticlockwise the text runs up, clockwise down, unbroken in a row of no set
+    // height, which grows to hold it.
+    QVERIFY(at(u"Upwards").center().y() - at(u"text\t").center().y() > 40);
+    QVERIFY(at(u"wards\t").center().y() - at(u"Downwards").center().y() > 30);
+    QVERIFY(std::abs(at(u"Upwards").center().x() - at(u"text\t").center().x()) < 2);
+    // In a row 100 px tall its lines break at the row's height, each further right.
+    QVERIFY(at(u"words wrap").center().x() - at(u"Up centre").center().x() > 10);
+  }
 };
 
 TOM3_TEST_MAIN(TestFixtureRender)

@@ -4,6 +4,7 @@
 #include "TRenderProbe.h"
 #include "support/TestMain.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -41,6 +42,37 @@ std::vector<std::pair<int, int>> Bands(const QImage& image, QPoint from, QPoint 
   }
   return bands;
 }
+
+// Rows of two cells, the first merged down over all of them (its text in the first row,
+// hidden text in the second), shaded; the second cell of each row plain.
+TRichDocument MergedDown(int rows, TVertAlign align, const QString& first, const QString& hidden = QString()) {
+  TRichDocument doc;
+  doc.AppendText(u"above", 0);
+  doc.EndParagraph(0);
+  for (int r = 0; r < rows; ++r) {
+    TRowFormat row;
+    row.Cells = {Cell(1440), Cell(2880)};
+    row.Cells[0].VertMerge = r == 0 ? TMerge::First : TMerge::Continue;
+    row.Cells[0].VertAlign = align;
+    row.Cells[0].Shading = 0xFFFF00;
+    doc.AppendText(r == 0 ? first : r == 1 ? hidden : QString(), 0);
+    doc.EndCell(0);
+    doc.AppendText(QStringLiteral("r%1").arg(r + 1), 0);
+    doc.EndCell(0);
+    doc.EndRow(doc.InternRowFormat(row));
+  }
+  doc.AppendText(u"below", 0);
+  doc.Finish();
+  return doc;
+}
+
+// A box's outer edges found along a column of its left border: [top, bottom].
+std::pair<int, int> BorderRun(const QImage& image, int x, int from) {
+  const auto runs = Bands(image, QPoint(x, from), QPoint(0, 1), image.height() - from);
+  return runs.empty() ? std::pair{-1, -1} : std::pair{from + runs.front().first, from + runs.front().second};
+}
+
+bool IsYellow(QRgb c) { return Render::IsNear(c, QColor(255, 255, 0)); }
 
 }  // namespace
 
@@ -206,6 +238,182 @@ private slots:
     const auto mergedEdges = Render::InkColumns(shot, QRect(0, static_cast<int>(merged.center().y()), 420, 1));
     const auto belowEdges = Render::InkColumns(shot, QRect(0, static_cast<int>(below.center().y()), 420, 1));
     QCOMPARE(mergedEdges.second, belowEdges.second);
+  }
+
+  void VerticalMergeIsOneBox_data() {
+    QTest::addColumn<int>("align");
+    QTest::newRow("top") << int(TVertAlign::Top);
+    QTest::newRow("centre") << int(TVertAlign::Center);
+    QTest::newRow("bottom") << int(TVertAlign::Bottom);
+  }
+  void VerticalMergeIsOneBox() {
+    QFETCH(int, align);
+    auto view = Render::Show(MergedDown(4, static_cast<TVertAlign>(align), QStringLiteral("M"), QStringLiteral("hidden")));
+    const QImage shot = Render::Grab(*view);
+    shot.save(QStringLiteral("vmerge-%1.png").arg(align));
+    const int rowTop = static_cast<int>(view->PositionRect(0)->bottom());
+    const auto [top, bottom] = BorderRun(shot, 2, rowTop);
+    const int r4 = static_cast<int>(view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"r4")))->bottom());
+    // One box from the first row's top to the last row's bottom.
+    QVERIFY2(top <= rowTop + 1 && std::abs(bottom - r4) <= 3, qPrintable(QStringLiteral("%1 %2 %3").arg(top).arg(bottom).arg(r4)));
+    // No rule crosses it, and its shading fills it: inside, a column beside the text is
+    // yellow from edge to edge, where the plain column beside it has a rule between rows.
+    QCOMPARE(Render::Count(shot, QRect(80, top + 1, 1, bottom - top - 1), IsYellow), bottom - top - 1);
+    QCOMPARE(static_cast<int>(Bands(shot, QPoint(150, top), QPoint(0, 1), bottom - top + 1).size()), 4 + 1);
+    // The text, and only the first cell's: one line placed in the whole box.
+    const auto lines = Render::InkRows(shot, QRect(4, top + 1, 70, bottom - top - 1));
+    QCOMPARE(static_cast<int>(lines.size()), 1);
+    const int height = lines.front().second - lines.front().first + 1;
+    QVERIFY(height < 16);
+    const qreal inkMiddle = (lines.front().first + lines.front().second) / 2.0;
+    switch (static_cast<TVertAlign>(align)) {
+      case TVertAlign::Top: QVERIFY2(lines.front().first - top <= 5, qPrintable(QString::number(lines.front().first - top))); break;
+      case TVertAlign::Center: QVERIFY2(std::abs(inkMiddle - (top + bottom) / 2.0) <= 2.5, qPrintable(QString::number(inkMiddle))); break;
+      case TVertAlign::Bottom: QVERIFY2(bottom - lines.front().second <= 6, qPrintable(QString::number(bottom - lines.front().second))); break;
+    }
+    // A click on the text in a row below its first finds the merged cell's text.
+    const QPoint at(8, static_cast<int>(inkMiddle));
+    const std::uint32_t m = static_cast<std::uint32_t>(view->Text().indexOf(u"M"));
+    QVERIFY(view->PositionAt(at) == m || view->PositionAt(at) == m + 1);
+  }
+
+  void VerticalMergeShowsWhenItsFirstRowIsScrolledAway() {
+    // Bottom-aligned text of a box over ten rows: with the first rows above the view it still shows.
+    auto view = Render::Show(MergedDown(10, TVertAlign::Bottom, QStringLiteral("M")), QSize(420, 120));
+    view->verticalScrollBar()->setValue(5);
+    QApplication::processEvents();
+    QCOMPARE(view->TopBlock(), std::size_t{5});
+    const QImage shot = Render::Grab(*view);
+    const int bottom = BorderRun(shot, 2, 0).second;
+    // Inside the box only the text has ink, no rule between rows, at the box's bottom.
+    const auto lines = Render::InkRows(shot, QRect(4, 0, 70, bottom));
+    QCOMPARE(static_cast<int>(lines.size()), 1);
+    QVERIFY(lines.front().second - lines.front().first > 5 && bottom - lines.front().second <= 6);
+  }
+
+  void TallMergedTextGrowsTheLastRow() {
+    const QString five = QStringLiteral("one two three four five");
+    // Five lines in a box of two one-line rows: the merged cell is a narrow column of words.
+    TRowFormat narrow;
+    narrow.Cells = {Cell(600), Cell(2880)};
+    narrow.Cells[0].VertMerge = TMerge::First;
+    TRowFormat narrowNext = narrow;
+    narrowNext.Cells[0].VertMerge = TMerge::Continue;
+    TRichDocument tall;
+    tall.AppendText(five, 0);
+    tall.EndCell(0);
+    tall.AppendText(u"a", 0);
+    tall.EndCell(0);
+    tall.EndRow(tall.InternRowFormat(narrow));
+    tall.EndCell(0);
+    tall.AppendText(u"b", 0);
+    tall.EndCell(0);
+    tall.EndRow(tall.InternRowFormat(narrowNext));
+    tall.AppendText(u"below", 0);
+    tall.Finish();
+    auto shown = Render::Show(std::move(tall));
+    const QImage shot = Render::Grab(*shown);
+    shot.save(QStringLiteral("vmerge-tall.png"));
+    const QRectF below = *shown->PositionRect(static_cast<std::uint32_t>(shown->Text().indexOf(u"below")));
+    const auto [top, bottom] = BorderRun(shot, 2, 0);
+    // Every line shows inside the box, and the box ends above the paragraph below it.
+    const auto lines = Render::InkRows(shot, QRect(4, top + 1, 30, bottom - top - 1));
+    QCOMPARE(static_cast<int>(lines.size()), 5);
+    QVERIFY(bottom < below.top());
+    // The first row stays one line tall beside it: the last row grew.
+    const auto rules = Bands(shot, QPoint(150, top), QPoint(0, 1), bottom - top + 1);
+    QCOMPARE(static_cast<int>(rules.size()), 3);
+    QVERIFY2(rules[1].first <= 20, qPrintable(QString::number(rules[1].first)));
+  }
+
+  void MergedBothWaysIsOneBox() {
+    TRowFormat first;
+    first.Cells = {Cell(1440), Cell(2880), Cell(4320)};
+    first.Cells[0].HorzMerge = TMerge::First;
+    first.Cells[1].HorzMerge = TMerge::Continue;
+    first.Cells[0].VertMerge = first.Cells[1].VertMerge = TMerge::First;
+    first.Cells[0].Shading = first.Cells[1].Shading = 0xFFFF00;
+    first.Cells[0].VertAlign = TVertAlign::Center;
+    TRowFormat next = first;
+    next.Cells[0].VertMerge = next.Cells[1].VertMerge = TMerge::Continue;
+    TRichDocument doc;
+    for (const TRowFormat* row : {&first, &next}) {
+      doc.AppendText(row == &first ? u"both" : u"", 0);
+      doc.EndCell(0);
+      doc.EndCell(0);
+      doc.AppendText(row == &first ? u"x1" : u"x2", 0);
+      doc.EndCell(0);
+      doc.EndRow(doc.InternRowFormat(*row));
+    }
+    doc.Finish();
+    auto view = Render::Show(std::move(doc));
+    const QImage shot = Render::Grab(*view);
+    const auto [top, bottom] = BorderRun(shot, 2, 0);
+    // Neither the column edge nor the row edge crosses the box: it is yellow inside,
+    // across both columns and down both rows.
+    QCOMPARE(Render::Count(shot, QRect(60, top + 1, 125, bottom - top - 1),
+                           [](QRgb c) { return !IsYellow(c) && !Render::IsInk(c) && qGray(c) < 200; }),
+             0);
+    QCOMPARE(Render::Count(shot, QRect(97, top + 1, 1, bottom - top - 1), IsYellow), bottom - top - 1);
+    QVERIFY(Render::Count(shot, QRect(120, (top + bottom) / 2, 40, 1), IsYellow) == 40);
+    // Its text stands in the middle of both rows.
+    const auto lines = Render::InkRows(shot, QRect(4, top + 1, 50, bottom - top - 1));
+    QCOMPARE(static_cast<int>(lines.size()), 1);
+    QVERIFY2(std::abs((lines.front().first + lines.front().second) / 2.0 - (top + bottom) / 2.0) <= 2.5,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(lines.front().first).arg(top).arg(bottom)));
+    QVERIFY(bottom - top > 30);
+  }
+
+  void VerticalTextIsTurned_data() {
+    QTest::addColumn<int>("flow");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("side");  // where across the box the text stands: -1 left, 0 middle, 1 right
+    const int up = int(TTextFlow::BottomToTop), down = int(TTextFlow::TopToBottom);
+    QTest::newRow("up, top: its top faces left") << up << int(TVertAlign::Top) << -1;
+    QTest::newRow("up, centre") << up << int(TVertAlign::Center) << 0;
+    QTest::newRow("up, bottom") << up << int(TVertAlign::Bottom) << 1;
+    QTest::newRow("down, top: its top faces right") << down << int(TVertAlign::Top) << 1;
+    QTest::newRow("down, centre") << down << int(TVertAlign::Center) << 0;
+    QTest::newRow("down, bottom") << down << int(TVertAlign::Bottom) << -1;
+  }
+  void VerticalTextIsTurned() {
+    QFETCH(int, flow);
+    QFETCH(int, align);
+    QFETCH(int, side);
+    TRowFormat row;
+    row.Cells = {Cell(1440), Cell(2880)};
+    row.Cells[0].Flow = static_cast<TTextFlow>(flow);
+    row.Cells[0].VertAlign = static_cast<TVertAlign>(align);
+    // Heavy letters first, a light one last: which end is the text's start shows.
+    auto view = Render::Show(OneRow(row, {QStringLiteral("MMMMMM ii"), QStringLiteral("x")}));
+    const QImage shot = Render::Grab(*view);
+    shot.save(QStringLiteral("vtext-%1-%2.png").arg(flow).arg(align));
+    const auto [top, bottom] = BorderRun(shot, 2, 0);
+    const QRect inside(4, top + 2, 90, bottom - top - 3);
+    const auto columns = Render::InkColumns(shot, inside);
+    const auto inkRows = Render::InkRows(shot, inside);
+    QVERIFY(!inkRows.empty());
+    const std::pair<int, int> ink{inkRows.front().first, inkRows.back().second};
+    const int inkWidth = columns.second - columns.first + 1, inkHeight = ink.second - ink.first + 1;
+    // Turned: taller than wide, and the row as tall as the text needs.
+    QVERIFY2(inkHeight > 4 * inkWidth, qPrintable(QStringLiteral("%1 x %2").arg(inkWidth).arg(inkHeight)));
+    QVERIFY(ink.first > top && ink.second < bottom);
+    // Running up, the text starts at the bottom; running down, at the top: the space is
+    // the widest gap, with the long word on the start's side of it.
+    std::size_t gap = 1;
+    for (std::size_t i = 1; i < inkRows.size(); ++i)
+      if (inkRows[i].first - inkRows[i - 1].second > inkRows[gap].first - inkRows[gap - 1].second) gap = i;
+    QVERIFY(inkRows.size() >= 2);
+    const int upper = inkRows[gap - 1].second - ink.first, lower = ink.second - inkRows[gap].first;
+    QVERIFY2(flow == int(TTextFlow::BottomToTop) ? lower > 2 * upper : upper > 2 * lower,
+             qPrintable(QStringLiteral("%1 %2").arg(upper).arg(lower)));
+    // Across the box the cell's vertical alignment places it.
+    const qreal across = (columns.first + columns.second) / 2.0 - (2 + 96 / 2.0);
+    if (side == 0) QVERIFY2(std::abs(across) <= 2.5, qPrintable(QString::number(across)));
+    else QVERIFY2(across * side > 25, qPrintable(QString::number(across)));
+    // A click on the text's first letter finds it.
+    const int startY = flow == int(TTextFlow::BottomToTop) ? ink.second - 3 : ink.first + 3;
+    QVERIFY(view->PositionAt(QPoint((columns.first + columns.second) / 2, startY)) <= 1);
   }
 };
 
