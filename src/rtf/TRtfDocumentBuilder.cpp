@@ -33,7 +33,8 @@ void TRtfDocumentBuilder::PrepareContent(TRtfTextState& text) {
     FDoc.EnterRow();
     FPardSinceCell = false;
   }
-  if (text.InTable) FDoc.NestTo(text.Depth(), ParaIndex());
+  if (text.InTable && std::min(text.Depth(), TRichDocument::kMaxNestDepth) != FDoc.NestDepth())
+    FDoc.NestTo(text.Depth(), ParaIndex());
   if (FNestTab) {
     FNestTab = false;
     FDoc.AppendChar(u'\t', CharIndex(text));
