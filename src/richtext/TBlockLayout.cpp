@@ -42,9 +42,6 @@ constexpr std::int32_t kDefaultCellTwips = 1440;
 constexpr std::uint32_t kMaxCellParagraphChars = 65536;
 // Paragraphs of one cell past this many are not laid out either.
 constexpr int kMaxCellParagraphs = 256;
-// Paragraphs laid out in one block at most: nested tables multiply a cell's
-// paragraphs by their cells at each level, which a hostile file would nest deep.
-constexpr std::size_t kMaxBlockPieces = 65536;
 // Vertical text in a row of no set height runs in lines up to this long (20 inches), so
 // that a long cell cannot make a row of a million pixels.
 constexpr std::int32_t kMaxTurnedTwips = 28800;
@@ -782,7 +779,7 @@ std::vector<qreal> TBlockLayout::LayOutCellTexts(const TRichDocument& document, 
   for (std::size_t b = firstBox; b < lastBox; ++b)
     insets[b - firstBox] = CellInsets(rowFormat, *FBoxes[b].Format, FBoxes[b].Rect.width(), formats);
   const QString& text = document.Text();
-  for (std::size_t i = 0; i < count && FPieces.size() < kMaxBlockPieces; ++i) {
+  for (std::size_t i = 0; i < count && (depth == 1 || FNestedWork < kMaxNestedWork); ++i) {
     const TCell& cell = cells[i];
     const TCellFormat& format = i < rowFormat.Cells.size() ? rowFormat.Cells[i] : DefaultCellFormat();
     const std::size_t boxIndex = boxOfCell[i];
@@ -857,7 +854,7 @@ qreal TBlockLayout::LayOutItems(const TRichDocument& document, TFormatCache& for
   const bool nests = !document.NestedRows().empty() && depth < static_cast<int>(TRichDocument::kMaxNestDepth);
   const TRowFormat* rowAbove = nullptr;  // the nested row just above, if the item before was one
   qreal height = 0;
-  for (int items = 1; FPieces.size() < kMaxBlockPieces; ++items) {
+  for (int items = 1; depth == 1 || FNestedWork < kMaxNestedWork; ++items) {
     if (const TNestedRow* row = nests ? document.NestedRowAt(from, static_cast<std::uint32_t>(depth + 1)) : nullptr;
         row && row->Length <= to - from) {
       const bool drawTop = !rowAbove || LeavesTopEdge(*rowAbove);
@@ -877,6 +874,7 @@ qreal TBlockLayout::LayOutItems(const TRichDocument& document, TFormatCache& for
     height += std::max(0.0, formats.Px(ClampTwips(para.SpaceBefore)));
     height += LayOutParagraph(document, formats, from, std::min(end - from, kMaxCellParagraphChars), format, left,
                               top + height, width, box);
+    if (depth > 1) ++FNestedWork;
     height += std::max(0.0, formats.Px(ClampTwips(para.SpaceAfter)));
     if (end >= to || items >= kMaxCellParagraphs) break;
     from = end + 2;
@@ -892,6 +890,9 @@ qreal TBlockLayout::LayOutNestedRow(const TRichDocument& document, TFormatCache&
   const std::vector<TCell>& cells = document.NestedCells();
   const std::size_t first = std::min<std::size_t>(row.FirstCell, cells.size());
   const std::size_t count = std::min({static_cast<std::size_t>(row.CellCount), cells.size() - first, kMaxRowCells});
+  // Its cells count against the budget too: rows of empty cells cost boxes, not paragraphs.
+  if (FNestedWork >= kMaxNestedWork) return 0;
+  FNestedWork += count;
   const TRowEdges edges = RowEdges(rowFormat, count, formats);
   const int depth = FBoxes[static_cast<std::size_t>(parent)].Depth + 1;
   const std::size_t firstBox = FBoxes.size();

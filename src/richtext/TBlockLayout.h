@@ -64,6 +64,11 @@ public:
   static std::int32_t ClampTwips(std::int32_t twips) { return std::clamp(twips, -kMaxTwips, kMaxTwips); }
   // Cells of a row past this many are not laid out (document/TDocumentLimits.h).
   static constexpr std::size_t kMaxRowCells = kMaxLaidOutRowCells;
+  // Cells and paragraphs of nested tables laid out in one block at most: nesting
+  // multiplies a cell's paragraphs by the cells of every level, so a hostile file
+  // would otherwise make one row of millions of layouts. Real nested tables hold a
+  // few dozen cells; past the bound their text stays in the text, undrawn.
+  static constexpr std::size_t kMaxNestedWork = 4096;
 
   // Where a row's cells stand, in pixels from the text area's left, before the row is
   // aligned: the layout places cells here and the view's horizontal range covers them.
@@ -224,4 +229,5 @@ private:
   bool FClipped = false;  // an exact row height cuts its text off, or merged boxes reach past the row
   qreal FOwnHeight = 0;
   std::vector<qreal> FSliceNeeds;
+  std::size_t FNestedWork = 0;  // cells and paragraphs of nested tables laid out
 };

@@ -3,7 +3,9 @@
 // the cell above and below them, and the caret and clicks inside them.
 
 #include "TRenderProbe.h"
+#include "richtext/TBlockLayout.h"
 #include "rtf/TChapterLoader.h"
+#include "support/DocumentInvariants.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -143,6 +145,33 @@ private slots:
     const qreal above = rules[0].first;
     const qreal below = RectOf(*view, u"6").bottom() - RectOf(*view, u"after").bottom();
     QVERIFY2(above > 20 && std::abs(above - below) <= 3, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+  }
+
+  // Rows of tables nested to the depth bound in one cell, each deepest cell of two
+  // paragraphs: one block of millions of layouts, unless the layout stops at its bound.
+  void AHostileNestingIsLaidOutWithinItsBound() {
+    TRichDocument doc;
+    doc.EnterRow();
+    for (int r = 0; r < 200; ++r) {
+      doc.NestTo(TRichDocument::kMaxNestDepth, 0);
+      for (int c = 0; c < 200; ++c) {
+        doc.AppendChar(u'n', 0);
+        doc.EndParagraph(0);
+        doc.AppendChar(u'm', 0);
+        doc.EndNestedCell(0);
+      }
+      doc.EndNestedRow(0);
+      doc.NestTo(1, 0);
+    }
+    doc.EndCell(0);
+    doc.EndRow(0);
+    doc.Finish();
+    QCOMPARE(DocumentInvariants::Broken(doc), QString());
+    TFormatCache formats;
+    formats.Reset(&doc, QFont(QStringLiteral("DejaVu Sans")), 96, 1);
+    const TBlockLayout layout(doc, doc.Blocks().front(), nullptr, nullptr, formats, 500);
+    QVERIFY2(layout.PieceCount() <= TBlockLayout::kMaxNestedWork, qPrintable(QString::number(layout.PieceCount())));
+    QVERIFY(layout.PieceCount() > 1000);
   }
 
   // A click in a nested cell puts the caret in that cell's text; its caret stands inside it.
