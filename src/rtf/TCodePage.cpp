@@ -76,7 +76,7 @@ bool IsLead(TLead lead, unsigned byte) {
 
 }  // namespace
 
-TCodePage::TCodePage(std::int32_t number) : FNumber(number) {
+TCodePage::TCodePage(std::int32_t number, bool symbol) : FNumber(number), FSymbol(symbol) {
   for (unsigned b = 0; b < 0x100; ++b) FBytes[b] = static_cast<char16_t>(b);
   if (number == 1251) {
     for (unsigned b = 0x80; b < 0x100; ++b) FBytes[b] = k1251High[b - 0x80];
@@ -124,10 +124,15 @@ const TCodePage& TCodePage::ForNumber(std::int32_t number) {
   return *page;
 }
 
+const TCodePage& TCodePage::Symbol() {
+  static const TCodePage page(1252, true);
+  return page;
+}
+
 const TCodePage& TCodePage::ForCharset(std::int32_t charset, const TCodePage& documentPage) {
   switch (charset) {
     case 0: return ForNumber(1252);    // ANSI
-    case 2: return ForNumber(1252);    // Symbol: its bytes are shown as they are
+    case 2: return Symbol();           // Symbol: its bytes are shown as they are
     case 77: return ForNumber(10000);  // Mac Roman
     case 78: return ForNumber(10001);  // Mac Shift-JIS
     case 79: return ForNumber(10003);  // Mac Hangul

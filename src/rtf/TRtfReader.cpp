@@ -718,7 +718,7 @@ void TRtfReader::TextWord(TRtfWordId id, std::int32_t param) {
       const std::int32_t code = param < 0 ? param + 65536 : param;
       if (!FState.Text.Hidden) {
         if (code >= 0 && code <= 0xFFFF) {
-          FBuilder.AppendChar(static_cast<char16_t>(code), FState.Text);
+          FBuilder.AppendChar(FState.Text.Page->FromUnicode(static_cast<char16_t>(code)), FState.Text);
         } else if (code > 0xFFFF && code <= 0x10FFFF) {
           FBuilder.AppendChar(QChar::highSurrogate(static_cast<char32_t>(code)), FState.Text);
           FBuilder.AppendChar(QChar::lowSurrogate(static_cast<char32_t>(code)), FState.Text);

@@ -156,6 +156,13 @@ void TestRtfText::Text_data() {
   QTest::newRow("ansicpg Mac Japanese") << QByteArray("{\\rtf1\\ansi\\ansicpg10001 \\'82\\'a0}") << QString::fromUtf8("あ");
   QTest::newRow("fcharset Mac Shift-JIS")
       << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0\\'93\\'fa}") << QString::fromUtf8("あ日");
+  // Word writes a symbol font's characters as \uN at U+F0xx with the byte as fallback.
+  QTest::newRow("symbol font u at F0xx is its byte")
+      << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\u-3913\\'b7\\'b7\\u61473 ?}") << QString::fromUtf16(u"\u00B7\u00B7!");
+  QTest::newRow("F0xx kept in other fonts")
+      << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset0 X;}}\\f1\\u-3913 ?}") << QString::fromUtf16(u"\uF0B7");
+  QTest::newRow("symbol font keeps other u")
+      << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\u945 ?\\u-4096 ?}") << QString::fromUtf16(u"\u03B1\uF000");
   QTest::newRow("fcharset Mac Cyrillic")
       << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset89 X;}}\\f0 \\'80}") << QString::fromUtf8("А");
   QTest::newRow("upr takes the unicode half")
