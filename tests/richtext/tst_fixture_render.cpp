@@ -66,6 +66,24 @@ private slots:
     QCOMPARE(text.mid(text.indexOf(u"3"), 2), QStringLiteral("3\r"));
   }
 
+  void Lists() {
+    auto view = ShowFixture("render_lists");
+    const QImage shot = Render::Grab(*view);
+    const QString& text = view->Text();
+    auto at = [&](const char16_t* words) { return *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(words))); };
+    // The text after a made label starts at the hanging indent: half an inch, an inch at level 2.
+    QCOMPARE(at(u"First").left(), 2.0 + 48);
+    QCOMPARE(at(u"First, a").left(), 2.0 + 96);
+    QCOMPARE(at(u"Old-style roman again").left(), 2.0 + 48);
+    // The label stands at the first-line indent, in ink: a Symbol bullet is drawn, not a blank.
+    for (const char16_t* item : {u"A Symbol bullet", u"Old-style bullet", u"Second"}) {
+      const QRectF line = at(item);
+      const QRect label(2 + 22, static_cast<int>(line.top()), 24, static_cast<int>(line.height()));
+      QVERIFY2(Render::Count(shot, label, Render::IsInk) >= 6, qPrintable(QString::fromUtf16(item)));
+      QCOMPARE(Render::InkColumns(shot, QRect(0, label.top(), 24, label.height())).first, -1);
+    }
+  }
+
   void Pictures() {
     auto view = ShowFixture("render_picture");
     const QImage shot = Render::Grab(*view);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -296,8 +297,12 @@ void TestRtfPathological::EveryCutGivesAPrefix() {
     const qsizetype lastBreak = text.lastIndexOf(QStringLiteral("\r\n"));
     const QString where = QStringLiteral("cut at %1, after \"%2\"").arg(n).arg(QString::fromLatin1(rtf.mid(std::max<qsizetype>(0, n - 20), std::min<qsizetype>(n, 20))));
     QVERIFY2(same >= lastBreak, qPrintable(where + QStringLiteral(": not the full text before its last paragraph")));
-    // A cut \\pard read as \\par may end the text in a CR LF that a longer cut has not.
-    QVERIFY2(same + 2 >= longest, qPrintable(where + QStringLiteral(": text read from a shorter cut lost")));
+    // A cut \\pard read as \\par may end the text in a CR LF that a longer cut has not,
+    // and in the label of the empty list item it begins.
+    const QString lost = full.mid(same, std::max<qsizetype>(0, longest - same));
+    static const QRegularExpression kLabel(QStringLiteral("^(\r\n)?[^\r\n\t]{1,16}\t$"));
+    const bool endAndLabel = kLabel.match(lost).hasMatch();
+    QVERIFY2(same + 2 >= longest || endAndLabel, qPrintable(where + QStringLiteral(": text read from a shorter cut lost")));
     longest = std::max(longest, same);
   }
   QCOMPARE(longest, full.size());
