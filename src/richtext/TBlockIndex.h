@@ -33,15 +33,18 @@ public:
 
 private:
   // A paragraph cut into pieces: the document's block, the view's block of its first
-  // piece, and where its pieces begin, in FPieceStarts.
+  // piece, and where its pieces begin, in FPieceStarts; or, cut by its length alone,
+  // Even: at a fixed stride, each moved back to a space (PieceStart).
   struct TCut {
     std::size_t Block = 0;
     std::size_t FirstView = 0;
     std::size_t FirstPiece = 0;
     std::size_t Pieces = 0;
+    bool Even = false;
   };
   // The cut holding the view's block index or the last one before it, or null.
   const TCut* CutAtOrBefore(std::size_t index) const;
+  std::uint32_t PieceStart(const TCut& cut, std::size_t piece) const;
 
   const TRichDocument* FDocument = nullptr;
   std::size_t FSize = 0;
