@@ -184,6 +184,24 @@ def marks_before_a_far_note(out, scale):
     out.write(b"\\ftnalt x}}")
 
 
+def lettered_notes(out, scale):
+    # Footnotes numbered in letters from 99,999 on: every mark is 100 letters long.
+    out.write(HEADER + b"\\ftnnalc\\ftnstart99999 ")
+    out.repeat(b"\\chftn{\\footnote x}", 100000000 // scale)
+    out.write(b"}")
+
+
+def long_list_labels(out, scale):
+    # Empty paragraphs at the ninth level of a list whose labels are nine ten-digit numbers.
+    text = b"{\\leveltext\\'11\\'00.\\'01.\\'02.\\'03.\\'04.\\'05.\\'06.\\'07.\\'08.;}"
+    numbers = b"{\\levelnumbers\\'01\\'03\\'05\\'07\\'09\\'0b\\'0d\\'0f\\'11;}"
+    level = b"{\\listlevel\\levelnfc0\\levelstartat999999999" + text + numbers + b"}"
+    out.write(HEADER + b"{\\*\\listtable{\\list" + level * 9)
+    out.write(b"\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}")
+    out.repeat(b"\\pard\\ls1\\ilvl8 \\par\n", 100000000 // scale)
+    out.write(b"}")
+
+
 def chapter_rows(scale):
     return max(1000, 20000 // scale)
 
@@ -215,6 +233,8 @@ CASES = {
     "list_paragraphs": (list_paragraphs, "100 MB of paragraphs of the last of 4,096 lists"),
     "note_marks": (note_marks, "200 MB of footnote marks"),
     "marks_before_a_far_note": (marks_before_a_far_note, "80 footnote marks, their note's \\ftnalt 200 MB on"),
+    "lettered_notes": (lettered_notes, "100 MB of footnote marks 100 letters long"),
+    "long_list_labels": (long_list_labels, "100 MB of empty list paragraphs, labels of 90 digits"),
     "cells_in_a_row": (cells_in_a_row, "100,000 cells in one row"),
     "one_cell_rows": (one_cell_rows, "1,000,000 one-cell rows"),
     "paragraphs": (paragraphs, "25,000,000 paragraphs"),

@@ -66,6 +66,12 @@ void TRtfDocumentBuilder::AppendChar(char16_t ch, TRtfTextState& text) {
   FDoc.AppendChar(ch, CharIndex(text));
 }
 
+void TRtfDocumentBuilder::AppendChars(QStringView chars, TRtfTextState& text) {
+  if (chars.isEmpty() || !RoomFor(static_cast<std::size_t>(chars.size()))) return;
+  PrepareContent(text);
+  FDoc.AppendText(chars, CharIndex(text));
+}
+
 void TRtfDocumentBuilder::AppendByte(unsigned char byte, TRtfTextState& text) {
   const TCodePage& page = *text.Page;
   if (page.IsDoubleByte()) {

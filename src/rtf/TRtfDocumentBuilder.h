@@ -41,6 +41,8 @@ public:
 
   // Text.
   void AppendChar(char16_t ch, TRtfTextState& text);
+  // Characters the reader makes (a note's mark): all of them, or none past the text limit.
+  void AppendChars(QStringView chars, TRtfTextState& text);
   // Bytes of text in the state's code page, as one run.
   void AppendBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text);
   // One byte of text; on a double-byte page it may be half a character.

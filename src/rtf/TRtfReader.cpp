@@ -738,7 +738,8 @@ void TRtfReader::TextWord(TRtfWordId id, std::int32_t param) {
         const bool endnote = IsEndnoteAt(NextNoteAfter(FTokens.Position()));
         const QString mark = endnote ? TRtfNoteNumbers::Format(FNoteNumbers.End, FNoteNumbers.EndStart + FEndnotes)
                                      : TRtfNoteNumbers::Format(FNoteNumbers.Foot, FNoteNumbers.FootStart + FFootnotes);
-        for (const QChar c : mark) FBuilder.AppendChar(c.unicode(), FState.Text);
+        // Whole: a mark of a hundred letters a character at a time cost more than the file's own text.
+        FBuilder.AppendChars(mark, FState.Text);
       }
       break;
     default: break;
