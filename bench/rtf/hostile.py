@@ -56,6 +56,15 @@ def plain(out, size):
     out.write(b"}")
 
 
+def repeated(piece, total, head=b""):
+    """A case that is the header (and head), piece over and over to total bytes, and the end."""
+    def write(out, scale):
+        out.write(HEADER + head)
+        out.repeat(piece, total // scale)
+        out.write(b"}")
+    return write
+
+
 def letter_sizes(out, _):
     # Sizes from 1 to 1,638 points, small and large mixed on every line.
     out.write(HEADER)
@@ -96,12 +105,6 @@ def one_cell_rows(out, scale):
     out.write(b"}")
 
 
-def paragraphs(out, scale):
-    out.write(HEADER)
-    out.repeat(b"p\\par\n", 6 * (25000000 // scale))
-    out.write(b"}")
-
-
 def one_paragraph(out, scale):
     out.write(HEADER)
     words = b"".join(b"w%d " % (i % 1000) for i in range(100000))
@@ -119,18 +122,6 @@ def bin_huge(out, scale):
     # its bytes (braces and backslashes among them).
     out.write(HEADER + b"a{\\pict\\pngblip\\bin4294967296 ")
     out.repeat(bytes(range(256)) * 16, 200000000 // scale)
-
-
-def bin_negative(out, scale):
-    out.write(HEADER)
-    out.repeat(b"\\bin-2147483648 x", 200000000 // scale)
-    out.write(b"}")
-
-
-def endless_u(out, scale):
-    out.write(HEADER)
-    out.repeat(b"\\u1071?", 200000000 // scale)
-    out.write(b"}")
 
 
 def truncated_picture(out, scale):
@@ -170,25 +161,11 @@ def list_paragraphs(out, scale):
     out.write(b"}")
 
 
-def note_marks(out, scale):
-    # Each footnote mark looks ahead for the note it stands before.
-    out.write(HEADER)
-    out.repeat(b"\\chftn", 200000000 // scale)
-    out.write(b"}")
-
-
 def marks_before_a_far_note(out, scale):
     # A run of marks, then their note: its \ftnalt (an endnote) after 200 MB of spaces.
     out.write(HEADER + b"\\chftn" * 80 + b"{\\footnote")
     out.repeat(b" " * 4096, 200000000 // scale)
     out.write(b"\\ftnalt x}}")
-
-
-def lettered_notes(out, scale):
-    # Footnotes numbered in letters from 99,999 on: every mark is 100 letters long.
-    out.write(HEADER + b"\\ftnnalc\\ftnstart99999 ")
-    out.repeat(b"\\chftn{\\footnote x}", 100000000 // scale)
-    out.write(b"}")
 
 
 def long_list_labels(out, scale):
@@ -231,19 +208,22 @@ CASES = {
     "letter_colours": (letter_colours, "65,000 letters, each in another colour"),
     "symbol_fields": (symbol_fields, "65,000 symbol fields, each naming another font"),
     "list_paragraphs": (list_paragraphs, "100 MB of paragraphs of the last of 4,096 lists"),
-    "note_marks": (note_marks, "200 MB of footnote marks"),
+    # Each footnote mark looks ahead for the note it stands before.
+    "note_marks": (repeated(b"\\chftn", 200000000), "200 MB of footnote marks"),
     "marks_before_a_far_note": (marks_before_a_far_note, "80 footnote marks, their note's \\ftnalt 200 MB on"),
-    "lettered_notes": (lettered_notes, "100 MB of footnote marks 100 letters long"),
+    # Numbered in letters from 99,999 on, every mark is 100 letters long.
+    "lettered_notes": (repeated(b"\\chftn{\\footnote x}", 100000000, b"\\ftnnalc\\ftnstart99999 "),
+                       "100 MB of footnote marks 100 letters long"),
     "long_list_labels": (long_list_labels, "100 MB of empty list paragraphs, labels of 90 digits"),
     "cells_in_a_row": (cells_in_a_row, "100,000 cells in one row"),
     "one_cell_rows": (one_cell_rows, "1,000,000 one-cell rows"),
-    "paragraphs": (paragraphs, "25,000,000 paragraphs"),
+    "paragraphs": (repeated(b"p\\par\n", 6 * 25000000), "25,000,000 paragraphs"),
     "one_paragraph": (one_paragraph, "a 500 MB paragraph"),
     "open_braces": (open_braces, "1 GB of '{'"),
     "deep_in_chapter": (deep_in_chapter, "5,000 unclosed '{' halfway through a 20,000-row chapter"),
     "bin_huge": (bin_huge, "\\bin4294967296 in a picture, 200 MB of bytes after it"),
-    "bin_negative": (bin_negative, "200 MB of \\bin-2147483648"),
-    "endless_u": (endless_u, "200 MB of \\u1071?"),
+    "bin_negative": (repeated(b"\\bin-2147483648 x", 200000000), "200 MB of \\bin-2147483648"),
+    "endless_u": (repeated(b"\\u1071?", 200000000), "200 MB of \\u1071?"),
     "truncated_picture": (truncated_picture, "cut in a picture: 200 MB of hex"),
     "truncated_font_name": (truncated_font_name, "cut in a font name: 200 MB of it"),
     "truncated_row": (truncated_row, "cut in a row: 200 MB of cells, no \\row"),
