@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -1241,7 +1242,8 @@ void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox
 
 const TBlockLayout::TPiece& TBlockLayout::PieceAt(std::uint32_t pos) const {
   // Copies of merged text from rows above come first; positions are looked up among the rest.
-  const auto own = std::ranges::subrange(FPieces.begin() + static_cast<std::ptrdiff_t>(FFirstOwn), FPieces.end());
+  // A span, not a subrange: clang 14's ranges take no subrange of libstdc++ 12, and the fuzzer builds with it.
+  const std::span<const TPiece> own(FPieces.data() + FFirstOwn, FPieces.size() - FFirstOwn);
   return FPieces[FFirstOwn + IndexAtOrBefore(own, pos, &TPiece::Start)];
 }
 
