@@ -248,28 +248,6 @@ TRichDocument OneParagraph(std::size_t characters) {
   return doc;
 }
 
-// One cell holding rows of tables nested to the depth bound, each of whose deepest
-// cells holds two paragraphs: a layout of one block multiplied at every level.
-TRichDocument NestedTables(int rows) {
-  TRichDocument doc;
-  doc.EnterRow();
-  for (int r = 0; r < rows; ++r) {
-    doc.NestTo(TRichDocument::kMaxNestDepth, 0);
-    for (int c = 0; c < 256; ++c) {
-      doc.AppendChar(u'n', 0);
-      doc.EndParagraph(0);
-      doc.AppendChar(u'm', 0);
-      doc.EndNestedCell(0);
-    }
-    doc.EndNestedRow(0);
-    doc.NestTo(1, 0);
-  }
-  doc.EndCell(0);
-  doc.EndRow(0);
-  doc.Finish();
-  return doc;
-}
-
 struct TOpenAndJump {
   double OpenMs = 1e300;
   double JumpMs = 1e300;
@@ -320,7 +298,7 @@ int Hostile(bool smoke, const QString& only) {
       {"merged_down", [=] { return MergedDown(200000 / scale); }},
       {"paragraphs", [=] { return ShortParagraphs(25000000 / scale); }},
       {"one_paragraph", [=] { return OneParagraph(std::size_t{250000000} / static_cast<std::size_t>(scale)); }},
-      {"nested_tables", [=] { return NestedTables(20000 / scale); }},
+      {"nested_tables", [=] { return Fixtures::NestedTables(20000 / scale, 256); }},
   };
   for (const TCase& c : cases) {
     if (!only.isEmpty() && only != QLatin1String(c.Name)) continue;

@@ -73,4 +73,26 @@ inline TRichDocument BigTable(int n) {
   return doc;
 }
 
+// One cell holding rows of tables nested to the depth bound, each deepest row of
+// cells cells of two paragraphs: a layout of one block multiplied at every level.
+inline TRichDocument NestedTables(int rows, int cells) {
+  TRichDocument doc;
+  doc.EnterRow();
+  for (int r = 0; r < rows; ++r) {
+    doc.NestTo(TRichDocument::kMaxNestDepth, 0);
+    for (int c = 0; c < cells; ++c) {
+      doc.AppendChar(u'n', 0);
+      doc.EndParagraph(0);
+      doc.AppendChar(u'm', 0);
+      doc.EndNestedCell(0);
+    }
+    doc.EndNestedRow(0);
+    doc.NestTo(1, 0);
+  }
+  doc.EndCell(0);
+  doc.EndRow(0);
+  doc.Finish();
+  return doc;
+}
+
 }  // namespace Fixtures

@@ -2,6 +2,7 @@
 // shading inside the outer cell, counted from its text's left edge, the text of
 // the cell above and below them, and the caret and clicks inside them.
 
+#include "TDocumentFixtures.h"
 #include "TRenderProbe.h"
 #include "richtext/TBlockLayout.h"
 #include "rtf/TChapterLoader.h"
@@ -147,25 +148,10 @@ private slots:
     QVERIFY2(above > 20 && std::abs(above - below) <= 3, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
   }
 
-  // Rows of tables nested to the depth bound in one cell, each deepest cell of two
-  // paragraphs: one block of millions of layouts, unless the layout stops at its bound.
+  // One block of tables nested to the depth bound: millions of layouts, unless the
+  // layout stops at its bound.
   void AHostileNestingIsLaidOutWithinItsBound() {
-    TRichDocument doc;
-    doc.EnterRow();
-    for (int r = 0; r < 200; ++r) {
-      doc.NestTo(TRichDocument::kMaxNestDepth, 0);
-      for (int c = 0; c < 200; ++c) {
-        doc.AppendChar(u'n', 0);
-        doc.EndParagraph(0);
-        doc.AppendChar(u'm', 0);
-        doc.EndNestedCell(0);
-      }
-      doc.EndNestedRow(0);
-      doc.NestTo(1, 0);
-    }
-    doc.EndCell(0);
-    doc.EndRow(0);
-    doc.Finish();
+    const TRichDocument doc = Fixtures::NestedTables(200, 200);
     QCOMPARE(DocumentInvariants::Broken(doc), QString());
     TFormatCache formats;
     formats.Reset(&doc, QFont(QStringLiteral("DejaVu Sans")), 96, 1);

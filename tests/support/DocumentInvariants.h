@@ -28,52 +28,35 @@ inline QString BreaksIn(const QString& text, std::uint32_t from, std::uint32_t t
   return QString();
 }
 
-// The cells of a row tile its block: one tab between cells, and a cell's own
-// paragraphs apart by whole CR LF pairs.
-inline QString CellsOf(const TRichDocument& doc, const TBlock& block) {
+// The cells [first, first + count) of cells tile the row text [start, end): one tab
+// between cells, and a cell's own paragraphs apart by whole CR LF pairs. what names
+// the row in what it reports.
+inline QString CellsTile(const TRichDocument& doc, std::uint32_t start, std::uint32_t end, const std::vector<TCell>& cells,
+                         std::uint32_t first, std::uint32_t count, const QString& what) {
   const QString& text = doc.Text();
-  const TRow& row = doc.Rows()[static_cast<std::size_t>(block.Row)];
-  const auto& cells = doc.Cells();
-  if (row.FirstCell > cells.size() || row.CellCount > cells.size() - row.FirstCell)
-    return QStringLiteral("row %1 cells past the table").arg(block.Row);
-  std::uint32_t at = block.Start;
-  for (std::uint32_t c = row.FirstCell; c < row.FirstCell + row.CellCount; ++c) {
+  if (first > cells.size() || count > cells.size() - first) return what + QStringLiteral(": cells past the table");
+  std::uint32_t at = start;
+  for (std::uint32_t c = first; c < first + count; ++c) {
     const TCell& cell = cells[c];
-    if (c > row.FirstCell) {
-      if (text[at] != u'\t') return QStringLiteral("no tab before cell %1").arg(c);
+    if (c > first) {
+      if (at >= text.size() || text[at] != u'\t') return what + QStringLiteral(": no tab before cell %1").arg(c);
       ++at;
     }
-    if (cell.Start != at) return QStringLiteral("cell %1 starts at %2, not %3").arg(c).arg(cell.Start).arg(at);
-    if (cell.Length > block.Start + block.Length - at) return QStringLiteral("cell %1 past its row").arg(c);
-    if (cell.ParaFormat >= doc.ParaFormats().size()) return QStringLiteral("cell %1 paragraph format").arg(c);
+    if (cell.Start != at) return what + QStringLiteral(": cell %1 starts at %2, not %3").arg(c).arg(cell.Start).arg(at);
+    if (cell.Length > end - at) return what + QStringLiteral(": cell %1 past its row").arg(c);
+    if (cell.ParaFormat >= doc.ParaFormats().size()) return what + QStringLiteral(": cell %1 paragraph format").arg(c);
     const QString broken = BreaksIn(text, cell.Start, cell.Start + cell.Length, true);
-    if (!broken.isEmpty()) return QStringLiteral("cell %1: %2").arg(c).arg(broken);
+    if (!broken.isEmpty()) return what + QStringLiteral(": cell %1: %2").arg(c).arg(broken);
     at = cell.Start + cell.Length;
   }
-  if (at != block.Start + block.Length) return QStringLiteral("row %1 ends at %2, its cells at %3").arg(block.Row).arg(block.Start + block.Length).arg(at);
+  if (at != end) return what + QStringLiteral(" ends at %1, its cells at %2").arg(end).arg(at);
   return QString();
 }
 
-// The cells of a nested row tile it as an outer row's tile its block.
-inline QString NestedCellsOf(const TRichDocument& doc, const TNestedRow& row, std::size_t index) {
-  const QString& text = doc.Text();
-  const auto& cells = doc.NestedCells();
-  std::uint32_t at = row.Start;
-  for (std::uint32_t c = row.FirstCell; c < row.FirstCell + row.CellCount; ++c) {
-    const TCell& cell = cells[c];
-    if (c > row.FirstCell) {
-      if (at >= text.size() || text[at] != u'\t') return QStringLiteral("nested row %1: no tab before cell %2").arg(index).arg(c);
-      ++at;
-    }
-    if (cell.Start != at) return QStringLiteral("nested cell %1 starts at %2, not %3").arg(c).arg(cell.Start).arg(at);
-    if (cell.Length > row.Start + row.Length - at) return QStringLiteral("nested cell %1 past its row").arg(c);
-    if (cell.ParaFormat >= doc.ParaFormats().size()) return QStringLiteral("nested cell %1 paragraph format").arg(c);
-    const QString broken = BreaksIn(text, cell.Start, cell.Start + cell.Length, true);
-    if (!broken.isEmpty()) return QStringLiteral("nested cell %1: %2").arg(c).arg(broken);
-    at = cell.Start + cell.Length;
-  }
-  if (at != row.Start + row.Length) return QStringLiteral("nested row %1 ends at %2, its cells at %3").arg(index).arg(row.Start + row.Length).arg(at);
-  return QString();
+inline QString CellsOf(const TRichDocument& doc, const TBlock& block) {
+  const TRow& row = doc.Rows()[static_cast<std::size_t>(block.Row)];
+  return CellsTile(doc, block.Start, block.Start + block.Length, doc.Cells(), row.FirstCell, row.CellCount,
+                   QStringLiteral("row %1").arg(block.Row));
 }
 
 // Nested rows: each lies in one cell of the depth above it (an outer row's cell
@@ -129,7 +112,7 @@ inline QString NestedRowsOf(const TRichDocument& doc) {
       return QStringLiteral("nested row %1 begins inside a paragraph").arg(i);
     if (end != holderEnd && !(end + 2 <= holderEnd && text[end] == u'\r' && text[end + 1] == u'\n'))
       return QStringLiteral("nested row %1 ends inside a paragraph").arg(i);
-    const QString broken = NestedCellsOf(doc, r, i);
+    const QString broken = CellsTile(doc, r.Start, end, cells, r.FirstCell, r.CellCount, QStringLiteral("nested row %1").arg(i));
     if (!broken.isEmpty()) return broken;
     holders.push_back(i);
   }
