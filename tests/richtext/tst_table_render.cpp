@@ -415,6 +415,37 @@ private slots:
     const int startY = flow == int(TTextFlow::BottomToTop) ? ink.second - 3 : ink.first + 3;
     QVERIFY(view->PositionAt(QPoint((columns.first + columns.second) / 2, startY)) <= 1);
   }
+
+  void VerticalTextKeepsItsColours() {
+    // A plain paragraph, then one with letters of a colour of their own: the colour turns with them.
+    TRichDocument doc;
+    TCharFormat red;
+    red.Color = 0xE00000;
+    doc.AppendText(u"plain", 0);
+    doc.EnterRow();
+    doc.EndParagraph(0);
+    doc.AppendText(u"x ", 0);
+    doc.AppendText(u"REDRED", doc.InternCharFormat(red));
+    doc.EndCell(0);
+    TRowFormat row;
+    row.Cells = {Cell(1440)};
+    row.Cells[0].Flow = TTextFlow::BottomToTop;
+    doc.EndRow(doc.InternRowFormat(row));
+    doc.Finish();
+    auto view = Render::Show(std::move(doc));
+    const QImage shot = Render::Grab(*view);
+    auto isRed = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; };
+    int top = shot.height(), bottom = -1, left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (isRed(shot.pixel(x, y))) {
+          top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+        }
+    QVERIFY2(bottom > top && bottom - top > 3 * (right - left), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(left).arg(top).arg(right).arg(bottom)));
+    // Running up, the second paragraph is the line right of the first.
+    const auto text = Render::InkColumns(shot, QRect(4, 2, 88, shot.height() - 4));
+    QVERIFY2(text.first >= 0 && left > text.first + 8, qPrintable(QStringLiteral("%1 %2").arg(text.first).arg(left)));
+  }
 };
 
 TOM3_TEST_MAIN(TestTableRender)
