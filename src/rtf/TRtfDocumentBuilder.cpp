@@ -191,6 +191,38 @@ void TRtfDocumentBuilder::BorderWord(TRtfWordId id, std::int32_t param, const TR
   ParaChanged();
 }
 
+void TRtfDocumentBuilder::ApplyParaStyle(std::uint32_t index) {
+  TParaFormat plain;
+  plain.DefaultTab = FDefaultTab;
+  if (FPara == plain) {
+    RestorePara(index);
+    return;
+  }
+  TParaFormat merged = FDoc.ParaFormats()[index];
+  const auto own = [](auto& to, const auto& mine, const auto& none) {
+    if (mine != none) to = mine;
+  };
+  own(merged.Align, FPara.Align, plain.Align);
+  own(merged.LeftIndent, FPara.LeftIndent, plain.LeftIndent);
+  own(merged.RightIndent, FPara.RightIndent, plain.RightIndent);
+  own(merged.FirstIndent, FPara.FirstIndent, plain.FirstIndent);
+  own(merged.SpaceBefore, FPara.SpaceBefore, plain.SpaceBefore);
+  own(merged.SpaceAfter, FPara.SpaceAfter, plain.SpaceAfter);
+  own(merged.Tabs, FPara.Tabs, plain.Tabs);
+  if (FPara.LineSpacing != plain.LineSpacing || FPara.LineMultiple != plain.LineMultiple) {
+    merged.LineSpacing = FPara.LineSpacing;
+    merged.LineMultiple = FPara.LineMultiple;
+  }
+  own(merged.ContextualSpace, FPara.ContextualSpace, plain.ContextualSpace);
+  own(merged.Top, FPara.Top, plain.Top);
+  own(merged.Left, FPara.Left, plain.Left);
+  own(merged.Bottom, FPara.Bottom, plain.Bottom);
+  own(merged.Right, FPara.Right, plain.Right);
+  own(merged.Shading, FPara.Shading, plain.Shading);
+  FPara = std::move(merged);
+  ParaChanged();
+}
+
 void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text, const TRtfColorTable& colors) {
   switch (id) {
     case TRtfWordId::Pard:

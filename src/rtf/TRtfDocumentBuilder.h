@@ -73,6 +73,9 @@ public:
     FPara = FDoc.ParaFormats()[index];
     FParaIndex = index;
   }
+  // A paragraph style (\s) at index: its format, under the paragraph's own formats
+  // already given since \pard. Word writes \s first; AbiWord writes \qc ... \s46.
+  void ApplyParaStyle(std::uint32_t index);
   // A style sheet entry starts from the default paragraph format.
   void ResetPara() {
     FPara = TParaFormat{};

@@ -1071,14 +1071,15 @@ void TRtfReader::CommitStyle() {
 
 // Word writes a style's formats out after \s as well; applying the style
 // first gives the same result, and gives a file that relies on its style
-// sheet the formats it means.
+// sheet the formats it means. A paragraph's own formats written before \s
+// stay over the style's.
 void TRtfReader::ApplyStyle(std::int32_t number) {
   const TRtfStyle* style = FStyles.Find(number);
   if (style == nullptr) return;
   FState.Text.Char = style->Char;
   FState.Text.Page = style->Page;
   FState.Text.CharChanged();
-  FBuilder.RestorePara(style->Para);
+  FBuilder.ApplyParaStyle(style->Para);
 }
 
 void TRtfReader::SetDocumentPage(std::int32_t number) {

@@ -218,6 +218,8 @@ void TestRtfFormats::ParaFormat_data() {
   QTest::newRow("plain keeps paragraph format") << Rtf("\\qc\\plain X\\par") << "center";
   QTest::newRow("paragraph style") << Rtf(kStyles + "\\pard\\plain\\s1 X\\par") << "center sb=240";
   QTest::newRow("style then own format") << Rtf(kStyles + "\\pard\\s2\\qr X\\par") << "right li=720 tab=1000";
+  QTest::newRow("own format before the style") << Rtf(kStyles + "\\pard\\qr\\sa100\\s2 X\\par") << "right li=720 sa=100 tab=1000";
+  QTest::newRow("own format before the style, over it") << Rtf(kStyles + "\\pard\\qr\\li10\\s1 X\\par") << "right li=10 sb=240";
   QTest::newRow("style does not put text in a table") << Rtf(kStyles + "\\pard\\s3 X\\par") << "left";
   QTest::newRow("style sheet does not change the text") << Rtf("\\qr " + kStyles + "X\\par") << "right";
   QTest::newRow("line spacing") << Rtf("\\sl-360\\slmult0 X\\par") << "left sl=-360";
