@@ -261,6 +261,11 @@ void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBl
   }
   if (FContinues) before = 0;
   if (continued) after = 0;
+  // A piece a line of the one before runs over: nothing of it is drawn here.
+  if (FContinues && block.Length == 0) {
+    FHeight = after;
+    return;
+  }
   if (!HasFrame(para)) {
     const qreal height = LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, 0, before, width, -1);
     FHeight = before + height + after;

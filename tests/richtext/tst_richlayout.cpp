@@ -36,45 +36,60 @@ private slots:
   void cleanup() { FView.reset(); }
 
   void ALongParagraphBreaksItsLinesAsOne_data() {
+    // Sizes cycle from smallest (half points) over formats sizes, word by word, or
+    // letter by letter: then 256 runs may fill less than a line, and a line runs over
+    // several pieces.
     QTest::addColumn<int>("words");
     QTest::addColumn<int>("formats");
+    QTest::addColumn<int>("smallest");
+    QTest::addColumn<bool>("perLetter");
+    QTest::addColumn<qreal>("width");
     QTest::addColumn<bool>("fromTheEnd");
-    QTest::newRow("12,000 characters in one format") << 2000 << 1 << false;
-    QTest::newRow("every word in another size") << 1500 << 40 << false;
-    QTest::newRow("12,000 characters, shown from the end") << 2000 << 1 << true;
-    QTest::newRow("every word in another size, shown from the end") << 1500 << 40 << true;
+    QTest::newRow("12,000 characters in one format") << 2000 << 1 << 0 << false << 400.0 << false;
+    QTest::newRow("every word in another size") << 1500 << 40 << 16 << false << 400.0 << false;
+    QTest::newRow("12,000 characters, shown from the end") << 2000 << 1 << 0 << false << 400.0 << true;
+    QTest::newRow("every word in another size, shown from the end") << 1500 << 40 << 16 << false << 400.0 << true;
+    QTest::newRow("each letter another size of 2-4.5 pt") << 1500 << 6 << 4 << true << 400.0 << false;
+    QTest::newRow("each letter another size of 2-4.5 pt, shown from the end") << 1500 << 6 << 4 << true << 400.0 << true;
+    QTest::newRow("pieces far shorter than a line") << 1500 << 6 << 4 << true << 2400.0 << false;
+    QTest::newRow("pieces far shorter than a line, shown from the end") << 1500 << 6 << 4 << true << 2400.0 << true;
   }
   void ALongParagraphBreaksItsLinesAsOne() {
     QFETCH(int, words);
     QFETCH(int, formats);
+    QFETCH(int, smallest);
+    QFETCH(bool, perLetter);
+    QFETCH(qreal, width);
     QFETCH(bool, fromTheEnd);
     TRichDocument doc;
     std::vector<std::uint32_t> sizes;
     for (int f = 0; f < formats; ++f) {
       TCharFormat format;
-      format.SizeHalfPoints = static_cast<std::uint16_t>(formats > 1 ? 16 + f : 0);
+      format.SizeHalfPoints = static_cast<std::uint16_t>(formats > 1 ? smallest + f : 0);
       sizes.push_back(doc.InternCharFormat(format));
     }
     // Words of one to ten letters in an order that does not repeat.
     std::uint32_t seed = 12345;
+    std::size_t letter = 0;
     for (int w = 0; w < words; ++w) {
       seed = seed * 1103515245u + 12345u;
-      doc.AppendText(QString(static_cast<int>(1 + (seed >> 16) % 10), QChar(u'a' + w % 26)) + u' ',
-                     sizes[static_cast<std::size_t>(w) % sizes.size()]);
+      const QString word = QString(static_cast<int>(1 + (seed >> 16) % 10), QChar(u'a' + w % 26)) + u' ';
+      if (!perLetter) doc.AppendText(word, sizes[static_cast<std::size_t>(w) % sizes.size()]);
+      else
+        for (const QChar c : word) doc.AppendChar(c.unicode(), sizes[letter++ % sizes.size()]);
     }
     doc.Finish();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     TFormatCache formatCache;
     formatCache.Reset(&doc, font, 96, 1);
-    constexpr qreal kWidth = 400;
-    const TBlockLayout whole(doc, doc.Blocks().front(), nullptr, nullptr, formatCache, kWidth);
+    const TBlockLayout whole(doc, doc.Blocks().front(), nullptr, nullptr, formatCache, width);
 
     TBlockIndex blocks;
     blocks.Reset(doc);
     QVERIFY(blocks.Size() > 2);
     TLayoutCache cache;
-    cache.Reset(&doc, &blocks, &formatCache, kWidth);
+    cache.Reset(&doc, &blocks, &formatCache, width);
     // Jumped to, the last pieces are laid out first.
     if (fromTheEnd)
       for (std::size_t b = blocks.Size(); b-- > 0;) cache.At(b);
@@ -87,6 +102,11 @@ private slots:
       for (const std::uint32_t line : piece.LineStarts()) lines.push_back(line);
     }
     QCOMPARE(end, static_cast<std::uint32_t>(doc.Text().size()));
+    // Each line is found in a piece that shows it, past the empty ones.
+    for (const std::uint32_t line : lines) {
+      const TBlockLayout& piece = cache.At(cache.BlockAt(line));
+      QVERIFY(piece.Start() <= line && line < piece.End());
+    }
     // The lines of the pieces are the lines of the paragraph laid out whole.
     const std::vector<std::uint32_t> expected = whole.LineStarts();
     std::size_t same = 0;
