@@ -23,10 +23,11 @@ std::uint32_t TLayoutCache::Start(std::size_t block) {
   // The line breaks are found from a line start before the cut: the piece before's
   // start when that is known (then, found in order from the paragraph's start, they are
   // the paragraph's own), else a cut so far back that greedy breaks from it have most
-  // likely fallen on the paragraph's own some lines before this cut.
+  // likely fallen on the paragraph's own: kSyncLines lines before this cut.
   const TBlock& paragraph = FDocument->Blocks()[FDocument->BlockAt(piece.Start)];
   const std::uint32_t paragraphEnd = paragraph.Start + paragraph.Length;
-  for (std::uint32_t behind = kSyncBefore;; behind *= 2) {
+  // At first the piece before alone, then twice as far each time.
+  for (std::uint32_t behind = 1;;) {
     std::size_t back = block - 1;
     std::uint32_t from = (*FBlocks)[back].Start;
     bool paragraphStart = !FBlocks->Continues(back);
@@ -46,13 +47,16 @@ std::uint32_t TLayoutCache::Start(std::size_t block) {
     }
     // A line of the piece before that runs over this cut runs over this piece as well.
     if (from >= piece.Start) return Keep(block, from, exact);
-    std::uint32_t to = std::min(paragraphEnd, piece.Start + kSyncAfter);
+    std::uint32_t to = std::min(paragraphEnd, piece.Start + std::clamp(piece.Length / 2, kSyncMin, kSyncAfter));
     for (bool first = true;; first = false) {
       const TBlockLayout window(*FDocument, TBlock{from, to - from, piece.ParaFormat, -1}, nullptr, nullptr,
                                 *FFormats, FWidth, !paragraphStart, true);
       const std::vector<std::uint32_t> lines = window.LineStarts();
       const auto past = std::lower_bound(lines.begin(), lines.end(), piece.Start);
-      if (first && !settled && past - lines.begin() < kSyncLines && behind < kMaxSyncChars) break;
+      if (first && !settled && past - lines.begin() < kSyncLines && piece.Start - from < kMaxSyncChars) {
+        behind = 2 * (piece.Start - from);
+        break;
+      }
       if (past != lines.end()) return Keep(block, *past, exact);
       // The rest of the paragraph is on the line that crosses the cut: this piece is empty.
       if (to == paragraphEnd) return Keep(block, paragraphEnd, exact);

@@ -17,13 +17,14 @@ public:
   static constexpr std::size_t kMaxCachedBlocks = 512;
   // And no more paragraph layouts than this in all: rows of many cells cost one each.
   static constexpr std::size_t kMaxCachedPieces = 8192;
-  // How far past a cut the first line start is looked for at first; a line that runs
-  // farther (pieces shorter than a line) is followed up to kMaxSyncChars.
+  // How far past a cut the first line start is looked for at first (half the piece,
+  // within these); a line that runs farther (pieces shorter than a line) is followed,
+  // and the lines before a cut are looked for, up to kMaxSyncChars.
+  static constexpr std::uint32_t kSyncMin = 64;
   static constexpr std::uint32_t kSyncAfter = 512;
   static constexpr std::uint32_t kMaxSyncChars = 16384;
-  // How far before a cut the line breaks are found from, when no start before it is known.
-  static constexpr std::uint32_t kSyncBefore = 2048;
-  static constexpr std::ptrdiff_t kSyncLines = 8;
+  // How many lines before a cut its line breaks are found from, when no start before it is known.
+  static constexpr std::ptrdiff_t kSyncLines = 3;
 
   void Reset(const TRichDocument* document, const TBlockIndex* blocks, TFormatCache* formats, qreal width);
   const TBlockLayout& At(std::size_t block);
