@@ -18,9 +18,10 @@ public:
   static constexpr std::uint32_t kMaxBlockChars = kMaxLaidOutParagraphChars;
   // Each change of shape (font, size, style, spacing) is shaped on its own and costs
   // as much as tens of characters: a paragraph whose every letter has its own size is
-  // cut sooner. Changes of colour alone are not shaped (TFormatCache::Shape) and do
-  // not count.
-  static constexpr std::size_t kMaxBlockRuns = kMaxLaidOutParagraphRuns;
+  // cut sooner, into pieces of a few lines of ordinary letters, since one line of huge
+  // ones may fill the screen. Changes of colour alone are not shaped
+  // (TFormatCache::Shape) and do not count.
+  static constexpr std::size_t kMaxBlockRuns = kMaxLaidOutParagraphRuns / 4;
 
   void Reset(const TRichDocument& document);
 

@@ -22,53 +22,37 @@ std::uint32_t TLayoutCache::Start(std::size_t block) {
   if (known != FStarts.end() && (known->second.Exact || !Exact(block - 1))) return known->second.Start;
   // The line breaks are found from a line start before the cut: the piece before's
   // start when that is known (then, found in order from the paragraph's start, they are
-  // the paragraph's own), else a cut so far back that greedy breaks from it have most
-  // likely fallen on the paragraph's own: kSyncLines lines before this cut.
+  // the paragraph's own), else its cut, a guess after a jump that is found again in
+  // order once the pieces before are reached.
+  std::uint32_t from = (*FBlocks)[block - 1].Start;
+  bool paragraphStart = !FBlocks->Continues(block - 1);
+  bool exact = paragraphStart;
+  if (const auto above = FStarts.find(block - 1); above != FStarts.end()) {
+    from = above->second.Start;
+    exact = above->second.Exact;
+    paragraphStart = false;
+  }
+  // A line of the piece before that runs over this cut runs over this piece as well.
+  if (from >= piece.Start) return Keep(block, from, exact);
   const TBlock& paragraph = FDocument->Blocks()[FDocument->BlockAt(piece.Start)];
   const std::uint32_t paragraphEnd = paragraph.Start + paragraph.Length;
-  // At first the piece before alone, then twice as far each time.
-  for (std::uint32_t behind = 1;;) {
-    std::size_t back = block - 1;
-    std::uint32_t from = (*FBlocks)[back].Start;
-    bool paragraphStart = !FBlocks->Continues(back);
-    bool exact = paragraphStart;
-    bool settled = paragraphStart;
-    for (;;) {
-      if (const auto above = FStarts.find(back); above != FStarts.end()) {
-        from = above->second.Start;
-        exact = above->second.Exact;
-        settled = true;
-        paragraphStart = false;
-        break;
-      }
-      if (paragraphStart || piece.Start - from >= behind) break;
-      from = (*FBlocks)[--back].Start;
-      exact = settled = paragraphStart = !FBlocks->Continues(back);
+  std::uint32_t to = std::min(paragraphEnd, piece.Start + std::clamp(piece.Length / 2, kSyncMin, kSyncAfter));
+  for (;;) {
+    const TBlockLayout window(*FDocument, TBlock{from, to - from, piece.ParaFormat, -1}, nullptr, nullptr, *FFormats,
+                              FWidth, !paragraphStart, true);
+    const std::vector<std::uint32_t> lines = window.LineStarts();
+    const auto past = std::lower_bound(lines.begin(), lines.end(), piece.Start);
+    if (past != lines.end()) return Keep(block, *past, exact);
+    // The rest of the paragraph is on the line that crosses the cut: this piece is empty.
+    if (to == paragraphEnd) return Keep(block, paragraphEnd, exact);
+    // The last line runs past the window: from where it begins, look twice as far.
+    if (!lines.empty() && lines.back() > from) {
+      from = lines.back();
+      paragraphStart = false;
     }
-    // A line of the piece before that runs over this cut runs over this piece as well.
-    if (from >= piece.Start) return Keep(block, from, exact);
-    std::uint32_t to = std::min(paragraphEnd, piece.Start + std::clamp(piece.Length / 2, kSyncMin, kSyncAfter));
-    for (bool first = true;; first = false) {
-      const TBlockLayout window(*FDocument, TBlock{from, to - from, piece.ParaFormat, -1}, nullptr, nullptr,
-                                *FFormats, FWidth, !paragraphStart, true);
-      const std::vector<std::uint32_t> lines = window.LineStarts();
-      const auto past = std::lower_bound(lines.begin(), lines.end(), piece.Start);
-      if (first && !settled && past - lines.begin() < kSyncLines && piece.Start - from < kMaxSyncChars) {
-        behind = 2 * (piece.Start - from);
-        break;
-      }
-      if (past != lines.end()) return Keep(block, *past, exact);
-      // The rest of the paragraph is on the line that crosses the cut: this piece is empty.
-      if (to == paragraphEnd) return Keep(block, paragraphEnd, exact);
-      // The last line runs past the window: from where it begins, look twice as far.
-      if (!lines.empty() && lines.back() > from) {
-        from = lines.back();
-        paragraphStart = false;
-      }
-      // A line holding all of a hostile stretch (letters of no width) is broken at the cut.
-      if (to - from >= kMaxSyncChars) return Keep(block, piece.Start, exact);
-      to = static_cast<std::uint32_t>(std::min<std::uint64_t>(paragraphEnd, from + 2 * std::uint64_t{to - from}));
-    }
+    // A line holding all of a hostile stretch (letters of no width) is broken at the cut.
+    if (to - from >= kMaxSyncChars) return Keep(block, piece.Start, exact);
+    to = static_cast<std::uint32_t>(std::min<std::uint64_t>(paragraphEnd, from + 2 * std::uint64_t{to - from}));
   }
 }
 

@@ -19,22 +19,20 @@ public:
   static constexpr std::size_t kMaxCachedPieces = 8192;
   // How far past a cut the first line start is looked for at first (half the piece,
   // within these); a line that runs farther (pieces shorter than a line) is followed,
-  // and the lines before a cut are looked for, up to kMaxSyncChars.
+  // up to kMaxSyncChars.
   static constexpr std::uint32_t kSyncMin = 64;
   static constexpr std::uint32_t kSyncAfter = 512;
   static constexpr std::uint32_t kMaxSyncChars = 16384;
-  // How many lines before a cut its line breaks are found from, when no start before it is known.
-  static constexpr std::ptrdiff_t kSyncLines = 3;
 
   void Reset(const TRichDocument* document, const TBlockIndex* blocks, TFormatCache* formats, qreal width);
   const TBlockLayout& At(std::size_t block);
   // Where a block's text begins at this width. A piece of a long paragraph begins at
-  // the first line start past its cut, as a layout of the pieces before breaks it, so
+  // the first line start past its cut, as a layout of the piece before breaks it, so
   // that the piece before ends with a whole line; a piece a line runs over entirely
   // begins where the next one does, and is empty. Scrolled to in order, these are the
-  // paragraph's own line starts; reached by a jump, they are found from the cut before,
-  // and greedy line breaks from an earlier start soon fall on the same places. Once
-  // found, a start stays until the width changes, so neighbouring pieces always meet.
+  // paragraph's own line starts; reached by a jump, they are guessed from the cut
+  // before, and found again (the two pieces laid out anew) once the pieces before are
+  // reached in order. A start stays until the width changes, so neighbouring pieces meet.
   std::uint32_t Start(std::size_t block);
   // Where it ends: where the next piece begins.
   std::uint32_t End(std::size_t block);

@@ -37,7 +37,7 @@ private slots:
 
   void ALongParagraphBreaksItsLinesAsOne_data() {
     // Sizes cycle from smallest (half points) over formats sizes, word by word, or
-    // letter by letter: then 256 runs may fill less than a line, and a line runs over
+    // letter by letter: then a piece's runs may fill less than a line, and a line runs over
     // several pieces.
     QTest::addColumn<int>("words");
     QTest::addColumn<int>("formats");
@@ -128,7 +128,7 @@ private slots:
     QTest::newRow("a long one last") << QStringList{"p", "p", "chars"} << 5;
     QTest::newRow("long ones among rows") << QStringList{"row", "chars", "row", "chars", "p"} << 9;
     QTest::newRow("colours are not cut at their runs") << QStringList{"p", "colours", "p"} << 4;
-    QTest::newRow("sizes are cut at their runs") << QStringList{"p", "sizes", "p"} << 5;
+    QTest::newRow("sizes are cut at their runs") << QStringList{"p", "sizes", "p"} << 14;
   }
   void LongParagraphsAreCutWhereverTheyStand() {
     QFETCH(QStringList, paragraphs);
