@@ -199,26 +199,18 @@ void TRtfDocumentBuilder::ApplyParaStyle(std::uint32_t index) {
     return;
   }
   TParaFormat merged = FDoc.ParaFormats()[index];
-  const auto own = [](auto& to, const auto& mine, const auto& none) {
-    if (mine != none) to = mine;
+  // Each field the paragraph set itself, by member.
+  const auto own = [&](auto... fields) {
+    ((FPara.*fields != plain.*fields ? void(merged.*fields = FPara.*fields) : void()), ...);
   };
-  own(merged.Align, FPara.Align, plain.Align);
-  own(merged.LeftIndent, FPara.LeftIndent, plain.LeftIndent);
-  own(merged.RightIndent, FPara.RightIndent, plain.RightIndent);
-  own(merged.FirstIndent, FPara.FirstIndent, plain.FirstIndent);
-  own(merged.SpaceBefore, FPara.SpaceBefore, plain.SpaceBefore);
-  own(merged.SpaceAfter, FPara.SpaceAfter, plain.SpaceAfter);
-  own(merged.Tabs, FPara.Tabs, plain.Tabs);
+  own(&TParaFormat::Align, &TParaFormat::LeftIndent, &TParaFormat::RightIndent, &TParaFormat::FirstIndent,
+      &TParaFormat::SpaceBefore, &TParaFormat::SpaceAfter, &TParaFormat::Tabs, &TParaFormat::ContextualSpace,
+      &TParaFormat::Top, &TParaFormat::Left, &TParaFormat::Bottom, &TParaFormat::Right, &TParaFormat::Shading);
+  // Spacing and its kind go together.
   if (FPara.LineSpacing != plain.LineSpacing || FPara.LineMultiple != plain.LineMultiple) {
     merged.LineSpacing = FPara.LineSpacing;
     merged.LineMultiple = FPara.LineMultiple;
   }
-  own(merged.ContextualSpace, FPara.ContextualSpace, plain.ContextualSpace);
-  own(merged.Top, FPara.Top, plain.Top);
-  own(merged.Left, FPara.Left, plain.Left);
-  own(merged.Bottom, FPara.Bottom, plain.Bottom);
-  own(merged.Right, FPara.Right, plain.Right);
-  own(merged.Shading, FPara.Shading, plain.Shading);
   FPara = std::move(merged);
   ParaChanged();
 }
