@@ -133,7 +133,8 @@ double HistogramSeconds(const std::string& file, std::uint64_t& checksum) {
   for (; i < size; ++i) ++counts[0][p[i]];
   if (mapped != nullptr) munmap(mapped, size);
   checksum = 0;
-  for (int b = 0; b < 256; ++b) checksum += (counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b]) * static_cast<std::uint64_t>(b);
+  for (int b = 0; b < 256; ++b)
+    checksum += (counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b]) * static_cast<std::uint64_t>(b);
   return std::chrono::duration<double>(TClock::now() - started).count();
 }
 

@@ -10,12 +10,12 @@
 
 #include "BenchReport.h"
 #include "content/ChapterCatalogue.h"
+#include "controls/TApplication.h"
 #include "form/ApplicationTitle.h"
 #include "form/LineSearch.h"
-#include "controls/TApplication.h"
+#include "form/Unit1.h"
 #include "richtext/TRichView.h"
 #include "rtf/TChapterLoader.h"
-#include "form/Unit1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   QString chapterFile;
   QString found = qEnvironmentVariable("TOM3_BENCH_QUERY");
   const QString missing = qEnvironmentVariableIsSet("TOM3_BENCH_MISSING") ? qEnvironmentVariable("TOM3_BENCH_MISSING")
-                                                                           : QStringLiteral("zzzqqq");
+                                                                          : QStringLiteral("zzzqqq");
   if (args[0] == QLatin1String("--rows") && args.size() > 1) {
     const int rows = args[1].toInt();
     text = TableText(rows);
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
   PrintFigure("lines", static_cast<double>(text.count(QChar(u'\n')) + 1), "");
   BenchSearch(text, missing, "missing query");
   PrintFigure("match at", 100.0 * static_cast<double>(FindLineStart(text, found)) / static_cast<double>(text.size()),
-        "% of the text");
+              "% of the text");
   BenchSearch(text, found, "match near the end");
   if (!chapterFile.isEmpty()) BenchClick(chapterFile, found);
   return 0;

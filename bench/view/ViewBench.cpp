@@ -40,7 +40,6 @@ double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsEl
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
-
 // Fills a QTextEdit the ordinary way: paragraphs as blocks, runs of rows as QTextTables.
 double QTextEditFillAndPaint(const TRichDocument& doc) {
   QElapsedTimer timer;
@@ -63,7 +62,8 @@ double QTextEditFillAndPaint(const TRichDocument& doc) {
     std::size_t end = b;
     int columns = 1;
     while (end < blocks.size() && blocks[end].Row >= 0) {
-      columns = std::max<int>(columns, static_cast<int>(doc.Rows()[static_cast<std::size_t>(blocks[end].Row)].CellCount));
+      columns =
+          std::max<int>(columns, static_cast<int>(doc.Rows()[static_cast<std::size_t>(blocks[end].Row)].CellCount));
       ++end;
     }
     QTextTableFormat format;
@@ -74,7 +74,9 @@ double QTextEditFillAndPaint(const TRichDocument& doc) {
       const TRow& row = doc.Rows()[static_cast<std::size_t>(blocks[r].Row)];
       for (std::uint32_t c = 0; c < row.CellCount; ++c) {
         const TCell& cell = doc.Cells()[row.FirstCell + c];
-        table->cellAt(static_cast<int>(r - b), static_cast<int>(c)).firstCursorPosition().insertText(text.mid(cell.Start, cell.Length));
+        table->cellAt(static_cast<int>(r - b), static_cast<int>(c))
+            .firstCursorPosition()
+            .insertText(text.mid(cell.Start, cell.Length));
       }
     }
     cursor.movePosition(QTextCursor::End);
@@ -117,7 +119,8 @@ TRichDocument WithHeaders(const QString& path, int rows, bool headers) {
     doc.EndRow(doc.InternRowFormat(head));
     const std::uint32_t body = doc.InternRowFormat(Fixtures::GridRow(3, 2000));
     for (int i = 0; i < rows; ++i) {
-      for (const QString& cell : {QStringLiteral("word%1").arg(i), QString::number(i), QStringLiteral("text of row %1").arg(i)}) {
+      for (const QString& cell :
+           {QStringLiteral("word%1").arg(i), QString::number(i), QStringLiteral("text of row %1").arg(i)}) {
         doc.AppendText(cell, 0);
         doc.EndCell(0);
       }
@@ -164,7 +167,8 @@ TRichDocument LetterByLetter(int letters, TLetters kind) {
     if (kind == TLetters::Sizes) format.SizeHalfPoints = static_cast<std::uint16_t>(2 + (i * 1009) % 3275);
     if (kind == TLetters::Families)
       format.Font = doc.AddFont(TFontInfo{QStringLiteral("Face %1").arg(i), TFontFamily::Roman, {}, {}});
-    if (kind == TLetters::Formats) format.Color = static_cast<TColorRef>((static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFFu);
+    if (kind == TLetters::Formats)
+      format.Color = static_cast<TColorRef>((static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFFu);
     doc.AppendChar(u"abcdefghij klmnopqrstuvwxyz"[i % 27], doc.InternCharFormat(format));
   }
   doc.Finish();
@@ -243,7 +247,8 @@ TRichDocument OneParagraph(std::size_t characters) {
   QString chunk;
   for (int i = 0; chunk.size() < (1 << 20); ++i) chunk += QStringLiteral("w%1 ").arg(i % 1000);
   for (std::size_t done = 0; done < characters; done += static_cast<std::size_t>(chunk.size()))
-    doc.AppendText(QStringView(chunk).first(static_cast<qsizetype>(std::min<std::size_t>(chunk.size(), characters - done))), 0);
+    doc.AppendText(
+        QStringView(chunk).first(static_cast<qsizetype>(std::min<std::size_t>(chunk.size(), characters - done))), 0);
   doc.Finish();
   return doc;
 }
@@ -303,8 +308,8 @@ int Hostile(bool smoke, const QString& only) {
   for (const TCase& c : cases) {
     if (!only.isEmpty() && only != QLatin1String(c.Name)) continue;
     const TRichDocument hostile = c.Make();
-    const TRichDocument plain =
-        c.Letters ? LetterByLetter(65000, TLetters::Plain) : PlainOfSize(static_cast<std::size_t>(hostile.Text().size()));
+    const TRichDocument plain = c.Letters ? LetterByLetter(65000, TLetters::Plain)
+                                          : PlainOfSize(static_cast<std::size_t>(hostile.Text().size()));
     // Small documents: the first showing, which loads fonts, untimed, then the best of three.
     const int repeat = hostile.Text().size() > 10000000 || hostile.Blocks().size() > 1000000 ? 1 : 3;
     if (repeat > 1) {

@@ -44,7 +44,8 @@ std::array<TChapterEntry, kChapterCount> BuildCatalogue() {
       {QStringLiteral("XXV Частотный словарь языка Корвенова"), true},
   };
   std::array<TChapterEntry, kChapterCount> catalogue;
-  for (int i = 0; i < kChapterCount; ++i) catalogue[i] = {rows[i].Title, FileNameOf(rows[i].Title), rows[i].SearchEnabled};
+  for (int i = 0; i < kChapterCount; ++i)
+    catalogue[i] = {rows[i].Title, FileNameOf(rows[i].Title), rows[i].SearchEnabled};
   return catalogue;
 }
 

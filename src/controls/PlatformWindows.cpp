@@ -26,15 +26,13 @@ public:
     const MSG* msg = static_cast<const MSG*>(message);
     if (msg->message != WM_SYSCOMMAND || !GetPropW(msg->hwnd, kFixedProperty)) return false;
     switch (msg->wParam & 0xFFF0) {
-      case SC_MOVE:
-      case SC_SIZE:
-      case SC_MAXIMIZE:
-        break;
-      case SC_RESTORE:
-        if (IsIconic(msg->hwnd)) return false;
-        break;
-      default:
-        return false;
+    case SC_MOVE:
+    case SC_SIZE:
+    case SC_MAXIMIZE: break;
+    case SC_RESTORE:
+      if (IsIconic(msg->hwnd)) return false;
+      break;
+    default: return false;
     }
     *result = 0;
     return true;

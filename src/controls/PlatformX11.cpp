@@ -133,8 +133,8 @@ bool FrameExtents(QWidget* window, QMargins* extents) {
   if (!connection || !window->internalWinId()) return false;
   const xcb_atom_t atom = Atoms(connection).FrameExtents;
   if (atom == XCB_ATOM_NONE) return false;
-  xcb_get_property_cookie_t cookie =
-      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->internalWinId()), atom, XCB_ATOM_CARDINAL, 0, 4);
+  xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->internalWinId()),
+                                                      atom, XCB_ATOM_CARDINAL, 0, 4);
   xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
   if (!reply) return false;
   bool found = false;
@@ -163,7 +163,8 @@ public:
     auto* event = static_cast<xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-    if (!FWindow->internalWinId() || notify->window != static_cast<xcb_window_t>(FWindow->internalWinId())) return false;
+    if (!FWindow->internalWinId() || notify->window != static_cast<xcb_window_t>(FWindow->internalWinId()))
+      return false;
     xcb_connection_t* connection = Connection();
     if (connection && notify->atom == Atoms(connection).FrameExtents) FChanged();
 #else

@@ -1,7 +1,7 @@
 #include "controls/ShowMessage.h"
 
-#include "controls/TApplication.h"
 #include "controls/Platform.h"
+#include "controls/TApplication.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

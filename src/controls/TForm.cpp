@@ -81,9 +81,7 @@ private:
   std::unique_ptr<TFrameWatch> FWatch;
 };
 
-TForm::TForm() : FWidget(new TFormWidget) {
-  FWidget->setAttribute(Qt::WA_QuitOnClose);
-}
+TForm::TForm() : FWidget(new TFormWidget) { FWidget->setAttribute(Qt::WA_QuitOnClose); }
 
 TForm::~TForm() { delete FWidget; }
 

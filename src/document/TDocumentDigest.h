@@ -22,7 +22,8 @@ public:
     d.Count(doc.Cells().size());
     for (const TCell& c : doc.Cells()) d.Values(c.Start, c.Length, c.ParaFormat);
     d.Count(doc.NestedRows().size());
-    for (const TNestedRow& r : doc.NestedRows()) d.Values(r.Start, r.Length, r.RowFormat, r.FirstCell, r.CellCount, r.Depth);
+    for (const TNestedRow& r : doc.NestedRows())
+      d.Values(r.Start, r.Length, r.RowFormat, r.FirstCell, r.CellCount, r.Depth);
     d.Count(doc.NestedCells().size());
     for (const TCell& c : doc.NestedCells()) d.Values(c.Start, c.Length, c.ParaFormat);
     d.Count(doc.CellParagraphs().size());
@@ -36,8 +37,8 @@ public:
     d.Count(doc.CharFormats().size());
     for (const TCharFormat& c : doc.CharFormats()) {
       d.Values(c.Font, c.SizeHalfPoints, c.Bold, c.Italic, c.Strike, static_cast<int>(c.Underline),
-               static_cast<int>(c.Script), c.Color, c.Background, c.Caps, c.SmallCaps, c.DoubleStrike, c.Effects, c.Offset,
-               c.Expand, c.ScaleX, c.UnderlineColor);
+               static_cast<int>(c.Script), c.Color, c.Background, c.Caps, c.SmallCaps, c.DoubleStrike, c.Effects,
+               c.Offset, c.Expand, c.ScaleX, c.UnderlineColor);
     }
     d.Count(doc.ParaFormats().size());
     for (const TParaFormat& p : doc.ParaFormats()) {
@@ -73,10 +74,10 @@ private:
   // A new field changes a size: then it belongs in the digest above. (A vector's
   // own size differs between libraries, so it is left out.)
   static_assert(sizeof(TCharFormat) == 36 && sizeof(TTabStop) == 8 && sizeof(TBorder) == 12 &&
-                    sizeof(TParaFormat) - sizeof(TParaFormat::Tabs) == 88 && sizeof(TPadding) == 8 && sizeof(TCellFormat) == 68 &&
-                    sizeof(TRowFormat) - sizeof(TRowFormat::Cells) == 24 && sizeof(TPicture) == 24 && sizeof(TCellParagraph) == 8 &&
-                    sizeof(TBlock) == 16 && sizeof(TRun) == 8 && sizeof(TCell) == 12 && sizeof(TRow) == 12 &&
-                    sizeof(TNestedRow) == 24,
+                    sizeof(TParaFormat) - sizeof(TParaFormat::Tabs) == 88 && sizeof(TPadding) == 8 &&
+                    sizeof(TCellFormat) == 68 && sizeof(TRowFormat) - sizeof(TRowFormat::Cells) == 24 &&
+                    sizeof(TPicture) == 24 && sizeof(TCellParagraph) == 8 && sizeof(TBlock) == 16 &&
+                    sizeof(TRun) == 8 && sizeof(TCell) == 12 && sizeof(TRow) == 12 && sizeof(TNestedRow) == 24,
                 "a document field was added or removed: digest it");
 
   void Bytes(const void* data, std::size_t size) {

@@ -14,9 +14,7 @@ constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
 // One that comes as a character (\'0d, \u10 in a file) is shown as a space instead.
 inline bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-inline std::size_t Mix(std::size_t hash, std::size_t value) {
-  return (hash ^ value) * 0x100000001B3ull + (hash >> 29);
-}
+inline std::size_t Mix(std::size_t hash, std::size_t value) { return (hash ^ value) * 0x100000001B3ull + (hash >> 29); }
 
 // The table index takes the low bits, which a multiply alone leaves depending
 // on the low bits of the input only: spread every bit over them.
@@ -31,7 +29,8 @@ inline std::size_t Final(std::size_t h) {
 std::size_t HashOf(const TCharFormat& f) {
   std::size_t h = 0xCBF29CE484222325ull;
   h = Mix(h, f.Font | std::size_t(f.SizeHalfPoints) << 16 | std::size_t(f.Bold) << 32 | std::size_t(f.Italic) << 33 |
-                 std::size_t(f.Strike) << 34 | std::size_t(f.Underline) << 40 | std::size_t(std::uint8_t(f.Script)) << 48);
+                 std::size_t(f.Strike) << 34 | std::size_t(f.Underline) << 40 |
+                 std::size_t(std::uint8_t(f.Script)) << 48);
   h = Mix(h, f.Color | std::size_t(f.Background) << 32);
   h = Mix(h, std::size_t(f.Caps) | std::size_t(f.SmallCaps) << 1 | std::size_t(f.DoubleStrike) << 2 |
                  std::size_t(f.Effects) << 8 | std::size_t(std::uint16_t(f.Offset)) << 16 |
@@ -104,13 +103,9 @@ TRichDocument::TRichDocument() {
   FParaFormats.push_back(TParaFormat{});
 }
 
-std::size_t TRichDocument::RunAt(std::uint32_t pos) const {
-  return IndexAtOrBefore(FRuns, pos, &TRun::Start);
-}
+std::size_t TRichDocument::RunAt(std::uint32_t pos) const { return IndexAtOrBefore(FRuns, pos, &TRun::Start); }
 
-std::size_t TRichDocument::BlockAt(std::uint32_t pos) const {
-  return IndexAtOrBefore(FBlocks, pos, &TBlock::Start);
-}
+std::size_t TRichDocument::BlockAt(std::uint32_t pos) const { return IndexAtOrBefore(FBlocks, pos, &TBlock::Start); }
 
 std::uint32_t TRichDocument::CellParagraphFormat(std::uint32_t end, std::uint32_t fallback) const {
   auto it = std::lower_bound(FCellParagraphs.begin(), FCellParagraphs.end(), end,
@@ -135,7 +130,8 @@ const TPicture* TRichDocument::PictureAt(std::uint32_t pos) const {
 
 QByteArrayView TRichDocument::PictureBytes(const TPicture& picture) const {
   if (picture.DataStart > static_cast<std::uint32_t>(FPictureData.size())) return {};
-  const std::uint32_t length = std::min<std::uint32_t>(picture.DataLength, static_cast<std::uint32_t>(FPictureData.size()) - picture.DataStart);
+  const std::uint32_t length =
+      std::min<std::uint32_t>(picture.DataLength, static_cast<std::uint32_t>(FPictureData.size()) - picture.DataStart);
   return QByteArrayView(FPictureData.constData() + picture.DataStart, length);
 }
 
@@ -437,6 +433,10 @@ const TFormat& EntryOrDefault(const std::vector<TFormat>& table, std::uint32_t i
 
 }  // namespace
 
-const TCharFormat& TRichDocument::CharFormatAt(std::uint32_t index) const { return EntryOrDefault(FCharFormats, index); }
-const TParaFormat& TRichDocument::ParaFormatAt(std::uint32_t index) const { return EntryOrDefault(FParaFormats, index); }
+const TCharFormat& TRichDocument::CharFormatAt(std::uint32_t index) const {
+  return EntryOrDefault(FCharFormats, index);
+}
+const TParaFormat& TRichDocument::ParaFormatAt(std::uint32_t index) const {
+  return EntryOrDefault(FParaFormats, index);
+}
 const TRowFormat& TRichDocument::RowFormatAt(std::uint32_t index) const { return EntryOrDefault(FRowFormats, index); }

@@ -17,7 +17,7 @@
 // tab. Cell and block extents are stored, so a tab typed inside a cell is not
 // mistaken for a cell boundary.
 
-using TColorRef = std::uint32_t;                // 0x00RRGGBB
+using TColorRef = std::uint32_t;                      // 0x00RRGGBB
 inline constexpr TColorRef kAutoColor = 0xFF000000u;  // "no colour of its own"
 inline constexpr bool IsAutoColor(TColorRef color) { return (color & kAutoColor) != 0; }
 
@@ -58,7 +58,7 @@ enum class TUnderline : std::uint8_t {
 };
 
 enum class TScript : std::int8_t {
-  Sub = -1,   // \sub, \dn
+  Sub = -1,  // \sub, \dn
   Normal = 0,
   Super = 1,  // \super, \up
 };
@@ -72,22 +72,22 @@ inline constexpr std::uint8_t kOutline = 4;  // \outl: hollow letters
 inline constexpr std::uint8_t kShadow = 8;   // \shad: a shadow down and right
 
 struct TCharFormat {
-  std::uint16_t Font = kNoFont;       // index into TRichDocument::Fonts()
-  std::uint16_t SizeHalfPoints = 0;   // 0: the window font's size
+  std::uint16_t Font = kNoFont;      // index into TRichDocument::Fonts()
+  std::uint16_t SizeHalfPoints = 0;  // 0: the window font's size
   bool Bold = false;
   bool Italic = false;
   bool Strike = false;
   TUnderline Underline = TUnderline::None;
   TScript Script = TScript::Normal;
-  TColorRef Color = kAutoColor;       // text colour; auto is the window text colour
-  TColorRef Background = kAutoColor;  // highlight behind the text; auto is none
-  bool Caps = false;          // \caps: drawn in capitals, the text kept as written
-  bool SmallCaps = false;     // \scaps: drawn in small capitals
-  bool DoubleStrike = false;  // \striked1
-  std::uint8_t Effects = 0;   // kEmboss, kEngrave, kOutline, kShadow
-  std::int16_t Offset = 0;    // half-points raised (\up) or lowered (\dn, negative), same size
-  std::int16_t Expand = 0;    // twips added between letters, \expndtw (\expnd in quarter points)
-  std::uint16_t ScaleX = 100; // \charscalex: width in percent
+  TColorRef Color = kAutoColor;           // text colour; auto is the window text colour
+  TColorRef Background = kAutoColor;      // highlight behind the text; auto is none
+  bool Caps = false;                      // \caps: drawn in capitals, the text kept as written
+  bool SmallCaps = false;                 // \scaps: drawn in small capitals
+  bool DoubleStrike = false;              // \striked1
+  std::uint8_t Effects = 0;               // kEmboss, kEngrave, kOutline, kShadow
+  std::int16_t Offset = 0;                // half-points raised (\up) or lowered (\dn, negative), same size
+  std::int16_t Expand = 0;                // twips added between letters, \expndtw (\expnd in quarter points)
+  std::uint16_t ScaleX = 100;             // \charscalex: width in percent
   TColorRef UnderlineColor = kAutoColor;  // \ulc; auto is the text colour
   bool operator==(const TCharFormat&) const = default;
 };
@@ -134,13 +134,13 @@ enum class TTabKind : std::uint8_t {
 };
 
 enum class TTabLeader : std::uint8_t {
-  None,       // blank space
-  Dots,       // \tldot
-  MiddleDots, // \tlmdot
-  Hyphens,    // \tlhyph
-  Underline,  // \tlul
-  Thick,      // \tlth
-  Equals,     // \tleq
+  None,        // blank space
+  Dots,        // \tldot
+  MiddleDots,  // \tlmdot
+  Hyphens,     // \tlhyph
+  Underline,   // \tlul
+  Thick,       // \tlth
+  Equals,      // \tleq
 };
 
 struct TTabStop {
@@ -162,9 +162,9 @@ struct TParaFormat {
   // \sl: twips between baselines, positive at least, negative exactly; with
   // \slmult1 a multiple of single spacing in 240ths. 0: single.
   std::int32_t LineSpacing = 0;
-  bool LineMultiple = false;     // \slmult1
-  bool ContextualSpace = false;  // \contextualspace: no space between paragraphs of one style
-  std::uint16_t Style = 0;       // \s, for \contextualspace
+  bool LineMultiple = false;         // \slmult1
+  bool ContextualSpace = false;      // \contextualspace: no space between paragraphs of one style
+  std::uint16_t Style = 0;           // \s, for \contextualspace
   TBorder Top, Left, Bottom, Right;  // \brdrt, \brdrl, \brdrb, \brdrr (\box sets all four)
   TColorRef Shading = kAutoColor;    // fill behind the paragraph, the mix of \cbpat, \cfpat and \shading
   bool operator==(const TParaFormat&) const = default;
@@ -208,8 +208,8 @@ struct TCellFormat {
 };
 
 struct TRowFormat {
-  std::int32_t Left = 0;  // twips, \trleft
-  std::int32_t Gap = 0;   // twips, \trgaph: half the space between cells
+  std::int32_t Left = 0;        // twips, \trleft
+  std::int32_t Gap = 0;         // twips, \trgaph: half the space between cells
   TAlign Align = TAlign::Left;  // \trql, \trqc, \trqr
   bool Header = false;          // \trhdr: repeated above the rest of its table
   std::int32_t Height = 0;      // twips, \trrh: positive at least, negative exactly, 0 as the text needs
@@ -269,12 +269,12 @@ struct TCellParagraph {
 };
 
 enum class TPictureKind : std::uint8_t {
-  Png,       // \pngblip
-  Jpeg,      // \jpegblip
-  Emf,       // \emfblip
-  Wmf,       // \wmetafile
-  Mac,       // \macpict
-  Unknown,   // any other or none given
+  Png,      // \pngblip
+  Jpeg,     // \jpegblip
+  Emf,      // \emfblip
+  Wmf,      // \wmetafile
+  Mac,      // \macpict
+  Unknown,  // any other or none given
 };
 
 // The object character U+FFFC that stands for a picture in the text.
@@ -283,12 +283,12 @@ inline constexpr char16_t kObjectChar = u'\uFFFC';
 // A picture: one object character in the text, its bytes kept undecoded (the view
 // decodes what it shows) and the size it is shown at.
 struct TPicture {
-  std::uint32_t Position = 0;   // of its object character in Text()
+  std::uint32_t Position = 0;  // of its object character in Text()
   TPictureKind Kind = TPictureKind::Unknown;
   std::uint32_t DataStart = 0;  // into PictureData()
   std::uint32_t DataLength = 0;
-  std::int32_t Width = 0;       // twips shown, \picwgoal scaled by \picscalex; 0: from the image
-  std::int32_t Height = 0;      // twips shown, \pichgoal scaled by \picscaley
+  std::int32_t Width = 0;   // twips shown, \picwgoal scaled by \picscalex; 0: from the image
+  std::int32_t Height = 0;  // twips shown, \pichgoal scaled by \picscaley
   bool operator==(const TPicture&) const = default;
 };
 

@@ -42,7 +42,8 @@ qsizetype FindKeyVectorised(QStringView text, QStringView query, qsizetype* scan
     const __m128i hits = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(atFeed, feed), _mm_cmpeq_epi16(atFirst, first)),
                                        _mm_cmpeq_epi16(atLast, last));
     // Two mask bits per 16-bit lane.
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1, mask &= mask - 1) {
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0;
+         mask &= mask - 1, mask &= mask - 1) {
       const qsizetype lineStart = i + __builtin_ctz(mask) / 2 + 1;
       if (SameAt(text, lineStart, query)) return lineStart;
     }

@@ -4,9 +4,9 @@
 #include "content/ContentsTree.h"
 #include "controls/Colors.h"
 #include "controls/HostPath.h"
-#include "form/LineSearch.h"
 #include "controls/ShowMessage.h"
 #include "controls/TScreen.h"
+#include "form/LineSearch.h"
 #include "form/WideScreenLayout.h"
 
 TForm1* Form1 = nullptr;

@@ -49,6 +49,6 @@ private:
 
   const TRichDocument* FDocument = nullptr;
   std::size_t FSize = 0;
-  std::vector<TCut> FCuts;                 // by Block, which orders FirstView too
+  std::vector<TCut> FCuts;  // by Block, which orders FirstView too
   std::vector<std::uint32_t> FPieceStarts;
 };

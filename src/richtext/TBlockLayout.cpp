@@ -60,19 +60,19 @@ const TParaFormat* PlainParaOf(const TRichDocument& document, const TBlock* bloc
 
 Qt::Alignment QtAlign(TAlign align) {
   switch (align) {
-    case TAlign::Center: return Qt::AlignHCenter;
-    case TAlign::Right: return Qt::AlignRight;
-    case TAlign::Justify: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
+  case TAlign::Center: return Qt::AlignHCenter;
+  case TAlign::Right: return Qt::AlignRight;
+  case TAlign::Justify: return Qt::AlignJustify;
+  default: return Qt::AlignLeft;
   }
 }
 
 QTextOption::TabType QtTab(TTabKind kind) {
   switch (kind) {
-    case TTabKind::Center: return QTextOption::CenterTab;
-    case TTabKind::Right: return QTextOption::RightTab;
-    case TTabKind::Decimal: return QTextOption::DelimiterTab;
-    default: return QTextOption::LeftTab;
+  case TTabKind::Center: return QTextOption::CenterTab;
+  case TTabKind::Right: return QTextOption::RightTab;
+  case TTabKind::Decimal: return QTextOption::DelimiterTab;
+  default: return QTextOption::LeftTab;
   }
 }
 
@@ -102,17 +102,17 @@ std::vector<TBand> BandsOf(const TBorder& border, qreal pixelsPerTwip) {
   const qreal thick = std::max(2.0, w);
   const qreal gap = std::max(1.0, std::round(w / 3));
   switch (border.Style) {
-    case TBorderStyle::None: return {};
-    case TBorderStyle::Hairline: return {{0, 1}};
-    // \brdrth at the width of a single line, as the office suite draws it.
-    case TBorderStyle::Thick: return {{0, w}};
-    case TBorderStyle::Double: return {{0, w}, {w + std::max(1.0, w), w}};
-    case TBorderStyle::Triple: return {{0, w}, {w + gap, w}, {2 * (w + gap), w}};
-    case TBorderStyle::ThickThin: return {{0, thick}, {thick + gap, thin}};
-    case TBorderStyle::ThinThick: return {{0, thin}, {thin + gap, thick}};
-    case TBorderStyle::ThinThickThin: return {{0, thin}, {thin + gap, thick}, {thin + thick + 2 * gap, thin}};
-    case TBorderStyle::Wavy: return {{0, std::max(3.0, w + 2)}};
-    default: return {{0, w}};
+  case TBorderStyle::None: return {};
+  case TBorderStyle::Hairline: return {{0, 1}};
+  // \brdrth at the width of a single line, as the office suite draws it.
+  case TBorderStyle::Thick: return {{0, w}};
+  case TBorderStyle::Double: return {{0, w}, {w + std::max(1.0, w), w}};
+  case TBorderStyle::Triple: return {{0, w}, {w + gap, w}, {2 * (w + gap), w}};
+  case TBorderStyle::ThickThin: return {{0, thick}, {thick + gap, thin}};
+  case TBorderStyle::ThinThick: return {{0, thin}, {thin + gap, thick}};
+  case TBorderStyle::ThinThickThin: return {{0, thin}, {thin + gap, thick}, {thin + thick + 2 * gap, thin}};
+  case TBorderStyle::Wavy: return {{0, std::max(3.0, w + 2)}};
+  default: return {{0, w}};
   }
 }
 
@@ -132,7 +132,8 @@ void DrawSide(QPainter& painter, const TBorder& border, QPointF from, QPointF to
   if (border.Style == TBorderStyle::Emboss || border.Style == TBorderStyle::Engrave) {
     const bool light = litSide == (border.Style == TBorderStyle::Emboss);
     const bool dark = color.lightness() < 64;
-    color = light ? (dark ? QColor(192, 192, 192) : color.lighter(160)) : (dark ? QColor(64, 64, 64) : color.darker(200));
+    color =
+        light ? (dark ? QColor(192, 192, 192) : color.lighter(160)) : (dark ? QColor(64, 64, 64) : color.darker(200));
   }
   const bool vertical = from.x() == to.x();
   const qreal along = vertical ? to.y() - from.y() : to.x() - from.x();
@@ -140,14 +141,15 @@ void DrawSide(QPainter& painter, const TBorder& border, QPointF from, QPointF to
     // The band's top-left corner: strokes going left or up start further back.
     const qreal near = band.Offset + (inward.x() < 0 || inward.y() < 0 ? band.Thickness - 1 : 0);
     const QPointF at = from + inward * near;
-    const QRectF rect = vertical ? QRectF(at.x(), at.y(), band.Thickness, along) : QRectF(at.x(), at.y(), along, band.Thickness);
+    const QRectF rect =
+        vertical ? QRectF(at.x(), at.y(), band.Thickness, along) : QRectF(at.x(), at.y(), along, band.Thickness);
     Qt::PenStyle dash = Qt::SolidLine;
     switch (border.Style) {
-      case TBorderStyle::Dotted: dash = Qt::DotLine; break;
-      case TBorderStyle::Dashed: dash = Qt::DashLine; break;
-      case TBorderStyle::DashDot: dash = Qt::DashDotLine; break;
-      case TBorderStyle::DashDotDot: dash = Qt::DashDotDotLine; break;
-      default: break;
+    case TBorderStyle::Dotted: dash = Qt::DotLine; break;
+    case TBorderStyle::Dashed: dash = Qt::DashLine; break;
+    case TBorderStyle::DashDot: dash = Qt::DashDotLine; break;
+    case TBorderStyle::DashDotDot: dash = Qt::DashDotDotLine; break;
+    default: break;
     }
     if (border.Style == TBorderStyle::Wavy) {
       QPainterPath wave;
@@ -191,7 +193,8 @@ QList<QTextLayout::FormatRange> Capitalized(QString& shown, const QList<QTextLay
     range.format.setFontCapitalization(QFont::MixedCase);
     QTextCharFormat small = range.format;
     const QFont font = range.format.font();
-    if (font.pixelSize() > 0) small.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * 0.8)));
+    if (font.pixelSize() > 0)
+      small.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * 0.8)));
     else small.setFontPointSize(std::max(1.0, font.pointSizeF() * 0.8));
     const int end = range.start + range.length;
     for (int i = range.start; i < end;) {
@@ -235,9 +238,10 @@ bool LeavesTopEdge(const TRowFormat& above) {
 }  // namespace
 
 TBlockLayout::TBlockLayout(const TRichDocument& document, const TBlock& b, const TBlock* above, const TBlock* below,
-                           TFormatCache& formats, qreal width, bool continues, bool continued,
-                           const TRowMerges* merges)
-    : FFormats(&formats), FPixelsPerTwip(formats.Px(1)), FContinues(continues) {
+                           TFormatCache& formats, qreal width, bool continues, bool continued, const TRowMerges* merges)
+    : FFormats(&formats),
+      FPixelsPerTwip(formats.Px(1)),
+      FContinues(continues) {
   FStart = b.Start;
   FEnd = b.Start + b.Length;
   const bool isRow = b.Row >= 0 && static_cast<std::size_t>(b.Row) < document.Rows().size();
@@ -267,7 +271,8 @@ void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBl
     return;
   }
   if (!HasFrame(para)) {
-    const qreal height = LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, 0, before, width, -1);
+    const qreal height =
+        LayOutParagraph(document, formats, block.Start, block.Length, block.ParaFormat, 0, before, width, -1);
     FHeight = before + height + after;
     return;
   }
@@ -277,7 +282,9 @@ void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBl
   frame.Top = !FContinues && !(abovePara && SameFrame(*abovePara, para));
   frame.Bottom = !continued && !(belowPara && SameFrame(*belowPara, para));
   auto room = [&](const TBorder& border) {
-    return HasLine(border) ? BorderThickness(border, FPixelsPerTwip) + formats.Px(std::min<std::int32_t>(border.Space, kMaxTwips)) : 0.0;
+    return HasLine(border)
+               ? BorderThickness(border, FPixelsPerTwip) + formats.Px(std::min<std::int32_t>(border.Space, kMaxTwips))
+               : 0.0;
   };
   // The borders stand outside the indents, as far as the view's edge allows; past it the text moves in.
   const qreal leftIndent = formats.Px(ClampTwips(para.LeftIndent));
@@ -294,11 +301,11 @@ void TBlockLayout::LayOutPlainParagraph(const TRichDocument& document, const TBl
   FHeight = y + after;
   const qreal left = std::max(0.0, leftIndent + shiftLeft - room(para.Left));
   const qreal right = std::min(width, width - rightIndent - shiftRight + room(para.Right));
-  frame.Rect = QRectF(QPointF(left, frame.Top ? frameTop : 0), QPointF(std::max(left + 1, right), frame.Bottom ? frameBottom : FHeight));
-  frame.Shade = frame.Rect.adjusted(BorderThickness(para.Left, FPixelsPerTwip),
-                                    frame.Top ? BorderThickness(para.Top, FPixelsPerTwip) : 0,
-                                    -BorderThickness(para.Right, FPixelsPerTwip),
-                                    frame.Bottom ? -BorderThickness(para.Bottom, FPixelsPerTwip) : 0);
+  frame.Rect = QRectF(QPointF(left, frame.Top ? frameTop : 0),
+                      QPointF(std::max(left + 1, right), frame.Bottom ? frameBottom : FHeight));
+  frame.Shade = frame.Rect.adjusted(
+      BorderThickness(para.Left, FPixelsPerTwip), frame.Top ? BorderThickness(para.Top, FPixelsPerTwip) : 0,
+      -BorderThickness(para.Right, FPixelsPerTwip), frame.Bottom ? -BorderThickness(para.Bottom, FPixelsPerTwip) : 0);
   FFrame = frame;
 }
 
@@ -307,7 +314,8 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
                                     int box) {
   const TParaFormat& para = document.ParaFormatAt(paraFormat);
   const QString& text = document.Text();
-  length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(text.size()) - std::min<std::uint32_t>(start, text.size()));
+  length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(text.size()) -
+                                               std::min<std::uint32_t>(start, text.size()));
   const std::uint32_t end = start + length;
 
   // The pictures of this paragraph, each with the size it is shown at.
@@ -349,12 +357,14 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
     shown = QString(text.constData() + start, length);
     for (const TPicturePlace& p : piece.Pictures) shown[p.Position - start] = kPictureStandIn;
   }
-  auto layout = std::make_unique<QTextLayout>(shown, plain ? formats.CharFormat(runs[firstRun].Format).font() : formats.WindowFont());
+  auto layout = std::make_unique<QTextLayout>(shown, plain ? formats.CharFormat(runs[firstRun].Format).font()
+                                                           : formats.WindowFont());
   layout->setCacheEnabled(true);
   QTextOption option(QtAlign(para.Align));
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTextDirection(Qt::LeftToRight);
-  const qreal defaultTab = std::max(1.0, formats.Px(para.DefaultTab > 0 ? ClampTwips(para.DefaultTab) : kDefaultTabTwips));
+  const qreal defaultTab =
+      std::max(1.0, formats.Px(para.DefaultTab > 0 ? ClampTwips(para.DefaultTab) : kDefaultTabTwips));
   option.setTabStopDistance(defaultTab);
   const qreal leftIndent = formats.Px(ClampTwips(para.LeftIndent));
   const qreal firstIndent = formats.Px(ClampTwips(para.FirstIndent));
@@ -367,14 +377,14 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
       stops.emplace_back(formats.Px(ClampTwips(stop.Position)), QtTab(stop.Kind),
                          stop.Kind == TTabKind::Decimal ? QChar(u'.') : QChar());
     // A hanging indent is a stop of its own: the text after a list label starts there.
-    if (firstIndent < 0 && leftIndent > 0 &&
-        std::none_of(stops.begin(), stops.end(), [&](const QTextOption::Tab& t) {
+    if (firstIndent < 0 && leftIndent > 0 && std::none_of(stops.begin(), stops.end(), [&](const QTextOption::Tab& t) {
           return t.position > leftIndent + firstIndent && t.position < leftIndent;
         }))
       stops.emplace_back(leftIndent, QTextOption::LeftTab);
     std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
     const qreal lastStop = stops.empty() ? 0 : stops.back().position;
-    for (qreal at = (std::floor(lastStop / defaultTab) + 1) * defaultTab; at < width && stops.size() < kMaxTabStops; at += defaultTab)
+    for (qreal at = (std::floor(lastStop / defaultTab) + 1) * defaultTab; at < width && stops.size() < kMaxTabStops;
+         at += defaultTab)
       stops.emplace_back(at, QTextOption::LeftTab);
     const qreal firstX = std::max(0.0, leftIndent + (FContinues ? 0 : firstIndent));
     QList<QTextOption::Tab> tabs;
@@ -405,9 +415,11 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
       if (open.empty()) return;
       const std::uint32_t from = open.front().From, to = open.back().To;
       // Runs of one shape and one colour draw alike.
-      const bool oneColour = std::all_of(open.begin(), open.end(), [&](const TRunPart& p) { return p.Ink == open.front().Ink; });
+      const bool oneColour =
+          std::all_of(open.begin(), open.end(), [&](const TRunPart& p) { return p.Ink == open.front().Ink; });
       if (oneColour) {
-        ranges.append({static_cast<int>(from - start), static_cast<int>(to - from), formats.CharFormat(open.front().Format)});
+        ranges.append(
+            {static_cast<int>(from - start), static_cast<int>(to - from), formats.CharFormat(open.front().Format)});
       } else {
         // Drawn unseen by the layout, save where selected, and over it in the paints' colours.
         QTextCharFormat unseen = formats.ShapeFormat(open.front().Format);
@@ -422,10 +434,10 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
         }
         for (const TRunPart& p : open) {
           const TFormatCache::TInk& ink = p.Ink;
-          if (!piece.Paints.empty() && piece.Paints.back().Ink == ink && piece.Paints.back().Start + piece.Paints.back().Length == p.From - start)
+          if (!piece.Paints.empty() && piece.Paints.back().Ink == ink &&
+              piece.Paints.back().Start + piece.Paints.back().Length == p.From - start)
             piece.Paints.back().Length += p.To - p.From;
-          else
-            piece.Paints.push_back(TPaint{p.From - start, p.To - p.From, ink});
+          else piece.Paints.push_back(TPaint{p.From - start, p.To - p.From, ink});
         }
       }
       open.clear();
@@ -442,9 +454,13 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
           open.push_back({from, picture->Position, f, formats.Ink(f)});
         }
         closeRange();
-    piece.AllPainted = ranges.size() > 0 && std::all_of(ranges.begin(), ranges.end(), [](const QTextLayout::FormatRange& range) {
-      return range.format.foreground().color().alpha() == 0 && range.format.foreground().style() == Qt::SolidPattern;
-    }) && piece.Pictures.empty() && !piece.Paints.empty();
+        piece.AllPainted = ranges.size() > 0 &&
+                           std::all_of(ranges.begin(), ranges.end(),
+                                       [](const QTextLayout::FormatRange& range) {
+                                         return range.format.foreground().color().alpha() == 0 &&
+                                                range.format.foreground().style() == Qt::SolidPattern;
+                                       }) &&
+                           piece.Pictures.empty() && !piece.Paints.empty();
         const QTextCharFormat& format = formats.CharFormat(f);
         QTextCharFormat object = format;
         const qreal advance = QFontMetricsF(format.font()).horizontalAdvance(kPictureStandIn);
@@ -490,7 +506,8 @@ qreal TBlockLayout::LayOutParagraph(const TRichDocument& document, TFormatCache&
     // Whole pixels, as the line's own height is: the view's scrolling adds heights up.
     const qreal natural = line.height() + std::ceil(ascent - line.ascent());
     qreal pitch = natural;
-    if (para.LineMultiple && para.LineSpacing > 0) pitch = std::round(natural * std::min(para.LineSpacing, kMaxTwips) / 240.0);
+    if (para.LineMultiple && para.LineSpacing > 0)
+      pitch = std::round(natural * std::min(para.LineSpacing, kMaxTwips) / 240.0);
     else if (para.LineSpacing > 0) pitch = std::max(natural, std::round(spacing));
     else if (para.LineSpacing < 0) pitch = std::max(1.0, std::round(-spacing));
     // A multiple of single spacing leaves its extra below the text, as the office suites
@@ -650,19 +667,22 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
     // A box merged from a row above shows that row's text here too, in this row's part of
     // it; those copies come first, in the order of their text.
     std::sort(covered.begin(), covered.end(), [&](std::size_t a, std::size_t b) {
-      return merges->Slices[static_cast<std::size_t>(FBoxes[a].Slice)].Cell < merges->Slices[static_cast<std::size_t>(FBoxes[b].Slice)].Cell;
+      return merges->Slices[static_cast<std::size_t>(FBoxes[a].Slice)].Cell <
+             merges->Slices[static_cast<std::size_t>(FBoxes[b].Slice)].Cell;
     });
     for (const std::size_t b : covered) {
       const TRowMerges::TSlice& slice = merges->Slices[static_cast<std::size_t>(FBoxes[b].Slice)];
       const TCell& cell = cells[slice.Cell];
       const QRectF rect = FBoxes[b].Rect;
       const TInsets inset = CellInsets(rowFormat, *FBoxes[b].Format, rect.width(), formats);
-      const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(document.Text().size()));
+      const std::uint32_t cellEnd =
+          std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(document.Text().size()));
       FBoxes[b].FirstPiece = static_cast<int>(FPieces.size());
       FBoxes[b].FirstInner = static_cast<int>(FBoxes.size());
-      const qreal height = LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat,
-                                       rect.left() + inset.Left, slice.Top + inset.Top,
-                                       std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right), static_cast<int>(b), 1);
+      const qreal height =
+          LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat,
+                      rect.left() + inset.Left, slice.Top + inset.Top,
+                      std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right), static_cast<int>(b), 1);
       FBoxes[b].PieceCount = static_cast<int>(FPieces.size()) - FBoxes[b].FirstPiece;
       FBoxes[b].InnerEnd = static_cast<int>(FBoxes.size());
       copied[b] = inset.Top + height + inset.Bottom;
@@ -691,12 +711,14 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
       turnedCells[b].push_back(&cells[merges->Slices[static_cast<std::size_t>(box.Slice)].Cell]);
     } else {
       for (std::size_t i = 0; i < count; ++i)
-        if (boxOfCell[i] == b && (i == edges[b].FirstCell || cells[first + i].Length > 0)) turnedCells[b].push_back(&cells[first + i]);
+        if (boxOfCell[i] == b && (i == edges[b].FirstCell || cells[first + i].Length > 0))
+          turnedCells[b].push_back(&cells[first + i]);
     }
     const TInsets inset = CellInsets(rowFormat, *box.Format, box.Rect.width(), formats);
     const qreal setHeight = formats.Px(std::min(std::abs(ClampTwips(rowFormat.Height)), kMaxTwips));
-    laidLength[b] = rowFormat.Height != 0 && box.Slice < 0 ? std::max(kMinLineWidth, setHeight - inset.Top - inset.Bottom)
-                                                           : formats.Px(kMaxTurnedTwips);
+    laidLength[b] = rowFormat.Height != 0 && box.Slice < 0
+                        ? std::max(kMinLineWidth, setHeight - inset.Top - inset.Bottom)
+                        : formats.Px(kMaxTurnedTwips);
     FBoxes[b].Turned = true;
     thickness[b] = LayOutTurned(document, formats, b, turnedCells[b], laidLength[b]);
     const TCellBox& turned = FBoxes[b];
@@ -704,7 +726,8 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
     qreal longest = 0;
     for (int p = turned.FirstPiece; p < turned.FirstPiece + turned.PieceCount; ++p) {
       const QTextLayout& layout = *FPieces[static_cast<std::size_t>(p)].Layout;
-      for (int l = 0; l < layout.lineCount(); ++l) longest = std::max(longest, layout.lineAt(l).x() + layout.lineAt(l).naturalTextWidth());
+      for (int l = 0; l < layout.lineCount(); ++l)
+        longest = std::max(longest, layout.lineAt(l).x() + layout.lineAt(l).naturalTextWidth());
     }
     natural[b] = inset.Top + std::ceil(longest) + inset.Bottom;
   }
@@ -717,7 +740,8 @@ void TBlockLayout::LayOutRow(const TRichDocument& document, const TBlock& block,
   FOwnHeight = FHeight;
   if (merges) {
     for (std::size_t b = 0; b < rowBoxes; ++b)
-      if (FBoxes[b].Slice >= 0 && !FBoxes[b].Covered) FSliceNeeds[static_cast<std::size_t>(FBoxes[b].Slice)] = natural[b];
+      if (FBoxes[b].Slice >= 0 && !FBoxes[b].Covered)
+        FSliceNeeds[static_cast<std::size_t>(FBoxes[b].Slice)] = natural[b];
     // The merged boxes reach past the row: what is drawn is cut at its edges.
     if (!measuring) {
       if (rowFormat.Height >= 0) FHeight = std::max(FHeight, merges->Height);
@@ -758,7 +782,8 @@ qreal TBlockLayout::LayOutTurned(const TRichDocument& document, TFormatCache& fo
 }
 
 void TBlockLayout::TurnText(const TRichDocument& document, TFormatCache& formats, std::size_t b,
-                            const std::vector<const TCell*>& cells, QMarginsF insets, qreal laidLength, qreal thickness) {
+                            const std::vector<const TCell*>& cells, QMarginsF insets, qreal laidLength,
+                            qreal thickness) {
   const QRectF inner = FBoxes[b].Rect.marginsRemoved(insets);
   const qreal length = std::max(kMinLineWidth, inner.height());
   // The lines are as long as the box is tall: laid out again where the row came out otherwise.
@@ -777,8 +802,8 @@ void TBlockLayout::TurnText(const TRichDocument& document, TFormatCache& formats
 
 std::vector<qreal> TBlockLayout::LayOutCellTexts(const TRichDocument& document, TFormatCache& formats,
                                                  const TRowFormat& rowFormat, const TCell* cells, std::size_t count,
-                                                 const std::vector<std::size_t>& boxOfCell, std::size_t firstBox, qreal top,
-                                                 int depth) {
+                                                 const std::vector<std::size_t>& boxOfCell, std::size_t firstBox,
+                                                 qreal top, int depth) {
   const std::size_t lastBox = FBoxes.size();
   std::vector<qreal> contentHeight(lastBox - firstBox, 0);
   std::vector<TInsets> insets(lastBox - firstBox);
@@ -798,8 +823,8 @@ std::vector<qreal> TBlockLayout::LayOutCellTexts(const TRichDocument& document, 
       const QRectF rect = FBoxes[boxIndex].Rect;
       const TInsets& inset = insets[boxIndex - firstBox];
       LayOutParagraph(document, formats, cell.Start, std::min(cell.Length, kMaxCellParagraphChars), cell.ParaFormat,
-                      rect.left() + inset.Left, top + inset.Top, std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right),
-                      static_cast<int>(boxIndex));
+                      rect.left() + inset.Left, top + inset.Top,
+                      std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right), static_cast<int>(boxIndex));
       FPieces.back().Hidden = true;
       continue;
     }
@@ -810,10 +835,12 @@ std::vector<qreal> TBlockLayout::LayOutCellTexts(const TRichDocument& document, 
     const QRectF rect = FBoxes[boxIndex].Rect;
     const TInsets& inset = insets[boxIndex - firstBox];
     qreal& height = contentHeight[boxIndex - firstBox];
-    const std::uint32_t cellEnd = std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(text.size()));
-    height += LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat, rect.left() + inset.Left,
-                          top + inset.Top + height, std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right),
-                          static_cast<int>(boxIndex), depth);
+    const std::uint32_t cellEnd =
+        std::min<std::uint32_t>(cell.Start + cell.Length, static_cast<std::uint32_t>(text.size()));
+    height += LayOutItems(document, formats, std::min(cell.Start, cellEnd), cellEnd, cell.ParaFormat,
+                          rect.left() + inset.Left, top + inset.Top + height,
+                          std::max(kMinLineWidth, rect.width() - inset.Left - inset.Right), static_cast<int>(boxIndex),
+                          depth);
     FBoxes[boxIndex].PieceCount = static_cast<int>(FPieces.size()) - FBoxes[boxIndex].FirstPiece;
     FBoxes[boxIndex].InnerEnd = static_cast<int>(FBoxes.size());
   }
@@ -829,7 +856,8 @@ qreal TBlockLayout::RowHeight(const TRowFormat& rowFormat, qreal tallest, const 
   return std::max(std::ceil(tallest), rowFormat.Height > 0 ? rowHeight : 0.0);
 }
 
-void TBlockLayout::FinishRowBoxes(std::size_t first, std::size_t last, qreal height, const std::vector<qreal>& natural) {
+void TBlockLayout::FinishRowBoxes(std::size_t first, std::size_t last, qreal height,
+                                  const std::vector<qreal>& natural) {
   for (std::size_t b = first; b < last; ++b) {
     // A box merged over rows has the height of them all; vertical text is placed by TurnText.
     if (FBoxes[b].Slice < 0) FBoxes[b].Rect.setHeight(height);
@@ -929,10 +957,11 @@ qreal TBlockLayout::LayOutNestedRow(const TRichDocument& document, TFormatCache&
   const std::size_t lastBox = FBoxes.size();
   for (std::size_t b = firstBox; b < lastBox; ++b) FBoxes[b].Rect.translate(align, 0);
 
-  const std::vector<qreal> natural =
-      LayOutCellTexts(document, formats, rowFormat, count > 0 ? &cells[first] : nullptr, count, boxOfCell, firstBox, top, depth);
+  const std::vector<qreal> natural = LayOutCellTexts(document, formats, rowFormat, count > 0 ? &cells[first] : nullptr,
+                                                     count, boxOfCell, firstBox, top, depth);
   // An exact height too small for the text does not cut it here.
-  const qreal height = RowHeight(rowFormat, natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end()), formats);
+  const qreal height =
+      RowHeight(rowFormat, natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end()), formats);
   FinishRowBoxes(firstBox, lastBox, height, natural);
   return height;
 }
@@ -1021,8 +1050,10 @@ void TBlockLayout::Draw(QPainter& painter, QPointF origin, const TSelectionPaint
     const QRectF r = FFrame->Rect.translated(origin);
     const TParaFormat& f = *FFrame->Format;
     const qreal x0 = r.left(), x1 = r.right() - 1, y0 = r.top(), y1 = r.bottom() - 1;
-    if (FFrame->Top) DrawSide(painter, f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0), QPointF(0, 1), FPixelsPerTwip, textColor);
-    if (FFrame->Bottom) DrawSide(painter, f.Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1), QPointF(0, -1), FPixelsPerTwip, textColor);
+    if (FFrame->Top)
+      DrawSide(painter, f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0), QPointF(0, 1), FPixelsPerTwip, textColor);
+    if (FFrame->Bottom)
+      DrawSide(painter, f.Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1), QPointF(0, -1), FPixelsPerTwip, textColor);
     DrawSide(painter, f.Left, QPointF(x0, y0), QPointF(x0, y1 + 1), QPointF(1, 0), FPixelsPerTwip, textColor);
     DrawSide(painter, f.Right, QPointF(x1, y0), QPointF(x1, y1 + 1), QPointF(-1, 0), FPixelsPerTwip, textColor);
   }
@@ -1127,13 +1158,13 @@ private:
   mutable std::vector<QGlyphRun> FParts;
   std::vector<int> FRunStarts;  // the first glyph of each run, counted over the line
   int FGlyphs = 0;
-  std::vector<qreal> FEdges;    // empty where the glyphs are not the letters one for one
+  std::vector<qreal> FEdges;  // empty where the glyphs are not the letters one for one
 };
 
 }  // namespace
 
-void TBlockLayout::DrawPaints(QPainter& painter, QPointF origin, const TPiece& piece, const QRectF& clip, QColor textColor,
-                              bool highlights, int selectedFrom, int selectedTo) const {
+void TBlockLayout::DrawPaints(QPainter& painter, QPointF origin, const TPiece& piece, const QRectF& clip,
+                              QColor textColor, bool highlights, int selectedFrom, int selectedTo) const {
   const QTextLayout& layout = *piece.Layout;
   const QPointF at = origin + layout.position();
   const QPen saved = painter.pen();
@@ -1154,7 +1185,8 @@ void TBlockLayout::DrawPaints(QPainter& painter, QPointF origin, const TPiece& p
       if (!glyphs) glyphs.emplace(line, layout.text());
       if (highlights) {
         const qreal x0 = glyphs->X(from), x1 = glyphs->X(to);
-        painter.fillRect(QRectF(at.x() + x0, top, x1 - x0, line.height()).toAlignedRect(), QColor(paint->Ink.Background));
+        painter.fillRect(QRectF(at.x() + x0, top, x1 - x0, line.height()).toAlignedRect(),
+                         QColor(paint->Ink.Background));
         continue;
       }
       const QPen pen(qAlpha(paint->Ink.Foreground) ? QColor(paint->Ink.Foreground) : textColor);
@@ -1173,33 +1205,38 @@ void TBlockLayout::DrawLeaders(QPainter& painter, QPointF at, const TPiece& piec
     const qreal unit = std::max(1.0, std::round(leader.Ascent / 10));
     const qreal middle = span.y1() - std::round(leader.Ascent * 0.3);
     switch (leader.Kind) {
-      case TTabLeader::Dots:
-      case TTabLeader::MiddleDots: {
-        const qreal y = leader.Kind == TTabLeader::Dots ? span.y1() - unit : middle;
-        // Dots on a grid of their own, so the leaders of lines one above another line up.
-        const qreal step = 4 * unit;
-        for (qreal x = std::ceil(span.x1() / step) * step; x + unit <= span.x2(); x += step)
-          painter.fillRect(QRectF(x, y, unit, unit), color);
-        break;
-      }
-      case TTabLeader::Hyphens: {
-        const qreal step = 6 * unit;
-        for (qreal x = std::ceil(span.x1() / step) * step; x + 3 * unit <= span.x2(); x += step)
-          painter.fillRect(QRectF(x, middle, 3 * unit, unit), color);
-        break;
-      }
-      case TTabLeader::Underline: painter.fillRect(QRectF(span.x1(), span.y1() + unit, span.length(), unit), color); break;
-      case TTabLeader::Thick: painter.fillRect(QRectF(span.x1(), span.y1() + unit, span.length(), 2 * unit), color); break;
-      case TTabLeader::Equals:
-        painter.fillRect(QRectF(span.x1(), middle - unit, span.length(), unit), color);
-        painter.fillRect(QRectF(span.x1(), middle + unit, span.length(), unit), color);
-        break;
-      case TTabLeader::None: break;
+    case TTabLeader::Dots:
+    case TTabLeader::MiddleDots: {
+      const qreal y = leader.Kind == TTabLeader::Dots ? span.y1() - unit : middle;
+      // Dots on a grid of their own, so the leaders of lines one above another line up.
+      const qreal step = 4 * unit;
+      for (qreal x = std::ceil(span.x1() / step) * step; x + unit <= span.x2(); x += step)
+        painter.fillRect(QRectF(x, y, unit, unit), color);
+      break;
+    }
+    case TTabLeader::Hyphens: {
+      const qreal step = 6 * unit;
+      for (qreal x = std::ceil(span.x1() / step) * step; x + 3 * unit <= span.x2(); x += step)
+        painter.fillRect(QRectF(x, middle, 3 * unit, unit), color);
+      break;
+    }
+    case TTabLeader::Underline:
+      painter.fillRect(QRectF(span.x1(), span.y1() + unit, span.length(), unit), color);
+      break;
+    case TTabLeader::Thick:
+      painter.fillRect(QRectF(span.x1(), span.y1() + unit, span.length(), 2 * unit), color);
+      break;
+    case TTabLeader::Equals:
+      painter.fillRect(QRectF(span.x1(), middle - unit, span.length(), unit), color);
+      painter.fillRect(QRectF(span.x1(), middle + unit, span.length(), unit), color);
+      break;
+    case TTabLeader::None: break;
     }
   }
 }
 
-void TBlockLayout::DrawPictures(QPainter& painter, QPointF origin, const TPiece& piece, const TSelectionPaint& selection) const {
+void TBlockLayout::DrawPictures(QPainter& painter, QPointF origin, const TPiece& piece,
+                                const TSelectionPaint& selection) const {
   const QPointF at = origin + piece.Layout->position();
   for (const TPicturePlace& place : piece.Pictures) {
     const QRectF rect = place.Rect.translated(at);
@@ -1240,8 +1277,8 @@ void TBlockLayout::DrawBorders(QPainter& painter, QPointF origin, const TCellBox
   if (top) DrawSide(painter, f.Top, QPointF(x0, y0), QPointF(x1 + 1, y0), QPointF(0, 1), FPixelsPerTwip, color);
   if (left) DrawSide(painter, f.Left, QPointF(x0, y0), QPointF(x0, y1 + 1), QPointF(1, 0), FPixelsPerTwip, color);
   DrawSide(painter, f.Right, QPointF(x1, y0), QPointF(x1, y1 + 1), QPointF(-1, 0), FPixelsPerTwip, color);
-  DrawSide(painter, (box.Own ? box.Own : &f)->Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1), QPointF(0, -1), FPixelsPerTwip,
-           color);
+  DrawSide(painter, (box.Own ? box.Own : &f)->Bottom, QPointF(x0, y1), QPointF(x1 + 1, y1), QPointF(0, -1),
+           FPixelsPerTwip, color);
   painter.setPen(saved);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "richtext/TFormatCache.h"
-#include "richtext/TRunDecorations.h"
 #include "document/TDocumentLimits.h"
 #include "document/TRichDocument.h"
+#include "richtext/TFormatCache.h"
+#include "richtext/TRunDecorations.h"
 
-#include <QPalette>
 #include <QLineF>
 #include <QMarginsF>
+#include <QPalette>
 #include <QRectF>
 #include <QTextLayout>
 #include <QTransform>
@@ -34,12 +34,12 @@ struct TSelectionPaint {
 struct TRowMerges {
   // A cell box merged with the ones below it, as one of its rows shows it.
   struct TSlice {
-    qreal Left = 0;          // the box's left edge in this row, which finds the box
-    qreal Top = 0;           // the merged box's top from this row's: 0 in its first row, above it below
-    qreal Height = 0;        // of the whole merged box
-    std::uint32_t Cell = 0;  // the first row's cell, whose text the box shows
+    qreal Left = 0;                      // the box's left edge in this row, which finds the box
+    qreal Top = 0;                       // the merged box's top from this row's: 0 in its first row, above it below
+    qreal Height = 0;                    // of the whole merged box
+    std::uint32_t Cell = 0;              // the first row's cell, whose text the box shows
     const TCellFormat* First = nullptr;  // that cell's format: shading, borders, alignment
-    bool Starts = false;     // this row is the box's first
+    bool Starts = false;                 // this row is the box's first
   };
   std::vector<TSlice> Slices;
   // The row's height as the merges make it; below 0 while TRowSpans measures the row,
@@ -136,7 +136,7 @@ private:
     std::unique_ptr<QTextLayout> Layout;
     std::uint32_t Start = 0;
     std::uint32_t Length = 0;
-    int Box = -1;  // the cell holding it, or -1 outside tables
+    int Box = -1;         // the cell holding it, or -1 outside tables
     bool Hidden = false;  // the text of a cell under a box merged from above: kept for the caret, not drawn
     std::vector<TPicturePlace> Pictures;
     std::vector<TLeader> Leaders;
@@ -158,17 +158,17 @@ private:
     QRectF Rect;
     const TCellFormat* Format = nullptr;
     int FirstPiece = 0;
-    int PieceCount = 0;  // with those of the tables nested in it
-    int Depth = 1;       // 1 for the row's own cells, 2 and on for nested ones
-    int Parent = -1;     // the cell a nested cell's table stands in
-    bool First = false;  // a nested row's first cell: no neighbour drew its left edge
-    bool DrawTop = true; // a nested cell whose row above did not draw its top edge
+    int PieceCount = 0;   // with those of the tables nested in it
+    int Depth = 1;        // 1 for the row's own cells, 2 and on for nested ones
+    int Parent = -1;      // the cell a nested cell's table stands in
+    bool First = false;   // a nested row's first cell: no neighbour drew its left edge
+    bool DrawTop = true;  // a nested cell whose row above did not draw its top edge
     // The cells of the tables nested in it, which come right after it: [FirstInner, InnerEnd).
     int FirstInner = 0;
     int InnerEnd = 0;
     const TCellFormat* Own = nullptr;  // the row's own cell: a merged box's bottom edge is the last row's
-    int Slice = -1;        // of the row's merges, for a box merged over rows
-    bool Covered = false;  // merged into a box from a row above, whose text it shows instead of its own
+    int Slice = -1;                    // of the row's merges, for a box merged over rows
+    bool Covered = false;              // merged into a box from a row above, whose text it shows instead of its own
     // Vertical text (\cltxtbrl, \cltxbtlr): its pieces are laid out in a frame of their
     // own, lines as long as the box is tall, which this turns into the box.
     bool Turned = false;
@@ -186,8 +186,8 @@ private:
   qreal LayOutTurned(const TRichDocument& document, TFormatCache& formats, std::size_t box,
                      const std::vector<const TCell*>& cells, qreal length);
   // Places a box of vertical text once the row's height is known.
-  void TurnText(const TRichDocument& document, TFormatCache& formats, std::size_t box, const std::vector<const TCell*>& cells,
-                QMarginsF insets, qreal laidLength, qreal thickness);
+  void TurnText(const TRichDocument& document, TFormatCache& formats, std::size_t box,
+                const std::vector<const TCell*>& cells, QMarginsF insets, qreal laidLength, qreal thickness);
   // The paragraphs and nested rows of a cell's text [from, to), at depth, from top down; returns their height.
   qreal LayOutItems(const TRichDocument& document, TFormatCache& formats, std::uint32_t from, std::uint32_t to,
                     std::uint32_t paraFormat, qreal left, qreal top, qreal width, int box, int depth);
@@ -225,8 +225,8 @@ private:
   qreal FHeight = 0;
   qreal FPixelsPerTwip = 0;
   bool FContinues = false;  // a piece after the first of its paragraph
-  bool FDrawTop = true;  // false when the row above drew the shared edge
-  bool FClipped = false;  // an exact row height cuts its text off, or merged boxes reach past the row
+  bool FDrawTop = true;     // false when the row above drew the shared edge
+  bool FClipped = false;    // an exact row height cuts its text off, or merged boxes reach past the row
   qreal FOwnHeight = 0;
   std::vector<qreal> FSliceNeeds;
   std::size_t FNestedWork = 0;  // cells and paragraphs of nested tables laid out

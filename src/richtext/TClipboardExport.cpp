@@ -16,12 +16,12 @@ QString HtmlEscaped(QStringView text) {
   out.reserve(text.size());
   for (QChar ch : text) {
     switch (ch.unicode()) {
-      case u'&': out += QLatin1String("&amp;"); break;
-      case u'<': out += QLatin1String("&lt;"); break;
-      case u'>': out += QLatin1String("&gt;"); break;
-      case u'"': out += QLatin1String("&quot;"); break;
-      case u'\t': out += QLatin1String("&#9;"); break;
-      default: out += ch;
+    case u'&': out += QLatin1String("&amp;"); break;
+    case u'<': out += QLatin1String("&lt;"); break;
+    case u'>': out += QLatin1String("&gt;"); break;
+    case u'"': out += QLatin1String("&quot;"); break;
+    case u'\t': out += QLatin1String("&#9;"); break;
+    default: out += ch;
     }
   }
   return out;
@@ -66,11 +66,11 @@ std::uint32_t ColorIndex(std::vector<TColorRef>& colors, TColorRef color) {
 
 const char* RtfBorderStyle(TBorderStyle style) {
   switch (style) {
-    case TBorderStyle::Thick: return "\\brdrth";
-    case TBorderStyle::Double: return "\\brdrdb";
-    case TBorderStyle::Dotted: return "\\brdrdot";
-    case TBorderStyle::Dashed: return "\\brdrdash";
-    default: return "\\brdrs";
+  case TBorderStyle::Thick: return "\\brdrth";
+  case TBorderStyle::Double: return "\\brdrdb";
+  case TBorderStyle::Dotted: return "\\brdrdot";
+  case TBorderStyle::Dashed: return "\\brdrdash";
+  default: return "\\brdrs";
   }
 }
 
@@ -81,7 +81,9 @@ QString CssBorder(const TBorder& border) {
                       : border.Style == TBorderStyle::Dotted ? "dotted"
                       : border.Style == TBorderStyle::Dashed ? "dashed"
                                                              : "solid";
-  const double width = border.Style == TBorderStyle::Thick ? 2 * pt : border.Style == TBorderStyle::Double ? 3 * pt : pt;
+  const double width = border.Style == TBorderStyle::Thick    ? 2 * pt
+                       : border.Style == TBorderStyle::Double ? 3 * pt
+                                                              : pt;
   return QStringLiteral("%1pt %2 %3")
       .arg(width)
       .arg(QLatin1String(style))
@@ -90,10 +92,10 @@ QString CssBorder(const TBorder& border) {
 
 const char* CssAlign(TAlign align) {
   switch (align) {
-    case TAlign::Center: return "center";
-    case TAlign::Right: return "right";
-    case TAlign::Justify: return "justify";
-    default: return "left";
+  case TAlign::Center: return "center";
+  case TAlign::Right: return "right";
+  case TAlign::Justify: return "justify";
+  default: return "left";
   }
 }
 
@@ -137,7 +139,8 @@ bool TClipboardExport::CrossesCells(const TRichDocument& document, std::uint32_t
 
 TClipboardExport::TClipboardExport(const TRichDocument& document, std::uint32_t start, std::uint32_t end,
                                    QString defaultFont)
-    : FDocument(document), FDefaultFont(std::move(defaultFont)) {
+    : FDocument(document),
+      FDefaultFont(std::move(defaultFont)) {
   const std::uint32_t size = static_cast<std::uint32_t>(document.Text().size());
   end = std::min(end, size);
   if (start >= end || document.Blocks().empty()) return;
@@ -155,8 +158,8 @@ TClipboardExport::TClipboardExport(const TRichDocument& document, std::uint32_t 
     if (isRow && whole) {
       // Cells touched by the selection; an empty cell counts when the selection holds its place.
       const TRow& row = document.Rows()[static_cast<std::size_t>(block.Row)];
-      const std::uint32_t count =
-          static_cast<std::uint32_t>(std::min<std::size_t>(row.CellCount, document.Cells().size() - std::min<std::size_t>(row.FirstCell, document.Cells().size())));
+      const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::size_t>(
+          row.CellCount, document.Cells().size() - std::min<std::size_t>(row.FirstCell, document.Cells().size())));
       TItem item;
       item.Row = block.Row;
       item.FirstCell = count;
@@ -240,7 +243,8 @@ void TClipboardExport::HtmlRuns(QString& out, std::uint32_t from, std::uint32_t 
                    .arg(f.Underline != TUnderline::None ? QStringLiteral("underline ") : QString(),
                         f.Strike ? QStringLiteral("line-through") : QString());
     if (f.Script != TScript::Normal)
-      style << QStringLiteral("vertical-align:%1").arg(f.Script == TScript::Super ? QStringLiteral("super") : QStringLiteral("sub"));
+      style << QStringLiteral("vertical-align:%1")
+                   .arg(f.Script == TScript::Super ? QStringLiteral("super") : QStringLiteral("sub"));
     if (!IsAutoColor(f.Color)) style << QStringLiteral("color:%1").arg(CssColor(f.Color));
     if (!IsAutoColor(f.Background)) style << QStringLiteral("background-color:%1").arg(CssColor(f.Background));
     const QString escaped = HtmlEscaped(QStringView(text).mid(a, b - a));
@@ -287,22 +291,28 @@ QString TClipboardExport::Html() const {
       while (c + span < item.EndCell && c + span < rowFormat.Cells.size() &&
              rowFormat.Cells[c + span].HorzMerge == TMerge::Continue)
         ++span;
-      const std::int32_t left = c == 0 ? rowFormat.Left : (c - 1 < rowFormat.Cells.size() ? rowFormat.Cells[c - 1].RightEdge : 0);
-      const std::int32_t right = c + span - 1 < rowFormat.Cells.size() ? rowFormat.Cells[c + span - 1].RightEdge : left + 1440;
-      QString style = QStringLiteral("width:%1pt;border-top:%2;border-left:%3;border-bottom:%4;border-right:%5;vertical-align:%6")
-                          .arg(std::max(1, right - left) / 20.0)
-                          .arg(CssBorder(format.Top), CssBorder(format.Left), CssBorder(format.Bottom), CssBorder(format.Right))
-                          .arg(format.VertAlign == TVertAlign::Center   ? QStringLiteral("middle")
-                               : format.VertAlign == TVertAlign::Bottom ? QStringLiteral("bottom")
-                                                                        : QStringLiteral("top"));
+      const std::int32_t left =
+          c == 0 ? rowFormat.Left : (c - 1 < rowFormat.Cells.size() ? rowFormat.Cells[c - 1].RightEdge : 0);
+      const std::int32_t right =
+          c + span - 1 < rowFormat.Cells.size() ? rowFormat.Cells[c + span - 1].RightEdge : left + 1440;
+      QString style =
+          QStringLiteral("width:%1pt;border-top:%2;border-left:%3;border-bottom:%4;border-right:%5;vertical-align:%6")
+              .arg(std::max(1, right - left) / 20.0)
+              .arg(CssBorder(format.Top), CssBorder(format.Left), CssBorder(format.Bottom), CssBorder(format.Right))
+              .arg(format.VertAlign == TVertAlign::Center   ? QStringLiteral("middle")
+                   : format.VertAlign == TVertAlign::Bottom ? QStringLiteral("bottom")
+                                                            : QStringLiteral("top"));
       if (!IsAutoColor(format.Shading)) style += QStringLiteral(";background-color:%1").arg(CssColor(format.Shading));
       const TCell& cell = FDocument.Cells()[row.FirstCell + c];
-      style += QStringLiteral(";text-align:%1").arg(QLatin1String(CssAlign(FDocument.ParaFormatAt(cell.ParaFormat).Align)));
-      out += QStringLiteral("<td style=\"%1\"%2>").arg(style, span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString());
-      ForEachParagraph(text, cell.Start, cell.Start + cell.Length, [&](std::uint32_t from, std::uint32_t to, bool first) {
-        if (!first) out += QLatin1String("<br>");
-        HtmlRuns(out, from, to);
-      });
+      style +=
+          QStringLiteral(";text-align:%1").arg(QLatin1String(CssAlign(FDocument.ParaFormatAt(cell.ParaFormat).Align)));
+      out += QStringLiteral("<td style=\"%1\"%2>")
+                 .arg(style, span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString());
+      ForEachParagraph(text, cell.Start, cell.Start + cell.Length,
+                       [&](std::uint32_t from, std::uint32_t to, bool first) {
+                         if (!first) out += QLatin1String("<br>");
+                         HtmlRuns(out, from, to);
+                       });
       out += QLatin1String("</td>");
     }
     out += QLatin1String("</tr>\n");
@@ -312,7 +322,8 @@ QString TClipboardExport::Html() const {
   return out;
 }
 
-void TClipboardExport::RtfRuns(QByteArray& out, std::uint32_t from, std::uint32_t to, std::vector<TColorRef>& colors) const {
+void TClipboardExport::RtfRuns(QByteArray& out, std::uint32_t from, std::uint32_t to,
+                               std::vector<TColorRef>& colors) const {
   const QString& text = FDocument.Text();
   ForEachRun(from, to, [&](std::uint32_t a, std::uint32_t b, const TCharFormat& f) {
     out += '{';
@@ -323,14 +334,14 @@ void TClipboardExport::RtfRuns(QByteArray& out, std::uint32_t from, std::uint32_
     if (f.Italic) out += "\\i";
     if (f.Strike) out += "\\strike";
     switch (f.Underline) {
-      case TUnderline::None: break;
-      case TUnderline::Double: out += "\\uldb"; break;
-      case TUnderline::Dotted: out += "\\uld"; break;
-      case TUnderline::Dash: out += "\\uldash"; break;
-      case TUnderline::Wave: out += "\\ulwave"; break;
-      case TUnderline::Thick: out += "\\ulth"; break;
-      case TUnderline::Words: out += "\\ulw"; break;
-      default: out += "\\ul"; break;
+    case TUnderline::None: break;
+    case TUnderline::Double: out += "\\uldb"; break;
+    case TUnderline::Dotted: out += "\\uld"; break;
+    case TUnderline::Dash: out += "\\uldash"; break;
+    case TUnderline::Wave: out += "\\ulwave"; break;
+    case TUnderline::Thick: out += "\\ulth"; break;
+    case TUnderline::Words: out += "\\ulw"; break;
+    default: out += "\\ul"; break;
     }
     if (f.Script == TScript::Super) out += "\\super";
     if (f.Script == TScript::Sub) out += "\\sub";
@@ -348,10 +359,10 @@ void TClipboardExport::RtfRuns(QByteArray& out, std::uint32_t from, std::uint32_
 
 void TClipboardExport::RtfParaFormat(QByteArray& out, const TParaFormat& para) const {
   switch (para.Align) {
-    case TAlign::Center: out += "\\qc"; break;
-    case TAlign::Right: out += "\\qr"; break;
-    case TAlign::Justify: out += "\\qj"; break;
-    default: out += "\\ql"; break;
+  case TAlign::Center: out += "\\qc"; break;
+  case TAlign::Right: out += "\\qr"; break;
+  case TAlign::Justify: out += "\\qj"; break;
+  default: out += "\\ql"; break;
   }
   if (para.LeftIndent) RtfWord(out, "\\li", para.LeftIndent);
   if (para.RightIndent) RtfWord(out, "\\ri", para.RightIndent);
@@ -373,7 +384,7 @@ void TClipboardExport::RtfRow(QByteArray& out, const TItem& item, std::vector<TC
   out += "\\trowd";
   RtfWord(out, "\\trgaph", format.Gap);
   // A row taken from its second cell on starts where that cell did.
-  const std::int32_t left = item.FirstCell == 0 ? format.Left
+  const std::int32_t left = item.FirstCell == 0                        ? format.Left
                             : item.FirstCell - 1 < format.Cells.size() ? format.Cells[item.FirstCell - 1].RightEdge
                                                                        : format.Left;
   RtfWord(out, "\\trleft", left);

@@ -28,10 +28,8 @@ void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont,
   FZoom = zoom;
   FPixelsPerTwip = dpi * zoom / 1440.0;
   QFont zoomed = windowFont;
-  if (windowFont.pixelSize() > 0)
-    zoomed.setPixelSize(std::max(1, qRound(windowFont.pixelSize() * zoom)));
-  else
-    zoomed.setPointSizeF(std::max(1.0, windowFont.pointSizeF() * zoom));
+  if (windowFont.pixelSize() > 0) zoomed.setPixelSize(std::max(1, qRound(windowFont.pixelSize() * zoom)));
+  else zoomed.setPointSizeF(std::max(1.0, windowFont.pointSizeF() * zoom));
   // Fonts made from another window font or zoom would never be asked for again; the
   // others serve the next document too.
   if (!(zoomed == FWindowFont)) FFonts.clear();
@@ -105,7 +103,8 @@ int TFormatCache::Shape(std::uint32_t index) {
   int& slot = FShapes[index];
   if (slot >= 0) return slot;
   const TCharFormat& source = FDocument->CharFormats()[index];
-  if (!Paintable(source) || (IsAutoColor(source.Color) && IsAutoColor(source.Background) && IsAutoColor(source.UnderlineColor)))
+  if (!Paintable(source) ||
+      (IsAutoColor(source.Color) && IsAutoColor(source.Background) && IsAutoColor(source.UnderlineColor)))
     return slot = Drawn(index);
   TCharFormat bare = source;
   bare.Color = bare.Background = bare.UnderlineColor = kAutoColor;
@@ -141,27 +140,28 @@ int TFormatCache::DrawnOf(const TCharFormat& source) {
   const int style = (source.Bold ? kBold : 0) | (source.Italic ? kItalic : 0) | (fontUnderline ? kUnderline : 0) |
                     (source.Strike && !source.DoubleStrike ? kStrike : 0);
   const TDrawnKey key{TFontKey{face, points > 0 ? qRound(points * 64) : 0, style},
-                      fontUnderline ? 0 : static_cast<int>(source.Underline), static_cast<int>(source.Script),
+                      fontUnderline ? 0 : static_cast<int>(source.Underline),
+                      static_cast<int>(source.Script),
                       IsAutoColor(source.Color) ? kAutoColor : source.Color,
                       IsAutoColor(source.Background) ? kAutoColor : source.Background,
-                      std::uint64_t(source.Caps) | std::uint64_t(source.SmallCaps) << 1 | std::uint64_t(source.Effects) << 8 |
-                          std::uint64_t(std::uint16_t(source.Offset)) << 16 | std::uint64_t(std::uint16_t(source.Expand)) << 32 |
-                          std::uint64_t(source.ScaleX) << 48,
+                      std::uint64_t(source.Caps) | std::uint64_t(source.SmallCaps) << 1 |
+                          std::uint64_t(source.Effects) << 8 | std::uint64_t(std::uint16_t(source.Offset)) << 16 |
+                          std::uint64_t(std::uint16_t(source.Expand)) << 32 | std::uint64_t(source.ScaleX) << 48,
                       IsAutoColor(source.UnderlineColor) ? kAutoColor : source.UnderlineColor};
   if (const auto known = FDrawnIndex.constFind(key); known != FDrawnIndex.constEnd()) return *known;
 
   QTextCharFormat format;
   format.setFont(Font(key.Font), QTextCharFormat::FontPropertiesAll);
   switch (source.Underline) {
-    case TUnderline::None:
-    case TUnderline::Single:
-    case TUnderline::Double:
-    case TUnderline::Thick:
-    case TUnderline::Words: break;
-    case TUnderline::Dotted: format.setUnderlineStyle(QTextCharFormat::DotLine); break;
-    case TUnderline::Dash: format.setUnderlineStyle(QTextCharFormat::DashUnderline); break;
-    case TUnderline::Wave: format.setUnderlineStyle(QTextCharFormat::WaveUnderline); break;
-    default: format.setUnderlineStyle(QTextCharFormat::SingleUnderline); break;
+  case TUnderline::None:
+  case TUnderline::Single:
+  case TUnderline::Double:
+  case TUnderline::Thick:
+  case TUnderline::Words: break;
+  case TUnderline::Dotted: format.setUnderlineStyle(QTextCharFormat::DotLine); break;
+  case TUnderline::Dash: format.setUnderlineStyle(QTextCharFormat::DashUnderline); break;
+  case TUnderline::Wave: format.setUnderlineStyle(QTextCharFormat::WaveUnderline); break;
+  default: format.setUnderlineStyle(QTextCharFormat::SingleUnderline); break;
   }
   if (source.Script == TScript::Super) format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
   if (source.Script == TScript::Sub) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
@@ -177,9 +177,9 @@ int TFormatCache::DrawnOf(const TCharFormat& source) {
 bool TFormatCache::FontOnly(std::uint32_t index) {
   if (index >= FFormats.size()) return true;
   const TCharFormat& source = FDocument->CharFormats()[index];
-  return IsAutoColor(source.Color) && IsAutoColor(source.Background) && source.Script == TScript::Normal && !source.Caps &&
-         !source.SmallCaps && source.Effects == 0 && source.Offset == 0 && source.Expand == 0 && source.ScaleX == 100 &&
-         IsAutoColor(source.UnderlineColor) &&
+  return IsAutoColor(source.Color) && IsAutoColor(source.Background) && source.Script == TScript::Normal &&
+         !source.Caps && !source.SmallCaps && source.Effects == 0 && source.Offset == 0 && source.Expand == 0 &&
+         source.ScaleX == 100 && IsAutoColor(source.UnderlineColor) &&
          (source.Underline == TUnderline::None || source.Underline == TUnderline::Single ||
           source.Underline == TUnderline::Double || source.Underline == TUnderline::Thick ||
           source.Underline == TUnderline::Words);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "richtext/TFontResolver.h"
 #include "document/TRichDocument.h"
+#include "richtext/TFontResolver.h"
 #include "richtext/TPictureCache.h"
 
 #include <QColor>
@@ -52,11 +52,13 @@ public:
   }
   // Whether two runs side by side are laid out as one range.
   static bool SameShape(const TCharFormat& a, const TCharFormat& b) {
-    static_assert(sizeof(TCharFormat) == 36, "a character format field was added: compare it here unless it is a colour");
-    const bool shapes = a.Font == b.Font && a.SizeHalfPoints == b.SizeHalfPoints && a.Bold == b.Bold && a.Italic == b.Italic &&
-                        a.Strike == b.Strike && a.Underline == b.Underline && a.Script == b.Script && a.Caps == b.Caps &&
-                        a.SmallCaps == b.SmallCaps && a.DoubleStrike == b.DoubleStrike && a.Effects == b.Effects &&
-                        a.Offset == b.Offset && a.Expand == b.Expand && a.ScaleX == b.ScaleX;
+    static_assert(sizeof(TCharFormat) == 36,
+                  "a character format field was added: compare it here unless it is a colour");
+    const bool shapes = a.Font == b.Font && a.SizeHalfPoints == b.SizeHalfPoints && a.Bold == b.Bold &&
+                        a.Italic == b.Italic && a.Strike == b.Strike && a.Underline == b.Underline &&
+                        a.Script == b.Script && a.Caps == b.Caps && a.SmallCaps == b.SmallCaps &&
+                        a.DoubleStrike == b.DoubleStrike && a.Effects == b.Effects && a.Offset == b.Offset &&
+                        a.Expand == b.Expand && a.ScaleX == b.ScaleX;
     if (!shapes) return false;
     return Paintable(a) || (a.Color == b.Color && a.Background == b.Background && a.UnderlineColor == b.UnderlineColor);
   }
@@ -78,12 +80,14 @@ public:
 
 private:
   struct TFontKey {
-    int Face = 0;  // index into FFaceNames
-    int Size = 0;  // 1/64 pt
+    int Face = 0;   // index into FFaceNames
+    int Size = 0;   // 1/64 pt
     int Style = 0;  // bold, italic, underline, strike-out bits
     bool operator==(const TFontKey&) const = default;
   };
-  friend std::size_t qHash(const TFontKey& key, std::size_t seed) { return qHashMulti(seed, key.Face, key.Size, key.Style); }
+  friend std::size_t qHash(const TFontKey& key, std::size_t seed) {
+    return qHashMulti(seed, key.Face, key.Size, key.Style);
+  }
 
   const QFont& Font(const TFontKey& key);
 
@@ -104,19 +108,19 @@ private:
   void ApplyDisplay(const TCharFormat& source, QTextCharFormat& format) const;
   int DrawnOf(const TCharFormat& source);
   friend std::size_t qHash(const TDrawnKey& key, std::size_t seed) {
-    return qHashMulti(seed, key.Font.Face, key.Font.Size, key.Font.Style, key.Underline, key.Script, key.Color, key.Background,
-                      key.Display, key.UnderlineColor);
+    return qHashMulti(seed, key.Font.Face, key.Font.Size, key.Font.Style, key.Underline, key.Script, key.Color,
+                      key.Background, key.Display, key.UnderlineColor);
   }
 
   std::vector<int> FFormats;  // per format, its drawn format or -1 before it is asked for
   std::vector<int> FShapes;   // per format, the drawn format it is laid out in, or -1
   std::vector<QTextCharFormat> FDrawn;
   QHash<TDrawnKey, int> FDrawnIndex;
-  std::vector<int> FFaces;          // per font entry, its face in FFaceNames, or -1 before it is asked for
+  std::vector<int> FFaces;  // per font entry, its face in FFaceNames, or -1 before it is asked for
   // The installed faces met, the window font's own (empty) first: few, and kept, as fonts are.
   std::vector<QString> FFaceNames{QString()};
   QHash<QString, int> FFaceIndex;
-  TFontResolver FResolver;                     // kept across documents: the system's fonts stay
+  TFontResolver FResolver;  // kept across documents: the system's fonts stay
   QHash<TFontKey, QFont> FFonts;
   TPictureCache FPictures;
 };

@@ -123,8 +123,7 @@ const TBlockLayout& TLayoutCache::At(std::size_t block) {
                                                block + 1 < FBlocks->Size() ? &below : nullptr, *FFormats, FWidth,
                                                continues, continued, merges ? &*merges : nullptr);
   ++FLayoutCount;
-  while (!FAge.empty() &&
-         (FEntries.size() >= kMaxCachedBlocks || FPieces + layout->PieceCount() > kMaxCachedPieces)) {
+  while (!FAge.empty() && (FEntries.size() >= kMaxCachedBlocks || FPieces + layout->PieceCount() > kMaxCachedPieces)) {
     auto oldest = FEntries.find(FAge.back());
     FPieces -= oldest->second.Layout->PieceCount();
     FEntries.erase(oldest);

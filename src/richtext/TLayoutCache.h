@@ -10,7 +10,8 @@
 #include <unordered_set>
 
 // The laid-out blocks near the view, at most kMaxCachedBlocks of them holding at
-// most kMaxCachedPieces layouts; the block used longest ago is dropped first. A reference from At is valid until the next At.
+// most kMaxCachedPieces layouts; the block used longest ago is dropped first. A reference from At is valid until the
+// next At.
 class TLayoutCache {
 public:
   // More blocks than any screen shows at once; bounds the memory a long scroll leaves behind.

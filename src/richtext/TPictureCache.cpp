@@ -7,9 +7,9 @@ namespace {
 
 const char* FormatOf(TPictureKind kind) {
   switch (kind) {
-    case TPictureKind::Png: return "png";
-    case TPictureKind::Jpeg: return "jpeg";
-    default: return nullptr;  // metafiles have no reader here
+  case TPictureKind::Png: return "png";
+  case TPictureKind::Jpeg: return "jpeg";
+  default: return nullptr;  // metafiles have no reader here
   }
 }
 

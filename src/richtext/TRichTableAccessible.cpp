@@ -34,7 +34,9 @@ QRect GlobalRect(TRichView* view, std::uint32_t start, std::uint32_t end) {
 }  // namespace
 
 TRichTableAccessible::TRichTableAccessible(TRichView* view, int table)
-    : FView(view), FSerial(view->DocumentSerial()), FTable(table) {}
+    : FView(view),
+      FSerial(view->DocumentSerial()),
+      FTable(table) {}
 
 TRichViewAccessible* TRichTableAccessible::ViewInterface() const {
   return FView ? dynamic_cast<TRichViewAccessible*>(QAccessible::queryAccessibleInterface(FView.data())) : nullptr;
@@ -140,7 +142,11 @@ bool TRichTableAccessible::selectRow(int row) {
 }
 
 TRichCellAccessible::TRichCellAccessible(TRichView* view, int table, int row, int column)
-    : FView(view), FSerial(view->DocumentSerial()), FTable(table), FRow(row), FColumn(column) {}
+    : FView(view),
+      FSerial(view->DocumentSerial()),
+      FTable(table),
+      FRow(row),
+      FColumn(column) {}
 
 TRichViewAccessible* TRichCellAccessible::ViewInterface() const {
   return FView ? dynamic_cast<TRichViewAccessible*>(QAccessible::queryAccessibleInterface(FView.data())) : nullptr;
@@ -187,8 +193,7 @@ bool TRichCellAccessible::isSelected() const {
   std::uint32_t start, end;
   if (!Extent(start, end)) return false;
   const std::uint32_t from = FView->SelectionStart(), to = FView->SelectionEnd();
-  if (TClipboardExport::CrossesCells(FView->Document(), from, to))
-    return start <= to && end >= from;
+  if (TClipboardExport::CrossesCells(FView->Document(), from, to)) return start <= to && end >= from;
   return FView->TablePosition(FView->Caret()) == TRichView::TTablePos{FTable, FRow, FColumn};
 }
 

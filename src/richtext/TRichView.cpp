@@ -50,7 +50,8 @@ bool IsMinus(QChar ch) { return ch == u'-' || ch == QChar(0x2212); }
 // Whether pos falls inside a CR LF or a surrogate pair, where the caret never stops.
 bool SplitsPair(const QString& text, std::uint32_t pos) {
   if (pos == 0 || pos >= static_cast<std::uint32_t>(text.size())) return false;
-  return (text[pos] == u'\n' && text[pos - 1] == u'\r') || (text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate());
+  return (text[pos] == u'\n' && text[pos - 1] == u'\r') ||
+         (text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate());
 }
 
 }  // namespace
@@ -132,7 +133,8 @@ void TRichView::Relayout() {
 }
 
 void TRichView::FindHeadedTables(std::size_t block) {
-  if (const auto seen = FRowRunsSeen.upper_bound(block); seen != FRowRunsSeen.begin() && block < std::prev(seen)->second)
+  if (const auto seen = FRowRunsSeen.upper_bound(block);
+      seen != FRowRunsSeen.begin() && block < std::prev(seen)->second)
     return;
   const std::vector<TRow>& rows = FDocument.Rows();
   auto isHeader = [&](const TBlock& b) {
@@ -170,9 +172,7 @@ const std::vector<TRichView::TTableSpan>& TRichView::Tables() const {
     const std::int32_t row = blocks[b].Row;
     return row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)] : nullptr;
   };
-  auto isHeader = [&](const TRow& row) {
-    return FDocument.RowFormatAt(row.RowFormat).Header;
-  };
+  auto isHeader = [&](const TRow& row) { return FDocument.RowFormatAt(row.RowFormat).Header; };
   for (std::size_t b = 0; b < blocks.size();) {
     if (!rowOf(b)) {
       ++b;
@@ -205,7 +205,8 @@ TRichView::TTablePos TRichView::TablePosition(std::uint32_t pos) const {
   if (cell < 0) return at;
   at.Table = static_cast<int>(it - tables.begin());
   at.Row = static_cast<int>(block - it->FirstBlock);
-  at.Column = static_cast<int>(cell - FDocument.Rows()[static_cast<std::size_t>(FDocument.Blocks()[block].Row)].FirstCell);
+  at.Column =
+      static_cast<int>(cell - FDocument.Rows()[static_cast<std::size_t>(FDocument.Blocks()[block].Row)].FirstCell);
   return at;
 }
 
@@ -453,7 +454,8 @@ void TRichView::ShowColumn(qreal left) {
   const qreal x = left + kMargin;
   QScrollBar* h = horizontalScrollBar();
   if (x < h->value()) h->setValue(static_cast<int>(x) - kMargin);
-  else if (x + kMargin > h->value() + viewport()->width()) h->setValue(static_cast<int>(x) + kMargin - viewport()->width());
+  else if (x + kMargin > h->value() + viewport()->width())
+    h->setValue(static_cast<int>(x) + kMargin - viewport()->width());
   viewport()->update();
 }
 
@@ -466,9 +468,7 @@ void TRichView::Select(std::uint32_t anchor, std::uint32_t caret) {
 
 void TRichView::SelectAll() { Select(0, static_cast<std::uint32_t>(Text().size())); }
 
-QString TRichView::SelectedText() const {
-  return Text().mid(SelectionStart(), SelectionEnd() - SelectionStart());
-}
+QString TRichView::SelectedText() const { return Text().mid(SelectionStart(), SelectionEnd() - SelectionStart()); }
 
 QString TRichView::ClipboardText() const {
   return TClipboardExport(FDocument, SelectionStart(), SelectionEnd(), QString()).Text(kLineBreak);
@@ -678,7 +678,8 @@ void TRichView::MoveVertically(int direction, bool page, bool extend) {
 }
 
 void TRichView::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Copy) || (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
+  if (event->matches(QKeySequence::Copy) ||
+      (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
     Copy();
     return;
   }
@@ -691,35 +692,36 @@ void TRichView::keyPressEvent(QKeyEvent* event) {
   if (control && !(event->modifiers() & Qt::AltModifier)) {
     // The keyboard's zoom, beside Ctrl+wheel: "=" is where plus is without Shift.
     switch (event->key()) {
-      case Qt::Key_Plus:
-      case Qt::Key_Equal: SetZoom(FZoom * kZoomStep); return;
-      case Qt::Key_Minus:
-      case Qt::Key_Underscore: SetZoom(FZoom / kZoomStep); return;
-      case Qt::Key_0: SetZoom(1.0); return;
-      default: break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: SetZoom(FZoom * kZoomStep); return;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: SetZoom(FZoom / kZoomStep); return;
+    case Qt::Key_0: SetZoom(1.0); return;
+    default: break;
     }
   }
   switch (event->key()) {
-    case Qt::Key_Left:
-      if (control) MoveCaret(WordLeft(FCaret), extend);
-      else MoveCaret(!extend && FAnchor != FCaret ? SelectionStart() : StepLeft(FCaret), extend);
-      return;
-    case Qt::Key_Right:
-      if (control) MoveCaret(WordRight(FCaret), extend);
-      else MoveCaret(!extend && FAnchor != FCaret ? SelectionEnd() : StepRight(FCaret), extend);
-      return;
-    case Qt::Key_Up: MoveVertically(-1, false, extend); return;
-    case Qt::Key_Down: MoveVertically(1, false, extend); return;
-    case Qt::Key_PageUp: MoveVertically(-1, true, extend); return;
-    case Qt::Key_PageDown: MoveVertically(1, true, extend); return;
-    case Qt::Key_Home:
-      MoveCaret(control ? 0 : FCache.At(FCache.BlockAt(FCaret)).LineBounds(FCaret).first, extend);
-      return;
-    case Qt::Key_End:
-      MoveCaret(control ? static_cast<std::uint32_t>(Text().size()) : FCache.At(FCache.BlockAt(FCaret)).LineBounds(FCaret).second,
-                extend);
-      return;
-    default: QAbstractScrollArea::keyPressEvent(event);
+  case Qt::Key_Left:
+    if (control) MoveCaret(WordLeft(FCaret), extend);
+    else MoveCaret(!extend && FAnchor != FCaret ? SelectionStart() : StepLeft(FCaret), extend);
+    return;
+  case Qt::Key_Right:
+    if (control) MoveCaret(WordRight(FCaret), extend);
+    else MoveCaret(!extend && FAnchor != FCaret ? SelectionEnd() : StepRight(FCaret), extend);
+    return;
+  case Qt::Key_Up: MoveVertically(-1, false, extend); return;
+  case Qt::Key_Down: MoveVertically(1, false, extend); return;
+  case Qt::Key_PageUp: MoveVertically(-1, true, extend); return;
+  case Qt::Key_PageDown: MoveVertically(1, true, extend); return;
+  case Qt::Key_Home:
+    MoveCaret(control ? 0 : FCache.At(FCache.BlockAt(FCaret)).LineBounds(FCaret).first, extend);
+    return;
+  case Qt::Key_End:
+    MoveCaret(control ? static_cast<std::uint32_t>(Text().size())
+                      : FCache.At(FCache.BlockAt(FCaret)).LineBounds(FCaret).second,
+              extend);
+    return;
+  default: QAbstractScrollArea::keyPressEvent(event);
   }
 }
 
@@ -789,7 +791,8 @@ void TRichView::ExtendOverNumber(std::uint32_t& from, std::uint32_t& to) const {
     while (to < size && IsWordChar(text[to])) ++to;
   }
   // A sign that begins the number, not one that joins two words.
-  if (from > 0 && from < size && text[from].isDigit() && IsMinus(text[from - 1]) && (from == 1 || !IsWordChar(text[from - 2])))
+  if (from > 0 && from < size && text[from].isDigit() && IsMinus(text[from - 1]) &&
+      (from == 1 || !IsWordChar(text[from - 2])))
     --from;
 }
 
@@ -798,7 +801,8 @@ void TRichView::SelectWordAt(std::uint32_t pos) {
   const std::uint32_t size = static_cast<std::uint32_t>(text.size());
   std::uint32_t from = pos, to = pos;
   // A decimal comma or point between digits is part of the number it stands in.
-  const bool inNumber = pos > 0 && pos + 1 < size && IsDecimalMark(text[pos]) && text[pos - 1].isDigit() && text[pos + 1].isDigit();
+  const bool inNumber =
+      pos > 0 && pos + 1 < size && IsDecimalMark(text[pos]) && text[pos - 1].isDigit() && text[pos + 1].isDigit();
   if (pos < size && (IsWordChar(text[pos]) || inNumber)) {
     while (from > 0 && IsWordChar(text[from - 1])) --from;
     if (inNumber) ++to;
@@ -859,7 +863,9 @@ void TRichView::wheelEvent(QWheelEvent* event) {
     FWheelRemainder -= lines * 120;
     ScrollByLines(-lines);
   }
-  if (steps.x() != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - steps.x() / 120 * kWheelLines * static_cast<int>(LineStep()));
+  if (steps.x() != 0)
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                    steps.x() / 120 * kWheelLines * static_cast<int>(LineStep()));
   event->accept();
 }
 

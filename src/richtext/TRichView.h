@@ -1,9 +1,9 @@
 #pragma once
 
+#include "document/TRichDocument.h"
 #include "richtext/TBlockIndex.h"
 #include "richtext/TFormatCache.h"
 #include "richtext/TLayoutCache.h"
-#include "document/TRichDocument.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -187,13 +187,13 @@ private:
   // once, when a block of it is first shown: by First, and the runs' [first, end).
   std::map<std::size_t, THeadedTable> FHeaded;
   std::map<std::size_t, std::size_t> FRowRunsSeen;
-  bool FAnyHeader = false;  // some row format has header rows
+  bool FAnyHeader = false;                  // some row format has header rows
   mutable std::vector<TTableSpan> FTables;  // by FirstBlock
   mutable bool FTablesFound = false;
   std::uint64_t FDocumentSerial = 0;
-  TTablePos FCaretCell;  // last told to assistive technology
-  qreal FContentWidth = 0;         // the widest table row, for the horizontal scroll bar
-  bool FSyncing = false;           // the scroll bars are being set from FTop
+  TTablePos FCaretCell;     // last told to assistive technology
+  qreal FContentWidth = 0;  // the widest table row, for the horizontal scroll bar
+  bool FSyncing = false;    // the scroll bars are being set from FTop
   std::uint32_t FAnchor = 0;
   std::uint32_t FCaret = 0;
   bool FHideSelection = true;

@@ -64,12 +64,16 @@ QAccessibleInterface* TRichViewAccessible::Cell(int table, int row, int column) 
   const TRichView::TTableSpan& span = View()->Tables()[static_cast<std::size_t>(table)];
   if (row < 0 || static_cast<std::size_t>(row) >= span.EndBlock - span.FirstBlock || column < 0) return nullptr;
   const TRichDocument& doc = View()->Document();
-  const TRow& r = doc.Rows()[static_cast<std::size_t>(doc.Blocks()[span.FirstBlock + static_cast<std::size_t>(row)].Row)];
+  const TRow& r =
+      doc.Rows()[static_cast<std::size_t>(doc.Blocks()[span.FirstBlock + static_cast<std::size_t>(row)].Row)];
   if (static_cast<std::uint32_t>(column) >= r.CellCount) return nullptr;
   const auto key = std::make_tuple(table, row, column);
   auto it = FCells.find(key);
   if (it == FCells.end())
-    it = FCells.emplace(key, QAccessible::registerAccessibleInterface(new TRichCellAccessible(View(), table, row, column))).first;
+    it =
+        FCells
+            .emplace(key, QAccessible::registerAccessibleInterface(new TRichCellAccessible(View(), table, row, column)))
+            .first;
   return QAccessible::accessibleInterface(it->second);
 }
 
@@ -137,7 +141,8 @@ void TRichViewAccessible::removeSelection(int selectionIndex) {
 
 void TRichViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
   if (selectionIndex != 0) return;
-  View()->Select(static_cast<std::uint32_t>(std::max(0, startOffset)), static_cast<std::uint32_t>(std::max(0, endOffset)));
+  View()->Select(static_cast<std::uint32_t>(std::max(0, startOffset)),
+                 static_cast<std::uint32_t>(std::max(0, endOffset)));
 }
 
 int TRichViewAccessible::cursorPosition() const { return static_cast<int>(View()->Caret()); }
@@ -174,7 +179,8 @@ void TRichViewAccessible::scrollToSubstring(int startIndex, int endIndex) {
   // Scroll the end, then the start, into view; the selection itself stays.
   view->Select(static_cast<std::uint32_t>(std::max(0, endIndex)), static_cast<std::uint32_t>(std::max(0, endIndex)));
   view->ScrollToCaret();
-  view->Select(static_cast<std::uint32_t>(std::max(0, startIndex)), static_cast<std::uint32_t>(std::max(0, startIndex)));
+  view->Select(static_cast<std::uint32_t>(std::max(0, startIndex)),
+               static_cast<std::uint32_t>(std::max(0, startIndex)));
   view->ScrollToCaret();
   view->Select(anchor, caret);
 }

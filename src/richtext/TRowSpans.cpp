@@ -36,7 +36,8 @@ std::vector<TRowSpans::TBox> TRowSpans::Boxes(std::size_t block) const {
   std::vector<TBox> boxes;
   for (const TBlockLayout::TBoxEdge& edge :
        TBlockLayout::BoxEdges(format, TBlockLayout::CellCount(*FDocument, row), *FFormats, FWidth))
-    boxes.push_back(TBox{edge.Left, edge.Format->VertMerge, static_cast<std::uint32_t>(row.FirstCell + edge.FirstCell), edge.Format});
+    boxes.push_back(TBox{edge.Left, edge.Format->VertMerge, static_cast<std::uint32_t>(row.FirstCell + edge.FirstCell),
+                         edge.Format});
   return boxes;
 }
 

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<TRunDecoration> RunDecoration(const TCharFormat& source, const QTextCharFormat& format, int from, int to) {
+std::optional<TRunDecoration> RunDecoration(const TCharFormat& source, const QTextCharFormat& format, int from,
+                                            int to) {
   TRunDecoration d;
   if (!HasRunDecoration(source)) return std::nullopt;
   if (source.Underline == TUnderline::Double) d.Kinds |= TRunDecoration::kDoubleUnderline;
@@ -71,7 +72,8 @@ void DrawRunDecorations(QPainter& painter, QPointF at, const QTextLayout& layout
         painter.fillRect(QRectF(left, under + thin + gap, width, thin), lineInk);
       }
       if (d.Kinds & TRunDecoration::kThickUnderline)
-        painter.fillRect(QRectF(left, baseline + std::max(1.0, std::round(d.UnderlinePos - thick / 2)), width, thick), lineInk);
+        painter.fillRect(QRectF(left, baseline + std::max(1.0, std::round(d.UnderlinePos - thick / 2)), width, thick),
+                         lineInk);
       if (d.Kinds & TRunDecoration::kDoubleStrike) {
         const qreal top = baseline - std::round(d.StrikePos + (2 * thin + gap) / 2);
         painter.fillRect(QRectF(left, top, width, thin), ink);

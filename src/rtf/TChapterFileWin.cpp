@@ -52,34 +52,30 @@ TChapterFile::TChapterFile(const QString& path) {
   // semantics), so that they are told apart from a file that is missing.
   const QString name = ExtendedPath(path);
   const HANDLE file =
-      CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+      CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw EChapterFile(Reason(GetLastError()));
   FHandle = reinterpret_cast<std::intptr_t>(file);
   switch (GetFileType(file)) {
-    case FILE_TYPE_DISK: {
-      BY_HANDLE_FILE_INFORMATION info{};
-      LARGE_INTEGER size{};
-      if (!GetFileInformationByHandle(file, &info) ||
-          (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !GetFileSizeEx(file, &size))) {
-        const DWORD error = GetLastError();
-        Close();
-        throw EChapterFile(Reason(error));
-      }
-      if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        FKind = TChapterFileKind::Folder;
-      } else {
-        FKind = TChapterFileKind::Regular;
-        FSize = size.QuadPart;
-      }
-      break;
+  case FILE_TYPE_DISK: {
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER size{};
+    if (!GetFileInformationByHandle(file, &info) ||
+        (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !GetFileSizeEx(file, &size))) {
+      const DWORD error = GetLastError();
+      Close();
+      throw EChapterFile(Reason(error));
     }
-    case FILE_TYPE_PIPE:
-      FKind = TChapterFileKind::Stream;
-      break;
-    default:
-      FKind = TChapterFileKind::Other;
-      break;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      FKind = TChapterFileKind::Folder;
+    } else {
+      FKind = TChapterFileKind::Regular;
+      FSize = size.QuadPart;
+    }
+    break;
+  }
+  case FILE_TYPE_PIPE: FKind = TChapterFileKind::Stream; break;
+  default: FKind = TChapterFileKind::Other; break;
   }
 }
 

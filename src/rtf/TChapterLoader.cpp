@@ -25,7 +25,8 @@ ELoadError OpenError(const QString& path, const QString& reason) {
 ELoadError StreamError() { return ELoadError(TLoadErrorKind::Stream, QStringLiteral("Failed to Load Stream")); }
 
 bool StartsWith(QByteArrayView bytes, QByteArrayView prefix) {
-  return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), static_cast<std::size_t>(prefix.size())) == 0;
+  return bytes.size() >= prefix.size() &&
+         std::memcmp(bytes.data(), prefix.data(), static_cast<std::size_t>(prefix.size())) == 0;
 }
 
 // Rich text is recognised by {\rtf after optional white space; a UTF-8
@@ -86,12 +87,12 @@ TRichDocument LoadRichTextFile(const QString& path) {
   try {
     TChapterFile file(path);
     switch (file.Kind()) {
-      case TChapterFileKind::Regular:
-      case TChapterFileKind::Stream: break;
-      case TChapterFileKind::Folder: throw OpenError(path, QStringLiteral("Is a directory"));
-      // A device would be read until the size limit (the zero device) or
-      // never end; a chapter never is one.
-      case TChapterFileKind::Other: throw OpenError(path, QStringLiteral("Not a regular file"));
+    case TChapterFileKind::Regular:
+    case TChapterFileKind::Stream: break;
+    case TChapterFileKind::Folder: throw OpenError(path, QStringLiteral("Is a directory"));
+    // A device would be read until the size limit (the zero device) or
+    // never end; a chapter never is one.
+    case TChapterFileKind::Other: throw OpenError(path, QStringLiteral("Not a regular file"));
     }
     if (!file.ReadAll(kMaxFileBytes, bytes)) throw StreamError();
   } catch (const EChapterFile& error) {

@@ -38,9 +38,7 @@ public:
   // A symbol font's own codes, written as \uN, stand at U+F020-U+F0FF (its byte
   // plus 0xF000, as Windows gives them); read as that byte they are what a
   // written \'hh gives, and the symbol face draws them. Other pages keep them.
-  char16_t FromUnicode(char16_t ch) const {
-    return FSymbol && ch >= 0xF020 && ch <= 0xF0FF ? FBytes[ch - 0xF000] : ch;
-  }
+  char16_t FromUnicode(char16_t ch) const { return FSymbol && ch >= 0xF020 && ch <= 0xF0FF ? FBytes[ch - 0xF000] : ch; }
   char16_t Pair(unsigned char lead, unsigned char trail) const {
     return FPairs[static_cast<std::size_t>(lead) << 8 | trail];
   }

@@ -35,7 +35,8 @@ static_assert(std::size(kWords) * 100 <= kSlots * 56, "keep the word table spars
 
 constexpr std::size_t SlotOf(std::string_view letters, std::uint64_t head) {
   std::uint64_t key = head ^ static_cast<std::uint64_t>(letters.size()) << 58;
-  for (std::size_t i = 8; i < letters.size(); ++i) key = (key ^ static_cast<unsigned char>(letters[i])) * 0x100000001B3ull;
+  for (std::size_t i = 8; i < letters.size(); ++i)
+    key = (key ^ static_cast<unsigned char>(letters[i])) * 0x100000001B3ull;
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 53) & (kSlots - 1);
 }
 
@@ -49,7 +50,8 @@ struct TWordTable {
       const std::uint64_t head = RtfWordHead(name);
       std::size_t slot = SlotOf(name, head);
       while (Slots[slot].Head != 0) slot = (slot + 1) & (kSlots - 1);
-      Slots[slot] = TEntry{head, TRtfWordInfo{word.Default, word.Id, word.Kind, static_cast<std::uint8_t>(name.size())}};
+      Slots[slot] =
+          TEntry{head, TRtfWordInfo{word.Default, word.Id, word.Kind, static_cast<std::uint8_t>(name.size())}};
       Names[slot] = word.Name;
     }
   }

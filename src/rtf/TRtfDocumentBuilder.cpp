@@ -16,9 +16,9 @@ bool TRtfDocumentBuilder::RoomFor(std::size_t characters) {
 
 void TRtfDocumentBuilder::FlushPending() {
   switch (FPending) {
-    case TPending::None: return;
-    case TPending::Par: FDoc.EndParagraph(FPendingPara); break;
-    case TPending::Row: FDoc.EndRow(FPendingRow); break;
+  case TPending::None: return;
+  case TPending::Par: FDoc.EndParagraph(FPendingPara); break;
+  case TPending::Row: FDoc.EndRow(FPendingRow); break;
   }
   FPending = TPending::None;
 }
@@ -132,49 +132,49 @@ void TRtfDocumentBuilder::TableWord(TRtfWordId id, std::int32_t param, TRtfTextS
   // cell: cells apart by a tab, rows by a paragraph break.
   const bool nested = text.Depth() >= 2 && text.Depth() <= TRichDocument::kMaxNestDepth;
   switch (id) {
-    case TRtfWordId::InTbl: text.InTable = true; break;
-    case TRtfWordId::Itap:
-      text.Nest = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
-      text.InTable = param > 0;
+  case TRtfWordId::InTbl: text.InTable = true; break;
+  case TRtfWordId::Itap:
+    text.Nest = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
+    text.InTable = param > 0;
+    break;
+  case TRtfWordId::Cell:
+    // A paragraph mark just before the cell mark still ends a paragraph of
+    // its own (pandoc writes text\par\cell): the cell then ends with an
+    // empty paragraph, as word processors show it.
+    FNestTab = false;
+    FlushPending();
+    if (!RoomFor(1)) return;
+    FDoc.EndCell(ParaIndex());
+    FPardSinceCell = false;
+    break;
+  case TRtfWordId::Row:
+    FNestTab = false;
+    if (FPending == TPending::Row) break;  // that row has already ended
+    FlushPending();
+    if (!FDoc.InRow()) break;
+    FPending = TPending::Row;
+    FPendingRow = FRowDef.Index(FDoc);
+    FPardSinceCell = false;
+    break;
+  case TRtfWordId::NestCell:
+    if (!nested) {
+      FNestTab = true;
       break;
-    case TRtfWordId::Cell:
-      // A paragraph mark just before the cell mark still ends a paragraph of
-      // its own (pandoc writes text\par\cell): the cell then ends with an
-      // empty paragraph, as word processors show it.
-      FNestTab = false;
-      FlushPending();
-      if (!RoomFor(1)) return;
-      FDoc.EndCell(ParaIndex());
-      FPardSinceCell = false;
-      break;
-    case TRtfWordId::Row:
-      FNestTab = false;
-      if (FPending == TPending::Row) break;  // that row has already ended
-      FlushPending();
-      if (!FDoc.InRow()) break;
-      FPending = TPending::Row;
-      FPendingRow = FRowDef.Index(FDoc);
-      FPardSinceCell = false;
-      break;
-    case TRtfWordId::NestCell:
-      if (!nested) {
-        FNestTab = true;
-        break;
-      }
-      if (!RoomFor(1)) return;
-      PrepareContent(text);
-      FDoc.EndNestedCell(ParaIndex());
-      break;
-    case TRtfWordId::NestRow:
-      FNestTab = false;
-      if (!RoomFor(0)) return;
-      PrepareContent(text);
-      if (nested) FDoc.EndNestedRow(FNestedRowDef.Index(FDoc));
-      // The row's end is a paragraph's end in the cell that holds it.
-      FPending = TPending::Par;
-      FPendingPara = ParaIndex();
-      break;
-    default: break;
+    }
+    if (!RoomFor(1)) return;
+    PrepareContent(text);
+    FDoc.EndNestedCell(ParaIndex());
+    break;
+  case TRtfWordId::NestRow:
+    FNestTab = false;
+    if (!RoomFor(0)) return;
+    PrepareContent(text);
+    if (nested) FDoc.EndNestedRow(FNestedRowDef.Index(FDoc));
+    // The row's end is a paragraph's end in the cell that holds it.
+    FPending = TPending::Par;
+    FPendingPara = ParaIndex();
+    break;
+  default: break;
   }
 }
 
@@ -215,78 +215,94 @@ void TRtfDocumentBuilder::ApplyParaStyle(std::uint32_t index) {
   ParaChanged();
 }
 
-void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text, const TRtfColorTable& colors) {
+void TRtfDocumentBuilder::ParaWord(TRtfWordId id, std::int32_t param, TRtfTextState& text,
+                                   const TRtfColorTable& colors) {
   switch (id) {
-    case TRtfWordId::Pard:
-      if (FDefaultTab != 0) {
-        ResetPara();
-      } else if (FParaIndex != 0) {
-        FPara = TParaFormat{};
-        FParaIndex = 0;
+  case TRtfWordId::Pard:
+    if (FDefaultTab != 0) {
+      ResetPara();
+    } else if (FParaIndex != 0) {
+      FPara = TParaFormat{};
+      FParaIndex = 0;
+    }
+    text.InTable = false;
+    text.Nest = 1;
+    FTabKind = TTabKind::Left;
+    FTabLeader = TTabLeader::None;
+    FParaSide = nullptr;
+    FParaBox = false;
+    FShadeBack = FShadePattern = -1;
+    FShading = 0;
+    FPardSinceCell = true;
+    return;
+  case TRtfWordId::DefTab:
+    FDefaultTab = std::clamp(param, 0, 31680);
+    FPara.DefaultTab = FDefaultTab;
+    break;
+  case TRtfWordId::Sl: FPara.LineSpacing = std::clamp(param, -31680, 31680); break;
+  case TRtfWordId::SlMult: FPara.LineMultiple = param != 0; break;
+  case TRtfWordId::ContextualSpace: FPara.ContextualSpace = param != 0; break;
+  case TRtfWordId::BrdrT:
+    FParaSide = &FPara.Top;
+    FParaBox = false;
+    return;
+  case TRtfWordId::BrdrL:
+    FParaSide = &FPara.Left;
+    FParaBox = false;
+    return;
+  case TRtfWordId::BrdrB:
+    FParaSide = &FPara.Bottom;
+    FParaBox = false;
+    return;
+  case TRtfWordId::BrdrR:
+    FParaSide = &FPara.Right;
+    FParaBox = false;
+    return;
+  case TRtfWordId::Box:
+    FParaSide = &FPara.Top;
+    FParaBox = true;
+    return;
+  case TRtfWordId::CbPat: FShadeBack = param; break;
+  case TRtfWordId::CfPat: FShadePattern = param; break;
+  case TRtfWordId::Shading: FShading = std::clamp(param, 0, 10000); break;
+  case TRtfWordId::TlDot: FTabLeader = TTabLeader::Dots; return;
+  case TRtfWordId::TlMDot: FTabLeader = TTabLeader::MiddleDots; return;
+  case TRtfWordId::TlHyph: FTabLeader = TTabLeader::Hyphens; return;
+  case TRtfWordId::TlUl: FTabLeader = TTabLeader::Underline; return;
+  case TRtfWordId::TlTh: FTabLeader = TTabLeader::Thick; return;
+  case TRtfWordId::TlEq: FTabLeader = TTabLeader::Equals; return;
+  case TRtfWordId::Ql: FPara.Align = TAlign::Left; break;
+  case TRtfWordId::Qc: FPara.Align = TAlign::Center; break;
+  case TRtfWordId::Qr: FPara.Align = TAlign::Right; break;
+  case TRtfWordId::Qj:
+  case TRtfWordId::Qd: FPara.Align = TAlign::Justify; break;
+  case TRtfWordId::Li:
+  case TRtfWordId::Lin: FPara.LeftIndent = param; break;
+  case TRtfWordId::Ri:
+  case TRtfWordId::Rin: FPara.RightIndent = param; break;
+  case TRtfWordId::Fi: FPara.FirstIndent = param; break;
+  case TRtfWordId::Sb: FPara.SpaceBefore = param; break;
+  case TRtfWordId::Sa: FPara.SpaceAfter = param; break;
+  case TRtfWordId::Tx:
+    if (FPara.Tabs.size() < kMaxTabStops) {
+      const TTabStop stop{param, FTabKind, FTabLeader};
+      auto at = std::lower_bound(FPara.Tabs.begin(), FPara.Tabs.end(), param,
+                                 [](const TTabStop& t, std::int32_t pos) { return t.Position < pos; });
+      if (at != FPara.Tabs.end() && at->Position == param) {
+        *at = stop;
+      } else {
+        FPara.Tabs.insert(at, stop);
       }
-      text.InTable = false;
-      text.Nest = 1;
-      FTabKind = TTabKind::Left;
-      FTabLeader = TTabLeader::None;
-      FParaSide = nullptr;
-      FParaBox = false;
-      FShadeBack = FShadePattern = -1;
-      FShading = 0;
-      FPardSinceCell = true;
-      return;
-    case TRtfWordId::DefTab:
-      FDefaultTab = std::clamp(param, 0, 31680);
-      FPara.DefaultTab = FDefaultTab;
-      break;
-    case TRtfWordId::Sl: FPara.LineSpacing = std::clamp(param, -31680, 31680); break;
-    case TRtfWordId::SlMult: FPara.LineMultiple = param != 0; break;
-    case TRtfWordId::ContextualSpace: FPara.ContextualSpace = param != 0; break;
-    case TRtfWordId::BrdrT: FParaSide = &FPara.Top; FParaBox = false; return;
-    case TRtfWordId::BrdrL: FParaSide = &FPara.Left; FParaBox = false; return;
-    case TRtfWordId::BrdrB: FParaSide = &FPara.Bottom; FParaBox = false; return;
-    case TRtfWordId::BrdrR: FParaSide = &FPara.Right; FParaBox = false; return;
-    case TRtfWordId::Box: FParaSide = &FPara.Top; FParaBox = true; return;
-    case TRtfWordId::CbPat: FShadeBack = param; break;
-    case TRtfWordId::CfPat: FShadePattern = param; break;
-    case TRtfWordId::Shading: FShading = std::clamp(param, 0, 10000); break;
-    case TRtfWordId::TlDot: FTabLeader = TTabLeader::Dots; return;
-    case TRtfWordId::TlMDot: FTabLeader = TTabLeader::MiddleDots; return;
-    case TRtfWordId::TlHyph: FTabLeader = TTabLeader::Hyphens; return;
-    case TRtfWordId::TlUl: FTabLeader = TTabLeader::Underline; return;
-    case TRtfWordId::TlTh: FTabLeader = TTabLeader::Thick; return;
-    case TRtfWordId::TlEq: FTabLeader = TTabLeader::Equals; return;
-    case TRtfWordId::Ql: FPara.Align = TAlign::Left; break;
-    case TRtfWordId::Qc: FPara.Align = TAlign::Center; break;
-    case TRtfWordId::Qr: FPara.Align = TAlign::Right; break;
-    case TRtfWordId::Qj:
-    case TRtfWordId::Qd: FPara.Align = TAlign::Justify; break;
-    case TRtfWordId::Li:
-    case TRtfWordId::Lin: FPara.LeftIndent = param; break;
-    case TRtfWordId::Ri:
-    case TRtfWordId::Rin: FPara.RightIndent = param; break;
-    case TRtfWordId::Fi: FPara.FirstIndent = param; break;
-    case TRtfWordId::Sb: FPara.SpaceBefore = param; break;
-    case TRtfWordId::Sa: FPara.SpaceAfter = param; break;
-    case TRtfWordId::Tx:
-      if (FPara.Tabs.size() < kMaxTabStops) {
-        const TTabStop stop{param, FTabKind, FTabLeader};
-        auto at = std::lower_bound(FPara.Tabs.begin(), FPara.Tabs.end(), param,
-                                   [](const TTabStop& t, std::int32_t pos) { return t.Position < pos; });
-        if (at != FPara.Tabs.end() && at->Position == param) {
-          *at = stop;
-        } else {
-          FPara.Tabs.insert(at, stop);
-        }
-        ParaChanged();
-      }
-      FTabKind = TTabKind::Left;
-      FTabLeader = TTabLeader::None;
-      return;
-    case TRtfWordId::Tb: FTabKind = TTabKind::Left; return;
-    case TRtfWordId::Tqc: FTabKind = TTabKind::Center; return;
-    case TRtfWordId::Tqr: FTabKind = TTabKind::Right; return;
-    case TRtfWordId::TqDec: FTabKind = TTabKind::Decimal; return;
-    default: return;
+      ParaChanged();
+    }
+    FTabKind = TTabKind::Left;
+    FTabLeader = TTabLeader::None;
+    return;
+  case TRtfWordId::Tb: FTabKind = TTabKind::Left; return;
+  case TRtfWordId::Tqc: FTabKind = TTabKind::Center; return;
+  case TRtfWordId::Tqr: FTabKind = TTabKind::Right; return;
+  case TRtfWordId::TqDec: FTabKind = TTabKind::Decimal; return;
+  default: return;
   }
   if (id == TRtfWordId::CbPat || id == TRtfWordId::CfPat || id == TRtfWordId::Shading) {
     const TColorRef back = FShadeBack >= 0 ? colors.At(FShadeBack) : kAutoColor;

@@ -34,7 +34,9 @@ struct TRtfTextState {
 class TRtfDocumentBuilder {
 public:
   TRtfDocumentBuilder(TRichDocument& doc, TRtfRowDefinition& rowDef, TRtfRowDefinition& nestedRowDef)
-      : FDoc(doc), FRowDef(rowDef), FNestedRowDef(nestedRowDef) {}
+      : FDoc(doc),
+        FRowDef(rowDef),
+        FNestedRowDef(nestedRowDef) {}
 
   TRichDocument& Document() { return FDoc; }
   bool Full() const { return FFull; }
@@ -135,9 +137,9 @@ private:
   std::uint32_t FParaIndex = 0;
   TTabKind FTabKind = TTabKind::Left;
   TTabLeader FTabLeader = TTabLeader::None;
-  std::int32_t FDefaultTab = 0;  // \deftab, given to every paragraph format
-  TBorder* FParaSide = nullptr;  // the paragraph border the next Border words set
-  bool FParaBox = false;         // \box: they set all four sides
+  std::int32_t FDefaultTab = 0;     // \deftab, given to every paragraph format
+  TBorder* FParaSide = nullptr;     // the paragraph border the next Border words set
+  bool FParaBox = false;            // \box: they set all four sides
   std::int32_t FShadeBack = -1;     // \cbpat
   std::int32_t FShadePattern = -1;  // \cfpat
   std::int32_t FShading = 0;        // \shading

@@ -19,20 +19,20 @@ void TRtfFontTable::BeginEntry(std::int32_t number) {
 
 void TRtfFontTable::EntryWord(TRtfWordId id, std::int32_t param) {
   switch (id) {
-    case TRtfWordId::FCharset: FCharset = param; break;
-    case TRtfWordId::Cpg: FCpg = param; break;
-    case TRtfWordId::FNil: FFamily = TFontFamily::Nil; break;
-    case TRtfWordId::FRoman: FFamily = TFontFamily::Roman; break;
-    case TRtfWordId::FSwiss: FFamily = TFontFamily::Swiss; break;
-    case TRtfWordId::FModern: FFamily = TFontFamily::Modern; break;
-    case TRtfWordId::FScript: FFamily = TFontFamily::Script; break;
-    case TRtfWordId::FDecor: FFamily = TFontFamily::Decor; break;
-    case TRtfWordId::FTech: FFamily = TFontFamily::Tech; break;
-    case TRtfWordId::FBidi: FFamily = TFontFamily::Bidi; break;
-    case TRtfWordId::FPrq:
-      FPitch = param == 1 ? TFontPitch::Fixed : param == 2 ? TFontPitch::Variable : TFontPitch::Default;
-      break;
-    default: break;
+  case TRtfWordId::FCharset: FCharset = param; break;
+  case TRtfWordId::Cpg: FCpg = param; break;
+  case TRtfWordId::FNil: FFamily = TFontFamily::Nil; break;
+  case TRtfWordId::FRoman: FFamily = TFontFamily::Roman; break;
+  case TRtfWordId::FSwiss: FFamily = TFontFamily::Swiss; break;
+  case TRtfWordId::FModern: FFamily = TFontFamily::Modern; break;
+  case TRtfWordId::FScript: FFamily = TFontFamily::Script; break;
+  case TRtfWordId::FDecor: FFamily = TFontFamily::Decor; break;
+  case TRtfWordId::FTech: FFamily = TFontFamily::Tech; break;
+  case TRtfWordId::FBidi: FFamily = TFontFamily::Bidi; break;
+  case TRtfWordId::FPrq:
+    FPitch = param == 1 ? TFontPitch::Fixed : param == 2 ? TFontPitch::Variable : TFontPitch::Default;
+    break;
+  default: break;
   }
 }
 
@@ -58,9 +58,9 @@ void TRtfColorTable::EntryWord(TRtfWordId id, std::int32_t param) {
 void TRtfColorTable::CommitEntry() {
   if (FColors.size() < kMaxColors) {
     const bool automatic = FRed < 0 && FGreen < 0 && FBlue < 0;
-    FColors.push_back(automatic ? kAutoColor
-                                : static_cast<TColorRef>(std::max(FRed, 0) << 16 | std::max(FGreen, 0) << 8 |
-                                                         std::max(FBlue, 0)));
+    FColors.push_back(
+        automatic ? kAutoColor
+                  : static_cast<TColorRef>(std::max(FRed, 0) << 16 | std::max(FGreen, 0) << 8 | std::max(FBlue, 0)));
   }
   FRed = FGreen = FBlue = -1;
 }

@@ -13,17 +13,17 @@ constexpr qsizetype kMaxLabelLength = 256;
 constexpr qsizetype kMaxLevelTextLength = 64;
 
 QString NumberWords(std::int32_t number, bool ordinal) {
-  static constexpr const char* kOnes[] = {"",        "One",     "Two",       "Three",    "Four",
-                                          "Five",    "Six",     "Seven",     "Eight",    "Nine",
-                                          "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
-                                          "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-  static constexpr const char* kOnesNth[] = {"",          "First",      "Second",      "Third",      "Fourth",
-                                             "Fifth",     "Sixth",      "Seventh",     "Eighth",     "Ninth",
-                                             "Tenth",     "Eleventh",   "Twelfth",     "Thirteenth", "Fourteenth",
-                                             "Fifteenth", "Sixteenth",  "Seventeenth", "Eighteenth", "Nineteenth"};
-  static constexpr const char* kTens[] = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
-  static constexpr const char* kTensNth[] = {"",          "",          "Twentieth", "Thirtieth", "Fortieth",
-                                             "Fiftieth",  "Sixtieth",  "Seventieth", "Eightieth", "Ninetieth"};
+  static constexpr const char* kOnes[] = {
+      "",    "One",    "Two",    "Three",    "Four",     "Five",    "Six",     "Seven",     "Eight",    "Nine",
+      "Ten", "Eleven", "Twelve", "Thirteen", "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
+  static constexpr const char* kOnesNth[] = {"",          "First",     "Second",      "Third",      "Fourth",
+                                             "Fifth",     "Sixth",     "Seventh",     "Eighth",     "Ninth",
+                                             "Tenth",     "Eleventh",  "Twelfth",     "Thirteenth", "Fourteenth",
+                                             "Fifteenth", "Sixteenth", "Seventeenth", "Eighteenth", "Nineteenth"};
+  static constexpr const char* kTens[] = {"",      "",      "Twenty",  "Thirty", "Forty",
+                                          "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
+  static constexpr const char* kTensNth[] = {"",         "",         "Twentieth",  "Thirtieth", "Fortieth",
+                                             "Fiftieth", "Sixtieth", "Seventieth", "Eightieth", "Ninetieth"};
   if (number <= 0 || number >= 100) {
     // Past the words a writer spells out, the number in digits.
     return ordinal ? FormatRtfNumber(TRtfNumberStyle::Ordinal, number) : QString::number(number);
@@ -31,23 +31,24 @@ QString NumberWords(std::int32_t number, bool ordinal) {
   if (number < 20) return QLatin1StringView(ordinal ? kOnesNth[number] : kOnes[number]);
   const std::int32_t ones = number % 10;
   if (ones == 0) return QLatin1StringView(ordinal ? kTensNth[number / 10] : kTens[number / 10]);
-  return QLatin1StringView(kTens[number / 10]) + u'-' + QLatin1StringView(ordinal ? kOnesNth[ones] : kOnes[ones]).toString().toLower();
+  return QLatin1StringView(kTens[number / 10]) + u'-' +
+         QLatin1StringView(ordinal ? kOnesNth[ones] : kOnes[ones]).toString().toLower();
 }
 
 TRtfNumberStyle StyleOfNfc(std::int32_t nfc) {
   switch (nfc) {
-    case 0: return TRtfNumberStyle::Decimal;
-    case 1: return TRtfNumberStyle::UpperRoman;
-    case 2: return TRtfNumberStyle::LowerRoman;
-    case 3: return TRtfNumberStyle::UpperLetter;
-    case 4: return TRtfNumberStyle::LowerLetter;
-    case 5: return TRtfNumberStyle::Ordinal;
-    case 6: return TRtfNumberStyle::CardinalText;
-    case 7: return TRtfNumberStyle::OrdinalText;
-    case 22: return TRtfNumberStyle::DecimalZero;
-    case 23: return TRtfNumberStyle::Bullet;
-    case 255: return TRtfNumberStyle::None;
-    default: return TRtfNumberStyle::Decimal;  // the scripts' own digits: Arabic ones here
+  case 0: return TRtfNumberStyle::Decimal;
+  case 1: return TRtfNumberStyle::UpperRoman;
+  case 2: return TRtfNumberStyle::LowerRoman;
+  case 3: return TRtfNumberStyle::UpperLetter;
+  case 4: return TRtfNumberStyle::LowerLetter;
+  case 5: return TRtfNumberStyle::Ordinal;
+  case 6: return TRtfNumberStyle::CardinalText;
+  case 7: return TRtfNumberStyle::OrdinalText;
+  case 22: return TRtfNumberStyle::DecimalZero;
+  case 23: return TRtfNumberStyle::Bullet;
+  case 255: return TRtfNumberStyle::None;
+  default: return TRtfNumberStyle::Decimal;  // the scripts' own digits: Arabic ones here
   }
 }
 
@@ -68,43 +69,49 @@ QString WithFollow(QString text, std::uint8_t follow) {
 
 QString FormatRtfNumber(TRtfNumberStyle style, std::int32_t number) {
   switch (style) {
-    case TRtfNumberStyle::Decimal: return QString::number(number);
-    case TRtfNumberStyle::DecimalZero: return number >= 0 && number < 10 ? u'0' + QString::number(number) : QString::number(number);
-    case TRtfNumberStyle::Ordinal: {
-      const std::int32_t tens = number % 100, ones = number % 10;
-      const char* suffix = tens >= 11 && tens <= 13 ? "th" : ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
-      return QString::number(number) + QLatin1StringView(suffix);
-    }
-    case TRtfNumberStyle::CardinalText: return NumberWords(number, false);
-    case TRtfNumberStyle::OrdinalText: return NumberWords(number, true);
-    case TRtfNumberStyle::Bullet:
-    case TRtfNumberStyle::None: return {};
-    default: break;
+  case TRtfNumberStyle::Decimal: return QString::number(number);
+  case TRtfNumberStyle::DecimalZero:
+    return number >= 0 && number < 10 ? u'0' + QString::number(number) : QString::number(number);
+  case TRtfNumberStyle::Ordinal: {
+    const std::int32_t tens = number % 100, ones = number % 10;
+    const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                         : ones == 1              ? "st"
+                         : ones == 2              ? "nd"
+                         : ones == 3              ? "rd"
+                                                  : "th";
+    return QString::number(number) + QLatin1StringView(suffix);
+  }
+  case TRtfNumberStyle::CardinalText: return NumberWords(number, false);
+  case TRtfNumberStyle::OrdinalText: return NumberWords(number, true);
+  case TRtfNumberStyle::Bullet:
+  case TRtfNumberStyle::None: return {};
+  default: break;
   }
   number = std::clamp(number, 1, 100000);
   switch (style) {
-    case TRtfNumberStyle::LowerLetter:
-    case TRtfNumberStyle::UpperLetter: {
-      // a ... z, then aa ... zz: the letter repeated, as word processors count.
-      const char16_t letter = static_cast<char16_t>((style == TRtfNumberStyle::LowerLetter ? u'a' : u'A') + (number - 1) % 26);
-      return QString(std::min((number - 1) / 26 + 1, 100), QChar(letter));
+  case TRtfNumberStyle::LowerLetter:
+  case TRtfNumberStyle::UpperLetter: {
+    // a ... z, then aa ... zz: the letter repeated, as word processors count.
+    const char16_t letter =
+        static_cast<char16_t>((style == TRtfNumberStyle::LowerLetter ? u'a' : u'A') + (number - 1) % 26);
+    return QString(std::min((number - 1) / 26 + 1, 100), QChar(letter));
+  }
+  case TRtfNumberStyle::LowerRoman:
+  case TRtfNumberStyle::UpperRoman: {
+    static constexpr std::pair<std::int32_t, const char*> kNumerals[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    QString roman;
+    for (const auto& [value, numeral] : kNumerals) {
+      for (; number >= value; number -= value) roman += QLatin1StringView(numeral);
     }
-    case TRtfNumberStyle::LowerRoman:
-    case TRtfNumberStyle::UpperRoman: {
-      static constexpr std::pair<std::int32_t, const char*> kNumerals[] = {
-          {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-          {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},  {5, "v"},   {4, "iv"}, {1, "i"}};
-      QString roman;
-      for (const auto& [value, numeral] : kNumerals) {
-        for (; number >= value; number -= value) roman += QLatin1StringView(numeral);
-      }
-      return style == TRtfNumberStyle::UpperRoman ? roman.toUpper() : roman;
-    }
-    case TRtfNumberStyle::Chicago: {
-      static constexpr char16_t kMarks[] = {u'*', u'\u2020', u'\u2021', u'\u00A7'};
-      return QString(std::min((number - 1) / 4 + 1, 100), QChar(kMarks[(number - 1) % 4]));
-    }
-    default: return QString::number(number);
+    return style == TRtfNumberStyle::UpperRoman ? roman.toUpper() : roman;
+  }
+  case TRtfNumberStyle::Chicago: {
+    static constexpr char16_t kMarks[] = {u'*', u'\u2020', u'\u2021', u'\u00A7'};
+    return QString(std::min((number - 1) / 4 + 1, 100), QChar(kMarks[(number - 1) % 4]));
+  }
+  default: return QString::number(number);
   }
 }
 
@@ -135,12 +142,12 @@ void TRtfListTable::ListWord(TRtfWordId id, std::int32_t param) {
   TLevel* level = OpenLevel();
   if (level == nullptr) return;
   switch (id) {
-    case TRtfWordId::LevelNfc: level->Style = StyleOfNfc(param); break;
-    case TRtfWordId::LevelStartAt: level->StartAt = std::clamp(param, 0, kMaxCounter); break;
-    case TRtfWordId::LevelFollow: level->Follow = static_cast<std::uint8_t>(std::clamp(param, 0, 2)); break;
-    case TRtfWordId::LevelNoRestart: level->NoRestart = param != 0; break;
-    case TRtfWordId::LevelLegal: level->Legal = param != 0; break;
-    default: break;
+  case TRtfWordId::LevelNfc: level->Style = StyleOfNfc(param); break;
+  case TRtfWordId::LevelStartAt: level->StartAt = std::clamp(param, 0, kMaxCounter); break;
+  case TRtfWordId::LevelFollow: level->Follow = static_cast<std::uint8_t>(std::clamp(param, 0, 2)); break;
+  case TRtfWordId::LevelNoRestart: level->NoRestart = param != 0; break;
+  case TRtfWordId::LevelLegal: level->Legal = param != 0; break;
+  default: break;
   }
 }
 
@@ -182,17 +189,20 @@ void TRtfListTable::OverrideWord(TRtfWordId id, std::int32_t param) {
   if (FOverrides.empty()) return;
   TOverride& over = FOverrides.back();
   switch (id) {
-    case TRtfWordId::ListId: over.ListId = param; break;
-    case TRtfWordId::Ls: over.Number = param; FOverrideOf.clear(); break;
-    case TRtfWordId::ListOverrideStartAt: over.Restarting = over.Levels > 0; break;
-    case TRtfWordId::LevelStartAt:
-      // Only \listoverridestartat makes an override level restart its count.
-      if (over.Restarting) {
-        over.StartAt[over.Levels - 1] = std::clamp(param, 0, kMaxCounter);
-        over.Restarts |= static_cast<std::uint16_t>(1u << (over.Levels - 1));
-      }
-      break;
-    default: break;
+  case TRtfWordId::ListId: over.ListId = param; break;
+  case TRtfWordId::Ls:
+    over.Number = param;
+    FOverrideOf.clear();
+    break;
+  case TRtfWordId::ListOverrideStartAt: over.Restarting = over.Levels > 0; break;
+  case TRtfWordId::LevelStartAt:
+    // Only \listoverridestartat makes an override level restart its count.
+    if (over.Restarting) {
+      over.StartAt[over.Levels - 1] = std::clamp(param, 0, kMaxCounter);
+      over.Restarts |= static_cast<std::uint16_t>(1u << (over.Levels - 1));
+    }
+    break;
+  default: break;
   }
 }
 
@@ -234,8 +244,9 @@ bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel* label) 
   const qsizetype length = def.Text.isEmpty() ? 0 : std::min<qsizetype>(def.Text[0].unicode(), def.Text.size() - 1);
   for (qsizetype i = 1; i <= length && text.size() < kMaxLabelLength; ++i) {
     const char16_t ch = def.Text[i].unicode();
-    const bool placeholder = def.Numbers.empty() ? ch < kMaxListLevels
-                                                 : std::find(def.Numbers.begin(), def.Numbers.end(), i) != def.Numbers.end();
+    const bool placeholder = def.Numbers.empty()
+                                 ? ch < kMaxListLevels
+                                 : std::find(def.Numbers.begin(), def.Numbers.end(), i) != def.Numbers.end();
     if (!placeholder) {
       text += QChar(ch);
     } else if (ch <= at && def.Style != TRtfNumberStyle::Bullet) {
@@ -255,36 +266,36 @@ bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel* label) 
 
 void TRtfParaNumbering::Word(TRtfWordId id, std::int32_t param) {
   switch (id) {
-    case TRtfWordId::PnLvl:
-      Kind = TKind::Outline;
-      Level = static_cast<std::uint8_t>(std::clamp(param, 1, 9));
-      break;
-    case TRtfWordId::PnLvlBody: Kind = TKind::Body; break;
-    case TRtfWordId::PnLvlBlt: Kind = TKind::Bullet; break;
-    case TRtfWordId::PnLvlCont: Kind = TKind::Continue; break;
-    case TRtfWordId::PnDec: Style = TRtfNumberStyle::Decimal; break;
-    case TRtfWordId::PnUcRm: Style = TRtfNumberStyle::UpperRoman; break;
-    case TRtfWordId::PnLcRm: Style = TRtfNumberStyle::LowerRoman; break;
-    case TRtfWordId::PnUcLtr: Style = TRtfNumberStyle::UpperLetter; break;
-    case TRtfWordId::PnLcLtr: Style = TRtfNumberStyle::LowerLetter; break;
-    case TRtfWordId::PnOrd: Style = TRtfNumberStyle::Ordinal; break;
-    case TRtfWordId::PnOrdT: Style = TRtfNumberStyle::OrdinalText; break;
-    case TRtfWordId::PnCard: Style = TRtfNumberStyle::CardinalText; break;
-    case TRtfWordId::PnStart: Start = std::clamp(param, 0, kMaxCounter); break;
-    case TRtfWordId::PnIndent: Indent = std::clamp(param, 0, 31680); break;
-    case TRtfWordId::PnPrev: Prev = param != 0; break;
-    // The label's own format, as the words of the text would give it.
-    case TRtfWordId::PnF: KeepCharWord(Char, TRtfWordId::F, param); break;
-    case TRtfWordId::PnFs: KeepCharWord(Char, TRtfWordId::Fs, param); break;
-    case TRtfWordId::PnB: KeepCharWord(Char, TRtfWordId::B, param); break;
-    case TRtfWordId::PnI: KeepCharWord(Char, TRtfWordId::I, param); break;
-    case TRtfWordId::PnCaps: KeepCharWord(Char, TRtfWordId::Caps, param); break;
-    case TRtfWordId::PnSCaps: KeepCharWord(Char, TRtfWordId::SCaps, param); break;
-    case TRtfWordId::PnUl: KeepCharWord(Char, TRtfWordId::Ul, param); break;
-    case TRtfWordId::PnUlNone: KeepCharWord(Char, TRtfWordId::UlNone, param); break;
-    case TRtfWordId::PnStrike: KeepCharWord(Char, TRtfWordId::Strike, param); break;
-    case TRtfWordId::PnCf: KeepCharWord(Char, TRtfWordId::Cf, param); break;
-    default: break;
+  case TRtfWordId::PnLvl:
+    Kind = TKind::Outline;
+    Level = static_cast<std::uint8_t>(std::clamp(param, 1, 9));
+    break;
+  case TRtfWordId::PnLvlBody: Kind = TKind::Body; break;
+  case TRtfWordId::PnLvlBlt: Kind = TKind::Bullet; break;
+  case TRtfWordId::PnLvlCont: Kind = TKind::Continue; break;
+  case TRtfWordId::PnDec: Style = TRtfNumberStyle::Decimal; break;
+  case TRtfWordId::PnUcRm: Style = TRtfNumberStyle::UpperRoman; break;
+  case TRtfWordId::PnLcRm: Style = TRtfNumberStyle::LowerRoman; break;
+  case TRtfWordId::PnUcLtr: Style = TRtfNumberStyle::UpperLetter; break;
+  case TRtfWordId::PnLcLtr: Style = TRtfNumberStyle::LowerLetter; break;
+  case TRtfWordId::PnOrd: Style = TRtfNumberStyle::Ordinal; break;
+  case TRtfWordId::PnOrdT: Style = TRtfNumberStyle::OrdinalText; break;
+  case TRtfWordId::PnCard: Style = TRtfNumberStyle::CardinalText; break;
+  case TRtfWordId::PnStart: Start = std::clamp(param, 0, kMaxCounter); break;
+  case TRtfWordId::PnIndent: Indent = std::clamp(param, 0, 31680); break;
+  case TRtfWordId::PnPrev: Prev = param != 0; break;
+  // The label's own format, as the words of the text would give it.
+  case TRtfWordId::PnF: KeepCharWord(Char, TRtfWordId::F, param); break;
+  case TRtfWordId::PnFs: KeepCharWord(Char, TRtfWordId::Fs, param); break;
+  case TRtfWordId::PnB: KeepCharWord(Char, TRtfWordId::B, param); break;
+  case TRtfWordId::PnI: KeepCharWord(Char, TRtfWordId::I, param); break;
+  case TRtfWordId::PnCaps: KeepCharWord(Char, TRtfWordId::Caps, param); break;
+  case TRtfWordId::PnSCaps: KeepCharWord(Char, TRtfWordId::SCaps, param); break;
+  case TRtfWordId::PnUl: KeepCharWord(Char, TRtfWordId::Ul, param); break;
+  case TRtfWordId::PnUlNone: KeepCharWord(Char, TRtfWordId::UlNone, param); break;
+  case TRtfWordId::PnStrike: KeepCharWord(Char, TRtfWordId::Strike, param); break;
+  case TRtfWordId::PnCf: KeepCharWord(Char, TRtfWordId::Cf, param); break;
+  default: break;
   }
 }
 
@@ -296,27 +307,27 @@ void TRtfParaNumbering::AppendText(bool before, char16_t ch) {
 bool TRtfParaNumberCounter::Next(const TRtfParaNumbering& pn, TRtfLabel* label) {
   std::size_t at = 0;
   switch (pn.Kind) {
-    case TRtfParaNumbering::TKind::None:
-    case TRtfParaNumbering::TKind::Continue: return false;
-    case TRtfParaNumbering::TKind::Bullet: break;
-    case TRtfParaNumbering::TKind::Body:
-      // The same numbering again runs on, through paragraphs without it; another starts anew.
-      if (FBodyStyle == pn.Style && FBodyStart == pn.Start) {
-        FBody = Step(FBody);
-      } else {
-        FBodyStyle = pn.Style;
-        FBodyStart = pn.Start;
-        FBody = pn.Start;
-      }
-      break;
-    case TRtfParaNumbering::TKind::Outline: {
-      at = pn.Level - 1u;
-      const std::uint16_t bit = static_cast<std::uint16_t>(1u << at);
-      FOutline[at] = (FOutlineStarted & bit) != 0 ? Step(FOutline[at]) : pn.Start;
-      FOutlineStyle[at] = pn.Style;
-      FOutlineStarted = static_cast<std::uint16_t>((FOutlineStarted & ((bit << 1) - 1u)) | bit);
-      break;
+  case TRtfParaNumbering::TKind::None:
+  case TRtfParaNumbering::TKind::Continue: return false;
+  case TRtfParaNumbering::TKind::Bullet: break;
+  case TRtfParaNumbering::TKind::Body:
+    // The same numbering again runs on, through paragraphs without it; another starts anew.
+    if (FBodyStyle == pn.Style && FBodyStart == pn.Start) {
+      FBody = Step(FBody);
+    } else {
+      FBodyStyle = pn.Style;
+      FBodyStart = pn.Start;
+      FBody = pn.Start;
     }
+    break;
+  case TRtfParaNumbering::TKind::Outline: {
+    at = pn.Level - 1u;
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << at);
+    FOutline[at] = (FOutlineStarted & bit) != 0 ? Step(FOutline[at]) : pn.Start;
+    FOutlineStyle[at] = pn.Style;
+    FOutlineStarted = static_cast<std::uint16_t>((FOutlineStarted & ((bit << 1) - 1u)) | bit);
+    break;
+  }
   }
   if (label == nullptr) return true;
   QString number;
@@ -353,7 +364,8 @@ QString VisibleBullets(const QString& label, const QString& fontName) {
     const bool privateUse = ch >= 0xF020 && ch <= 0xF0FF;
     if (privateUse) ch = static_cast<char16_t>(ch - 0xF000);
     if (wingdings) {
-      const auto* hit = std::find_if(std::begin(kWingdings), std::end(kWingdings), [&](const auto& p) { return p.first == ch; });
+      const auto* hit =
+          std::find_if(std::begin(kWingdings), std::end(kWingdings), [&](const auto& p) { return p.first == ch; });
       if (hit != std::end(kWingdings)) ch = hit->second;
     } else if (!symbol && privateUse) {
       ch = ch == 0xB7 ? char16_t(0x2022) : c.unicode();  // Word's bullet, in a font the table did not name

@@ -17,18 +17,18 @@
 
 // How a number is written (\levelnfc, \pndec..., the note numbers).
 enum class TRtfNumberStyle : std::uint8_t {
-  Decimal,      // 1
-  DecimalZero,  // 01
-  UpperRoman,   // I
-  LowerRoman,   // i
-  UpperLetter,  // A ... Z, AA
-  LowerLetter,  // a
-  Ordinal,      // 1st
-  CardinalText, // One
-  OrdinalText,  // First
-  Chicago,      // *, dagger, double dagger, section
-  Bullet,       // the level's text alone
-  None,         // no number
+  Decimal,       // 1
+  DecimalZero,   // 01
+  UpperRoman,    // I
+  LowerRoman,    // i
+  UpperLetter,   // A ... Z, AA
+  LowerLetter,   // a
+  Ordinal,       // 1st
+  CardinalText,  // One
+  OrdinalText,   // First
+  Chicago,       // *, dagger, double dagger, section
+  Bullet,        // the level's text alone
+  None,          // no number
 };
 
 QString FormatRtfNumber(TRtfNumberStyle style, std::int32_t number);
@@ -45,7 +45,7 @@ inline constexpr std::size_t kMaxLabelCharWords = 16;
 
 // What a paragraph's generated label is.
 struct TRtfLabel {
-  QString Text;                               // the label and what follows it (a tab, a space)
+  QString Text;                                     // the label and what follows it (a tab, a space)
   const std::vector<TRtfCharWord>* Char = nullptr;  // its format over the text's
   std::int32_t LeftIndent = 0, FirstIndent = 0;     // the level's indents
   bool HasIndent = false;
@@ -78,10 +78,10 @@ private:
   struct TLevel {
     TRtfNumberStyle Style = TRtfNumberStyle::Decimal;
     std::int32_t StartAt = 0;  // without \levelstartat a level counts from 0, as LibreOffice reads it
-    std::uint8_t Follow = 0;  // 0 a tab, 1 a space, 2 nothing
+    std::uint8_t Follow = 0;   // 0 a tab, 1 a space, 2 nothing
     bool NoRestart = false;
-    bool Legal = false;  // numbers of the levels above in decimal
-    QString Text;        // \leveltext as written: its length first
+    bool Legal = false;                 // numbers of the levels above in decimal
+    QString Text;                       // \leveltext as written: its length first
     std::vector<std::uint8_t> Numbers;  // \levelnumbers: where in Text the level numbers stand
     std::vector<TRtfCharWord> Char;
     std::int32_t LeftIndent = 0, FirstIndent = 0;
@@ -93,8 +93,8 @@ private:
   };
   struct TOverride {
     std::int32_t ListId = 0;
-    std::int32_t Number = 0;  // \ls
-    std::uint8_t Levels = 0;  // \lfolevel groups read
+    std::int32_t Number = 0;     // \ls
+    std::uint8_t Levels = 0;     // \lfolevel groups read
     std::uint16_t Restarts = 0;  // levels that start again at StartAt
     std::array<std::int32_t, kMaxListLevels> StartAt{};
     bool Restarting = false;  // the open \lfolevel has \listoverridestartat
@@ -113,7 +113,7 @@ private:
   std::unordered_map<std::int32_t, std::size_t> FOverrideOf;  // \ls to its override, filled at first use
   std::unordered_map<std::int32_t, std::size_t> FListOf;      // \listid to its first list, of the first FListsIndexed
   std::size_t FListsIndexed = 0;
-  std::unordered_map<std::int64_t, TCounters> FCounters;       // per list, or per restarting override
+  std::unordered_map<std::int64_t, TCounters> FCounters;  // per list, or per restarting override
 };
 
 // The older paragraph numbering: one \pn group per paragraph.

@@ -32,20 +32,20 @@ namespace {
 
 // Where the text of a group goes.
 enum class TDest : std::uint8_t {
-  Body,        // shown
-  FontTable,   // font names
-  ColorTable,  // colour entries, separated by ';'
-  NestProps,   // a nested row's definition, up to its \nestrow
-  Picture,     // a picture's words and its bytes in hex or \bin
-  Shape,       // a shape's properties: nothing shows but its text box (\shptxt)
-  StyleSheet,  // paragraph styles: their formats are kept, their names not
-  Upr,         // the text of \upr written for readers without Unicode: not shown
-  FieldInst,   // a field's instruction: kept for the fields the reader carries out
-  FontAltName, // \falt inside a font table entry
-  ListTable,    // \listtable and its \list groups
-  ListLevel,    // a \listlevel of a list
-  LevelText,    // a level's \leveltext
-  LevelNumbers, // a level's \levelnumbers
+  Body,           // shown
+  FontTable,      // font names
+  ColorTable,     // colour entries, separated by ';'
+  NestProps,      // a nested row's definition, up to its \nestrow
+  Picture,        // a picture's words and its bytes in hex or \bin
+  Shape,          // a shape's properties: nothing shows but its text box (\shptxt)
+  StyleSheet,     // paragraph styles: their formats are kept, their names not
+  Upr,            // the text of \upr written for readers without Unicode: not shown
+  FieldInst,      // a field's instruction: kept for the fields the reader carries out
+  FontAltName,    // \falt inside a font table entry
+  ListTable,      // \listtable and its \list groups
+  ListLevel,      // a \listlevel of a list
+  LevelText,      // a level's \leveltext
+  LevelNumbers,   // a level's \levelnumbers
   ListOverrides,  // \listoverridetable and its \listoverride groups
   OverrideLevel,  // an override's \lfolevel
   Pn,             // a paragraph's \pn group
@@ -68,7 +68,9 @@ struct TRtfNoteNumbers {
   std::int32_t FootStart = 1;
   std::int32_t EndStart = 1;
 
-  static QString Format(TFormat format, std::int32_t number) { return FormatRtfNumber(format, std::clamp(number, 1, 100000)); }
+  static QString Format(TFormat format, std::int32_t number) {
+    return FormatRtfNumber(format, std::clamp(number, 1, 100000));
+  }
 };
 
 // The properties a group saves and its closing brace restores.
@@ -203,7 +205,7 @@ private:
   const TCodePage* FDocPage;
   const TCodePage* FPlainPage;  // the page of the default font
   std::int32_t FDeff = 0;
-  TCharFormat FPlainChar;       // the format \plain gives
+  TCharFormat FPlainChar;  // the format \plain gives
 };
 
 bool TRtfReader::Run() {
@@ -211,13 +213,13 @@ bool TRtfReader::Run() {
     const TRtfToken token = FTokens.Next();
     if (FRowRepeat.Recording()) WatchRowDefinition(token);
     switch (token.Type) {
-      case TRtfTokenType::End: FStop = true; break;
-      case TRtfTokenType::Text: ReadText(token.Begin, token.End); break;
-      case TRtfTokenType::Open: OpenGroup(); break;
-      case TRtfTokenType::Close: CloseGroup(); break;
-      case TRtfTokenType::Word: ReadWord(token); break;
-      case TRtfTokenType::Hex: ReadHex(token.Param); break;
-      case TRtfTokenType::Symbol: ReadSymbol(static_cast<unsigned char>(token.Param)); break;
+    case TRtfTokenType::End: FStop = true; break;
+    case TRtfTokenType::Text: ReadText(token.Begin, token.End); break;
+    case TRtfTokenType::Open: OpenGroup(); break;
+    case TRtfTokenType::Close: CloseGroup(); break;
+    case TRtfTokenType::Word: ReadWord(token); break;
+    case TRtfTokenType::Hex: ReadHex(token.Param); break;
+    case TRtfTokenType::Symbol: ReadSymbol(static_cast<unsigned char>(token.Param)); break;
     }
     if (FBuilder.Full()) FStop = true;
   }
@@ -238,50 +240,46 @@ void TRtfReader::ReadText(const unsigned char* p, const unsigned char* q) {
   }
   if (p == q) return;
   switch (FState.Dest) {
-    case TDest::Body:
-      if (!FState.Text.Hidden) FBuilder.AppendBytes(p, q, FState.Text);
-      break;
-    case TDest::FontTable:
-      for (; p < q; ++p) FFonts.TextByte(*p, *FDocPage, FDoc);
-      break;
-    case TDest::ColorTable:
-      for (; p < q; ++p) {
-        if (*p == ';') FColors.CommitEntry();
-      }
-      break;
-    case TDest::NestProps:
-    case TDest::Upr:
-      break;
-    case TDest::FieldInst:
-      for (; p < q && FFieldInstruction.size() < kMaxFieldInstructionBytes; ++p) FFieldInstruction.push_back(static_cast<char>(*p));
-      break;
-    case TDest::FontAltName:
-      for (; p < q; ++p) FFonts.AppendAltName(*p);
-      break;
-    case TDest::Picture:
-      PictureHex(p, q);
-      break;
-    case TDest::Shape:
-      break;
-    case TDest::StyleSheet:
-      for (; p < q; ++p) {
-        if (*p == ';') CommitStyle();
-      }
-      break;
-    case TDest::LevelText:
-    case TDest::PnTextBefore:
-    case TDest::PnTextAfter:
-      for (; p < q; ++p) {
-        if (*p != ';' || FState.Dest != TDest::LevelText) ListText(FState.Text.Page->Byte(*p));
-      }
-      break;
-    case TDest::ListTable:
-    case TDest::ListLevel:
-    case TDest::LevelNumbers:
-    case TDest::ListOverrides:
-    case TDest::OverrideLevel:
-    case TDest::Pn:
-      break;
+  case TDest::Body:
+    if (!FState.Text.Hidden) FBuilder.AppendBytes(p, q, FState.Text);
+    break;
+  case TDest::FontTable:
+    for (; p < q; ++p) FFonts.TextByte(*p, *FDocPage, FDoc);
+    break;
+  case TDest::ColorTable:
+    for (; p < q; ++p) {
+      if (*p == ';') FColors.CommitEntry();
+    }
+    break;
+  case TDest::NestProps:
+  case TDest::Upr: break;
+  case TDest::FieldInst:
+    for (; p < q && FFieldInstruction.size() < kMaxFieldInstructionBytes; ++p)
+      FFieldInstruction.push_back(static_cast<char>(*p));
+    break;
+  case TDest::FontAltName:
+    for (; p < q; ++p) FFonts.AppendAltName(*p);
+    break;
+  case TDest::Picture: PictureHex(p, q); break;
+  case TDest::Shape: break;
+  case TDest::StyleSheet:
+    for (; p < q; ++p) {
+      if (*p == ';') CommitStyle();
+    }
+    break;
+  case TDest::LevelText:
+  case TDest::PnTextBefore:
+  case TDest::PnTextAfter:
+    for (; p < q; ++p) {
+      if (*p != ';' || FState.Dest != TDest::LevelText) ListText(FState.Text.Page->Byte(*p));
+    }
+    break;
+  case TDest::ListTable:
+  case TDest::ListLevel:
+  case TDest::LevelNumbers:
+  case TDest::ListOverrides:
+  case TDest::OverrideLevel:
+  case TDest::Pn: break;
   }
 }
 
@@ -316,7 +314,8 @@ void TRtfReader::ReadHex(std::int32_t byte) {
     FFieldInstruction.push_back(static_cast<char>(byte));
   } else if (FState.Dest == TDest::LevelNumbers) {
     FLists.AppendLevelNumber(static_cast<std::uint8_t>(byte));
-  } else if (FState.Dest == TDest::LevelText || FState.Dest == TDest::PnTextBefore || FState.Dest == TDest::PnTextAfter) {
+  } else if (FState.Dest == TDest::LevelText || FState.Dest == TDest::PnTextBefore ||
+             FState.Dest == TDest::PnTextAfter) {
     ListText(FState.Text.Page->Byte(static_cast<unsigned char>(byte)));
   }
 }
@@ -343,29 +342,35 @@ void TRtfReader::ReadSymbol(unsigned char symbol) {
     return;
   }
   switch (symbol) {
-    case '\\':
-    case '{':
-    case '}':
-      if (!FState.Text.Hidden) FBuilder.AppendByte(symbol, FState.Text);
-      break;
-    case '~': if (!FState.Text.Hidden) FBuilder.AppendChar(0x00A0, FState.Text); break;
-    case '_': if (!FState.Text.Hidden) FBuilder.AppendChar(0x2011, FState.Text); break;
-    case '\r':
-    case '\n': FBuilder.EndParagraph(FState.Text); break;
-    case '-': if (!FState.Text.Hidden) FBuilder.AppendChar(0x00AD, FState.Text); break;  // an optional hyphen: the view draws it only at a line break
-    default: break;  // \: and \| mark index entries
+  case '\\':
+  case '{':
+  case '}':
+    if (!FState.Text.Hidden) FBuilder.AppendByte(symbol, FState.Text);
+    break;
+  case '~':
+    if (!FState.Text.Hidden) FBuilder.AppendChar(0x00A0, FState.Text);
+    break;
+  case '_':
+    if (!FState.Text.Hidden) FBuilder.AppendChar(0x2011, FState.Text);
+    break;
+  case '\r':
+  case '\n': FBuilder.EndParagraph(FState.Text); break;
+  case '-':
+    if (!FState.Text.Hidden) FBuilder.AppendChar(0x00AD, FState.Text);
+    break;         // an optional hyphen: the view draws it only at a line break
+  default: break;  // \: and \| mark index entries
   }
 }
 
 void TRtfReader::ReadWord(const TRtfToken& token) {
   const TRtfWordInfo& word = *token.Word;
   if (word.Kind == TRtfWordKind::Binary) {
-    const std::int64_t count = std::clamp<std::int64_t>(token.HasParam ? token.Param : 0, 0, FTokens.End() - FTokens.Position());
+    const std::int64_t count =
+        std::clamp<std::int64_t>(token.HasParam ? token.Param : 0, 0, FTokens.End() - FTokens.Position());
     if (FState.Dest == TDest::Picture && FSkipBytes == 0 && !FPictureFull) {
       if (FPictureBytes.size() + count <= static_cast<qsizetype>(TRichDocument::kMaxPictureBytes))
         FPictureBytes.append(reinterpret_cast<const char*>(FTokens.Position()), static_cast<qsizetype>(count));
-      else
-        FPictureFull = true;
+      else FPictureFull = true;
     }
     FTokens.SkipBinary(count);
   }
@@ -400,134 +405,131 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
     return;
   }
   switch (FState.Dest) {
-    case TDest::Body: BodyWord(word, token.Param); break;
-    case TDest::FontTable:
-      if (word.Id == TRtfWordId::F) {
-        FFonts.CommitEntry(*FDocPage, FDoc);
-        FFonts.BeginEntry(token.Param);
-      } else if (word.Id == TRtfWordId::FAlt) {
-        if (FStack.size() > 1) FState.Dest = TDest::FontAltName;
-      } else if (word.Kind == TRtfWordKind::FontTable) {
-        FFonts.EntryWord(word.Id, token.Param);
-      }
-      break;
-    case TDest::ColorTable:
-      if (word.Kind == TRtfWordKind::ColorTable) FColors.EntryWord(word.Id, token.Param);
-      break;
-    case TDest::NestProps:
-      // The definition is the row's own, kept apart from the outer rows'. What
-      // follows the row's end in the group is text again, as the office suites show it.
-      if (word.Kind == TRtfWordKind::RowDef) {
-        FNestedRowDef.Word(word.Id, token.Param, FColors);
-      } else if (word.Kind == TRtfWordKind::Border) {
-        FNestedRowDef.BorderWord(word.Id, token.Param, FColors);
-      } else if (word.Id == TRtfWordId::NestRow) {
-        FBuilder.TableWord(word.Id, token.Param, FState.Text);
-        FState.Dest = TDest::Body;
-      }
-      break;
-    case TDest::Upr:
-      // A Unicode reader takes the \ud half and leaves the other.
-      if (word.Id == TRtfWordId::Ud) FState.Dest = TDest::Body;
-      break;
-    case TDest::FieldInst:
-    case TDest::FontAltName:
-      break;
-    case TDest::Picture:
-      if (word.Kind == TRtfWordKind::Picture) PictureWord(word.Id, token.Param);
-      break;
-    case TDest::Shape:
-      // Its pictures show through the shape's result, which follows it.
-      if (word.Id == TRtfWordId::ShpTxt) DestinationWord(word, token.Param);
-      break;
-    case TDest::ListLevel:
-      // A level's character format is its label's; its indents, its paragraphs'.
-      if (word.Kind == TRtfWordKind::CharFormat) FLists.LevelCharWord(word.Id, token.Param);
-      if (word.Id == TRtfWordId::Li || word.Id == TRtfWordId::Lin || word.Id == TRtfWordId::Fi)
-        FLists.LevelIndent(word.Id, token.Param);
-      break;
-    case TDest::LevelText:
-    case TDest::PnTextBefore:
-    case TDest::PnTextAfter:
-      if (word.Id == TRtfWordId::U) {
-        const std::int32_t code = token.Param < 0 ? token.Param + 65536 : token.Param;
-        if (code >= 0 && code <= 0xFFFF) ListText(static_cast<char16_t>(code));
-        FSkipBytes = FState.Uc;
-      } else if (word.Id == TRtfWordId::Uc) {
-        FState.Uc = std::max(token.Param, 0);
-      }
-      break;
-    case TDest::ListTable:
-    case TDest::LevelNumbers:
-    case TDest::ListOverrides:
-    case TDest::OverrideLevel:
-    case TDest::Pn:
-      break;
-    case TDest::StyleSheet:
-      // Only the formats of a style count; \s names the style being defined.
-      if (word.Kind == TRtfWordKind::Style) {
-        FStyles.Name(token.Param);
-      } else if (word.Kind == TRtfWordKind::CharFormat || word.Kind == TRtfWordKind::ParaFormat ||
-                 word.Kind == TRtfWordKind::Border) {
-        BodyWord(word, token.Param);
-        FStyles.Touch();
-      }
-      break;
+  case TDest::Body: BodyWord(word, token.Param); break;
+  case TDest::FontTable:
+    if (word.Id == TRtfWordId::F) {
+      FFonts.CommitEntry(*FDocPage, FDoc);
+      FFonts.BeginEntry(token.Param);
+    } else if (word.Id == TRtfWordId::FAlt) {
+      if (FStack.size() > 1) FState.Dest = TDest::FontAltName;
+    } else if (word.Kind == TRtfWordKind::FontTable) {
+      FFonts.EntryWord(word.Id, token.Param);
+    }
+    break;
+  case TDest::ColorTable:
+    if (word.Kind == TRtfWordKind::ColorTable) FColors.EntryWord(word.Id, token.Param);
+    break;
+  case TDest::NestProps:
+    // The definition is the row's own, kept apart from the outer rows'. What
+    // follows the row's end in the group is text again, as the office suites show it.
+    if (word.Kind == TRtfWordKind::RowDef) {
+      FNestedRowDef.Word(word.Id, token.Param, FColors);
+    } else if (word.Kind == TRtfWordKind::Border) {
+      FNestedRowDef.BorderWord(word.Id, token.Param, FColors);
+    } else if (word.Id == TRtfWordId::NestRow) {
+      FBuilder.TableWord(word.Id, token.Param, FState.Text);
+      FState.Dest = TDest::Body;
+    }
+    break;
+  case TDest::Upr:
+    // A Unicode reader takes the \ud half and leaves the other.
+    if (word.Id == TRtfWordId::Ud) FState.Dest = TDest::Body;
+    break;
+  case TDest::FieldInst:
+  case TDest::FontAltName: break;
+  case TDest::Picture:
+    if (word.Kind == TRtfWordKind::Picture) PictureWord(word.Id, token.Param);
+    break;
+  case TDest::Shape:
+    // Its pictures show through the shape's result, which follows it.
+    if (word.Id == TRtfWordId::ShpTxt) DestinationWord(word, token.Param);
+    break;
+  case TDest::ListLevel:
+    // A level's character format is its label's; its indents, its paragraphs'.
+    if (word.Kind == TRtfWordKind::CharFormat) FLists.LevelCharWord(word.Id, token.Param);
+    if (word.Id == TRtfWordId::Li || word.Id == TRtfWordId::Lin || word.Id == TRtfWordId::Fi)
+      FLists.LevelIndent(word.Id, token.Param);
+    break;
+  case TDest::LevelText:
+  case TDest::PnTextBefore:
+  case TDest::PnTextAfter:
+    if (word.Id == TRtfWordId::U) {
+      const std::int32_t code = token.Param < 0 ? token.Param + 65536 : token.Param;
+      if (code >= 0 && code <= 0xFFFF) ListText(static_cast<char16_t>(code));
+      FSkipBytes = FState.Uc;
+    } else if (word.Id == TRtfWordId::Uc) {
+      FState.Uc = std::max(token.Param, 0);
+    }
+    break;
+  case TDest::ListTable:
+  case TDest::LevelNumbers:
+  case TDest::ListOverrides:
+  case TDest::OverrideLevel:
+  case TDest::Pn: break;
+  case TDest::StyleSheet:
+    // Only the formats of a style count; \s names the style being defined.
+    if (word.Kind == TRtfWordKind::Style) {
+      FStyles.Name(token.Param);
+    } else if (word.Kind == TRtfWordKind::CharFormat || word.Kind == TRtfWordKind::ParaFormat ||
+               word.Kind == TRtfWordKind::Border) {
+      BodyWord(word, token.Param);
+      FStyles.Touch();
+    }
+    break;
   }
 }
 
 void TRtfReader::BodyWord(const TRtfWordInfo& word, std::int32_t param) {
   switch (word.Kind) {
-    case TRtfWordKind::Unknown:
-    case TRtfWordKind::Inline:
-    case TRtfWordKind::Binary:
-    case TRtfWordKind::Skip:
-    case TRtfWordKind::FontTable:
-    case TRtfWordKind::ColorTable:
-    case TRtfWordKind::List:
-    case TRtfWordKind::ListGroup: break;
-    case TRtfWordKind::Document: DocumentWord(word.Id, param); break;
-    case TRtfWordKind::Text: TextWord(word.Id, param); break;
-    case TRtfWordKind::Symbol:
-      if (!FState.Text.Hidden) FBuilder.AppendChar(static_cast<char16_t>(param), FState.Text);
-      break;
-    case TRtfWordKind::Break:
-      FBuilder.EndParagraph(FState.Text);
-      // A line, page or column break goes on in the same list item.
-      if (word.Id == TRtfWordId::Par || word.Id == TRtfWordId::Sect) EndListParagraph();
-      break;
-    case TRtfWordKind::CharFormat: CharWord(word.Id, param); break;
-    case TRtfWordKind::ParaFormat:
-      if (word.Id == TRtfWordId::BrdrT || word.Id == TRtfWordId::BrdrL || word.Id == TRtfWordId::BrdrB ||
-          word.Id == TRtfWordId::BrdrR || word.Id == TRtfWordId::Box)
-        FBorderOwner = TBorderOwner::Para;
-      if (word.Id == TRtfWordId::Pard && FState.Dest == TDest::Body) {
-        FParaLs = FParaLevel = 0;
-        FPn = TRtfParaNumbering{};
-      }
-      FBuilder.ParaWord(word.Id, param, FState.Text, FColors);
-      break;
-    case TRtfWordKind::Border:
-      if (FBorderOwner == TBorderOwner::Cell) FRowDef.BorderWord(word.Id, param, FColors);
-      if (FBorderOwner == TBorderOwner::Para) FBuilder.BorderWord(word.Id, param, FColors);
-      break;
-    case TRtfWordKind::Picture: break;  // outside a picture: nothing to describe
-    case TRtfWordKind::Style: ApplyStyle(param); break;
-    case TRtfWordKind::Table:
-      FBuilder.TableWord(word.Id, param, FState.Text);
-      if (word.Id == TRtfWordId::Cell || word.Id == TRtfWordId::Row || word.Id == TRtfWordId::NestCell ||
-          word.Id == TRtfWordId::NestRow)
-        EndListParagraph();
-      break;
-    case TRtfWordKind::RowDef:
-      if (word.Id == TRtfWordId::ClBrdrT || word.Id == TRtfWordId::ClBrdrL || word.Id == TRtfWordId::ClBrdrB ||
-          word.Id == TRtfWordId::ClBrdrR)
-        FBorderOwner = TBorderOwner::Cell;
-      else if (word.Id == TRtfWordId::OtherBorder)
-        FBorderOwner = TBorderOwner::None;
-      FRowDef.Word(word.Id, param, FColors);
-      break;
-    case TRtfWordKind::Destination: DestinationWord(word, param); break;
+  case TRtfWordKind::Unknown:
+  case TRtfWordKind::Inline:
+  case TRtfWordKind::Binary:
+  case TRtfWordKind::Skip:
+  case TRtfWordKind::FontTable:
+  case TRtfWordKind::ColorTable:
+  case TRtfWordKind::List:
+  case TRtfWordKind::ListGroup: break;
+  case TRtfWordKind::Document: DocumentWord(word.Id, param); break;
+  case TRtfWordKind::Text: TextWord(word.Id, param); break;
+  case TRtfWordKind::Symbol:
+    if (!FState.Text.Hidden) FBuilder.AppendChar(static_cast<char16_t>(param), FState.Text);
+    break;
+  case TRtfWordKind::Break:
+    FBuilder.EndParagraph(FState.Text);
+    // A line, page or column break goes on in the same list item.
+    if (word.Id == TRtfWordId::Par || word.Id == TRtfWordId::Sect) EndListParagraph();
+    break;
+  case TRtfWordKind::CharFormat: CharWord(word.Id, param); break;
+  case TRtfWordKind::ParaFormat:
+    if (word.Id == TRtfWordId::BrdrT || word.Id == TRtfWordId::BrdrL || word.Id == TRtfWordId::BrdrB ||
+        word.Id == TRtfWordId::BrdrR || word.Id == TRtfWordId::Box)
+      FBorderOwner = TBorderOwner::Para;
+    if (word.Id == TRtfWordId::Pard && FState.Dest == TDest::Body) {
+      FParaLs = FParaLevel = 0;
+      FPn = TRtfParaNumbering{};
+    }
+    FBuilder.ParaWord(word.Id, param, FState.Text, FColors);
+    break;
+  case TRtfWordKind::Border:
+    if (FBorderOwner == TBorderOwner::Cell) FRowDef.BorderWord(word.Id, param, FColors);
+    if (FBorderOwner == TBorderOwner::Para) FBuilder.BorderWord(word.Id, param, FColors);
+    break;
+  case TRtfWordKind::Picture: break;  // outside a picture: nothing to describe
+  case TRtfWordKind::Style: ApplyStyle(param); break;
+  case TRtfWordKind::Table:
+    FBuilder.TableWord(word.Id, param, FState.Text);
+    if (word.Id == TRtfWordId::Cell || word.Id == TRtfWordId::Row || word.Id == TRtfWordId::NestCell ||
+        word.Id == TRtfWordId::NestRow)
+      EndListParagraph();
+    break;
+  case TRtfWordKind::RowDef:
+    if (word.Id == TRtfWordId::ClBrdrT || word.Id == TRtfWordId::ClBrdrL || word.Id == TRtfWordId::ClBrdrB ||
+        word.Id == TRtfWordId::ClBrdrR)
+      FBorderOwner = TBorderOwner::Cell;
+    else if (word.Id == TRtfWordId::OtherBorder) FBorderOwner = TBorderOwner::None;
+    FRowDef.Word(word.Id, param, FColors);
+    break;
+  case TRtfWordKind::Destination: DestinationWord(word, param); break;
   }
 }
 
@@ -542,44 +544,44 @@ void TRtfReader::DestinationWord(const TRtfWordInfo& word, std::int32_t /*param*
     return;
   }
   switch (word.Id) {
-    case TRtfWordId::Upr: FState.Dest = TDest::Upr; break;
-    case TRtfWordId::Field:
-      FFieldDepth = FStack.size();
-      FFieldTextStart = FDoc.Text().size();
-      FFieldInstruction.clear();
+  case TRtfWordId::Upr: FState.Dest = TDest::Upr; break;
+  case TRtfWordId::Field:
+    FFieldDepth = FStack.size();
+    FFieldTextStart = FDoc.Text().size();
+    FFieldInstruction.clear();
+    break;
+  case TRtfWordId::FldInst: FState.Dest = TDest::FieldInst; break;
+  case TRtfWordId::FontTbl:
+    FState.Dest = TDest::FontTable;
+    FFonts.DropEntry();
+    break;
+  case TRtfWordId::ColorTbl:
+    FState.Dest = TDest::ColorTable;
+    FColors.Begin();
+    break;
+  case TRtfWordId::NestTableProps: FState.Dest = TDest::NestProps; break;
+  case TRtfWordId::ShpInst: FState.Dest = TDest::Shape; break;
+  case TRtfWordId::ShpTxt:
+    if (FState.Dest == TDest::Shape) FState.Dest = TDest::Body;
+    break;
+  case TRtfWordId::Pict:
+    if (FState.Text.Hidden) {
+      SkipGroup();
       break;
-    case TRtfWordId::FldInst: FState.Dest = TDest::FieldInst; break;
-    case TRtfWordId::FontTbl:
-      FState.Dest = TDest::FontTable;
-      FFonts.DropEntry();
-      break;
-    case TRtfWordId::ColorTbl:
-      FState.Dest = TDest::ColorTable;
-      FColors.Begin();
-      break;
-    case TRtfWordId::NestTableProps: FState.Dest = TDest::NestProps; break;
-    case TRtfWordId::ShpInst: FState.Dest = TDest::Shape; break;
-    case TRtfWordId::ShpTxt:
-      if (FState.Dest == TDest::Shape) FState.Dest = TDest::Body;
-      break;
-    case TRtfWordId::Pict:
-      if (FState.Text.Hidden) {
-        SkipGroup();
-        break;
-      }
-      FState.Dest = TDest::Picture;
-      FPicture = TPicture{};
-      FPicW = FPicH = FPicWGoal = FPicHGoal = 0;
-      FPicScaleX = FPicScaleY = 100;
-      FPictureBytes.clear();
-      FPictureNibble = -1;
-      FPictureFull = false;
-      break;
-    case TRtfWordId::StyleSheet:
-      FState.Dest = TDest::StyleSheet;
-      FStyles.Begin(FStack.size());
-      break;
-    default: break;  // a field's result: read as the text it is part of
+    }
+    FState.Dest = TDest::Picture;
+    FPicture = TPicture{};
+    FPicW = FPicH = FPicWGoal = FPicHGoal = 0;
+    FPicScaleX = FPicScaleY = 100;
+    FPictureBytes.clear();
+    FPictureNibble = -1;
+    FPictureFull = false;
+    break;
+  case TRtfWordId::StyleSheet:
+    FState.Dest = TDest::StyleSheet;
+    FStyles.Begin(FStack.size());
+    break;
+  default: break;  // a field's result: read as the text it is part of
   }
 }
 
@@ -590,18 +592,18 @@ void TRtfReader::ListWord(const TRtfWordInfo& word, std::int32_t param) {
     return;
   }
   switch (FState.Dest) {
-    case TDest::Body:
-    case TDest::Pn:
-      // Word writes \ls and \ilvl in the \pn group too.
-      if (word.Id == TRtfWordId::Ls) FParaLs = param;
-      else if (word.Id == TRtfWordId::Ilvl) FParaLevel = param;
-      else if (FState.Dest == TDest::Pn) FPn.Word(word.Id, param);
-      break;
-    case TDest::ListTable:
-    case TDest::ListLevel: FLists.ListWord(word.Id, param); break;
-    case TDest::ListOverrides:
-    case TDest::OverrideLevel: FLists.OverrideWord(word.Id, param); break;
-    default: break;
+  case TDest::Body:
+  case TDest::Pn:
+    // Word writes \ls and \ilvl in the \pn group too.
+    if (word.Id == TRtfWordId::Ls) FParaLs = param;
+    else if (word.Id == TRtfWordId::Ilvl) FParaLevel = param;
+    else if (FState.Dest == TDest::Pn) FPn.Word(word.Id, param);
+    break;
+  case TDest::ListTable:
+  case TDest::ListLevel: FLists.ListWord(word.Id, param); break;
+  case TDest::ListOverrides:
+  case TDest::OverrideLevel: FLists.OverrideWord(word.Id, param); break;
+  default: break;
   }
 }
 
@@ -617,21 +619,41 @@ void TRtfReader::ListGroupWord(TRtfWordId id) {
   }
   std::optional<TDest> to;
   switch (id) {
-    case TRtfWordId::ListTable: if (dest == TDest::Body) to = TDest::ListTable; break;
-    case TRtfWordId::List: if (dest == TDest::ListTable) to = TDest::ListTable; break;
-    case TRtfWordId::ListLevel:
-      if (dest == TDest::ListTable) to = TDest::ListLevel;
-      if (dest == TDest::OverrideLevel) to = TDest::OverrideLevel;  // only its \levelstartat counts
-      break;
-    case TRtfWordId::LevelText: if (dest == TDest::ListLevel) to = TDest::LevelText; break;
-    case TRtfWordId::LevelNumbers: if (dest == TDest::ListLevel) to = TDest::LevelNumbers; break;
-    case TRtfWordId::ListOverrideTable: if (dest == TDest::Body) to = TDest::ListOverrides; break;
-    case TRtfWordId::ListOverride: if (dest == TDest::ListOverrides) to = TDest::ListOverrides; break;
-    case TRtfWordId::LfoLevel: if (dest == TDest::ListOverrides) to = TDest::OverrideLevel; break;
-    case TRtfWordId::Pn: if (dest == TDest::Body) to = TDest::Pn; break;
-    case TRtfWordId::PnTxtB: if (dest == TDest::Pn) to = TDest::PnTextBefore; break;
-    case TRtfWordId::PnTxtA: if (dest == TDest::Pn) to = TDest::PnTextAfter; break;
-    default: break;
+  case TRtfWordId::ListTable:
+    if (dest == TDest::Body) to = TDest::ListTable;
+    break;
+  case TRtfWordId::List:
+    if (dest == TDest::ListTable) to = TDest::ListTable;
+    break;
+  case TRtfWordId::ListLevel:
+    if (dest == TDest::ListTable) to = TDest::ListLevel;
+    if (dest == TDest::OverrideLevel) to = TDest::OverrideLevel;  // only its \levelstartat counts
+    break;
+  case TRtfWordId::LevelText:
+    if (dest == TDest::ListLevel) to = TDest::LevelText;
+    break;
+  case TRtfWordId::LevelNumbers:
+    if (dest == TDest::ListLevel) to = TDest::LevelNumbers;
+    break;
+  case TRtfWordId::ListOverrideTable:
+    if (dest == TDest::Body) to = TDest::ListOverrides;
+    break;
+  case TRtfWordId::ListOverride:
+    if (dest == TDest::ListOverrides) to = TDest::ListOverrides;
+    break;
+  case TRtfWordId::LfoLevel:
+    if (dest == TDest::ListOverrides) to = TDest::OverrideLevel;
+    break;
+  case TRtfWordId::Pn:
+    if (dest == TDest::Body) to = TDest::Pn;
+    break;
+  case TRtfWordId::PnTxtB:
+    if (dest == TDest::Pn) to = TDest::PnTextBefore;
+    break;
+  case TRtfWordId::PnTxtA:
+    if (dest == TDest::Pn) to = TDest::PnTextAfter;
+    break;
+  default: break;
   }
   if (!to || FFlatDepth > 0) {
     SkipGroup();
@@ -687,62 +709,62 @@ void TRtfReader::EndListParagraph() {
 
 void TRtfReader::DocumentWord(TRtfWordId id, std::int32_t param) {
   switch (id) {
-    case TRtfWordId::Ansi: SetDocumentPage(1252); break;
-    case TRtfWordId::Mac: SetDocumentPage(10000); break;
-    case TRtfWordId::Pc: SetDocumentPage(437); break;
-    case TRtfWordId::Pca: SetDocumentPage(850); break;
-    case TRtfWordId::AnsiCpg: SetDocumentPage(param); break;
-    case TRtfWordId::Deff: FDeff = param; break;
-    case TRtfWordId::Uc: FState.Uc = std::max(param, 0); break;
-    case TRtfWordId::FtnNAr: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Decimal; break;
-    case TRtfWordId::FtnNAlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerLetter; break;
-    case TRtfWordId::FtnNAuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperLetter; break;
-    case TRtfWordId::FtnNRlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerRoman; break;
-    case TRtfWordId::FtnNRuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperRoman; break;
-    case TRtfWordId::FtnNChi: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Chicago; break;
-    case TRtfWordId::AFtnNAr: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Decimal; break;
-    case TRtfWordId::AFtnNAlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerLetter; break;
-    case TRtfWordId::AFtnNAuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperLetter; break;
-    case TRtfWordId::AFtnNRlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerRoman; break;
-    case TRtfWordId::AFtnNRuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperRoman; break;
-    case TRtfWordId::AFtnNChi: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Chicago; break;
-    case TRtfWordId::FtnStart: FNoteNumbers.FootStart = param; break;
-    case TRtfWordId::AFtnStart: FNoteNumbers.EndStart = param; break;
-    default: break;
+  case TRtfWordId::Ansi: SetDocumentPage(1252); break;
+  case TRtfWordId::Mac: SetDocumentPage(10000); break;
+  case TRtfWordId::Pc: SetDocumentPage(437); break;
+  case TRtfWordId::Pca: SetDocumentPage(850); break;
+  case TRtfWordId::AnsiCpg: SetDocumentPage(param); break;
+  case TRtfWordId::Deff: FDeff = param; break;
+  case TRtfWordId::Uc: FState.Uc = std::max(param, 0); break;
+  case TRtfWordId::FtnNAr: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Decimal; break;
+  case TRtfWordId::FtnNAlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerLetter; break;
+  case TRtfWordId::FtnNAuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperLetter; break;
+  case TRtfWordId::FtnNRlc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::LowerRoman; break;
+  case TRtfWordId::FtnNRuc: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::UpperRoman; break;
+  case TRtfWordId::FtnNChi: FNoteNumbers.Foot = TRtfNoteNumbers::TFormat::Chicago; break;
+  case TRtfWordId::AFtnNAr: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Decimal; break;
+  case TRtfWordId::AFtnNAlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerLetter; break;
+  case TRtfWordId::AFtnNAuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperLetter; break;
+  case TRtfWordId::AFtnNRlc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::LowerRoman; break;
+  case TRtfWordId::AFtnNRuc: FNoteNumbers.End = TRtfNoteNumbers::TFormat::UpperRoman; break;
+  case TRtfWordId::AFtnNChi: FNoteNumbers.End = TRtfNoteNumbers::TFormat::Chicago; break;
+  case TRtfWordId::FtnStart: FNoteNumbers.FootStart = param; break;
+  case TRtfWordId::AFtnStart: FNoteNumbers.EndStart = param; break;
+  default: break;
   }
 }
 
 void TRtfReader::TextWord(TRtfWordId id, std::int32_t param) {
   switch (id) {
-    case TRtfWordId::U: {
-      const std::int32_t code = param < 0 ? param + 65536 : param;
-      if (!FState.Text.Hidden) {
-        if (code >= 0 && code <= 0xFFFF) {
-          FBuilder.AppendChar(FState.Text.Page->FromUnicode(static_cast<char16_t>(code)), FState.Text);
-        } else if (code > 0xFFFF && code <= 0x10FFFF) {
-          FBuilder.AppendChar(QChar::highSurrogate(static_cast<char32_t>(code)), FState.Text);
-          FBuilder.AppendChar(QChar::lowSurrogate(static_cast<char32_t>(code)), FState.Text);
-        } else {
-          FBuilder.AppendChar(0xFFFD, FState.Text);
-        }
+  case TRtfWordId::U: {
+    const std::int32_t code = param < 0 ? param + 65536 : param;
+    if (!FState.Text.Hidden) {
+      if (code >= 0 && code <= 0xFFFF) {
+        FBuilder.AppendChar(FState.Text.Page->FromUnicode(static_cast<char16_t>(code)), FState.Text);
+      } else if (code > 0xFFFF && code <= 0x10FFFF) {
+        FBuilder.AppendChar(QChar::highSurrogate(static_cast<char32_t>(code)), FState.Text);
+        FBuilder.AppendChar(QChar::lowSurrogate(static_cast<char32_t>(code)), FState.Text);
+      } else {
+        FBuilder.AppendChar(0xFFFD, FState.Text);
       }
-      FSkipBytes = FState.Uc;
-      break;
     }
-    case TRtfWordId::ChFtn:
-      // The footnote's text is not shown, but its automatic number in the
-      // body is, as word processors show the reference mark.
-      // Footnotes and endnotes count apart; which one follows is told by
-      // the \footnote group after the mark.
-      if (!FState.Text.Hidden) {
-        const bool endnote = IsEndnoteAt(NextNoteAfter(FTokens.Position()));
-        const QString mark = endnote ? TRtfNoteNumbers::Format(FNoteNumbers.End, FNoteNumbers.EndStart + FEndnotes)
-                                     : TRtfNoteNumbers::Format(FNoteNumbers.Foot, FNoteNumbers.FootStart + FFootnotes);
-        // Whole: a mark of a hundred letters a character at a time cost more than the file's own text.
-        FBuilder.AppendChars(mark, FState.Text);
-      }
-      break;
-    default: break;
+    FSkipBytes = FState.Uc;
+    break;
+  }
+  case TRtfWordId::ChFtn:
+    // The footnote's text is not shown, but its automatic number in the
+    // body is, as word processors show the reference mark.
+    // Footnotes and endnotes count apart; which one follows is told by
+    // the \footnote group after the mark.
+    if (!FState.Text.Hidden) {
+      const bool endnote = IsEndnoteAt(NextNoteAfter(FTokens.Position()));
+      const QString mark = endnote ? TRtfNoteNumbers::Format(FNoteNumbers.End, FNoteNumbers.EndStart + FEndnotes)
+                                   : TRtfNoteNumbers::Format(FNoteNumbers.Foot, FNoteNumbers.FootStart + FFootnotes);
+      // Whole: a mark of a hundred letters a character at a time cost more than the file's own text.
+      FBuilder.AppendChars(mark, FState.Text);
+    }
+    break;
+  default: break;
   }
 }
 
@@ -751,75 +773,75 @@ void TRtfReader::CharWord(TRtfWordId id, std::int32_t param) {
   TCharFormat& ch = text.Char;
   const bool on = param != 0;
   switch (id) {
-    case TRtfWordId::Plain:
-      ch = FPlainChar;
-      text.Page = FPlainPage;
-      FState.RtfFont = -1;
-      text.Hidden = false;
-      break;
-    case TRtfWordId::B: ch.Bold = on; break;
-    case TRtfWordId::I: ch.Italic = on; break;
-    case TRtfWordId::Strike: ch.Strike = on; break;
-    case TRtfWordId::StrikeD: ch.Strike = ch.DoubleStrike = on; break;
-    case TRtfWordId::Ul: ch.Underline = on ? TUnderline::Single : TUnderline::None; break;
-    case TRtfWordId::UlW: ch.Underline = on ? TUnderline::Words : TUnderline::None; break;
-    case TRtfWordId::UlD: ch.Underline = on ? TUnderline::Dotted : TUnderline::None; break;
-    case TRtfWordId::UlDash:
-    case TRtfWordId::UlDashD:
-    case TRtfWordId::UlDashDd:
-    case TRtfWordId::UlLDash:
-    case TRtfWordId::UlThDash: ch.Underline = on ? TUnderline::Dash : TUnderline::None; break;
-    case TRtfWordId::UlThD:
-    case TRtfWordId::UlTh: ch.Underline = on ? TUnderline::Thick : TUnderline::None; break;
-    case TRtfWordId::UlDb: ch.Underline = on ? TUnderline::Double : TUnderline::None; break;
-    case TRtfWordId::UlWave:
-    case TRtfWordId::UlHWave:
-    case TRtfWordId::UlUlDbWave: ch.Underline = on ? TUnderline::Wave : TUnderline::None; break;
-    case TRtfWordId::UlNone: ch.Underline = TUnderline::None; break;
-    case TRtfWordId::Super: ch.Script = TScript::Super; break;
-    case TRtfWordId::Sub: ch.Script = TScript::Sub; break;
-    case TRtfWordId::NoSuperSub: ch.Script = TScript::Normal; break;
-    // Raised and lowered text keeps its size, unlike superscript.
-    case TRtfWordId::Up: ch.Offset = static_cast<std::int16_t>(std::clamp(param, 0, 3276)); break;
-    case TRtfWordId::Dn: ch.Offset = static_cast<std::int16_t>(-std::clamp(param, 0, 3276)); break;
-    case TRtfWordId::Embo: ch.Effects = on ? (ch.Effects | kEmboss) & ~kEngrave : ch.Effects & ~kEmboss; break;
-    case TRtfWordId::Impr: ch.Effects = on ? (ch.Effects | kEngrave) & ~kEmboss : ch.Effects & ~kEngrave; break;
-    case TRtfWordId::Outl: ch.Effects = on ? ch.Effects | kOutline : ch.Effects & ~kOutline; break;
-    case TRtfWordId::Shad: ch.Effects = on ? ch.Effects | kShadow : ch.Effects & ~kShadow; break;
-    case TRtfWordId::Ulc: ch.UnderlineColor = FColors.At(param); break;
-    case TRtfWordId::Expnd: ch.Expand = static_cast<std::int16_t>(std::clamp(param * 5, -31680, 31680)); break;
-    case TRtfWordId::ExpndTw: ch.Expand = static_cast<std::int16_t>(std::clamp(param, -31680, 31680)); break;
-    case TRtfWordId::CharScaleX: ch.ScaleX = static_cast<std::uint16_t>(std::clamp(param, 1, 600)); break;
-    case TRtfWordId::F: SelectFont(param); return;
-    case TRtfWordId::Fs: ch.SizeHalfPoints = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
-    case TRtfWordId::Cf: ch.Color = FColors.At(param); break;
-    case TRtfWordId::Cb:
-    case TRtfWordId::Highlight:
-    case TRtfWordId::ChCbPat: ch.Background = FColors.At(param); break;
-    // Hidden text is not part of the stored format.
-    case TRtfWordId::V: text.Hidden = on; return;
-    case TRtfWordId::Caps: ch.Caps = on; break;
-    case TRtfWordId::SCaps: ch.SmallCaps = on; break;
-    default: return;
+  case TRtfWordId::Plain:
+    ch = FPlainChar;
+    text.Page = FPlainPage;
+    FState.RtfFont = -1;
+    text.Hidden = false;
+    break;
+  case TRtfWordId::B: ch.Bold = on; break;
+  case TRtfWordId::I: ch.Italic = on; break;
+  case TRtfWordId::Strike: ch.Strike = on; break;
+  case TRtfWordId::StrikeD: ch.Strike = ch.DoubleStrike = on; break;
+  case TRtfWordId::Ul: ch.Underline = on ? TUnderline::Single : TUnderline::None; break;
+  case TRtfWordId::UlW: ch.Underline = on ? TUnderline::Words : TUnderline::None; break;
+  case TRtfWordId::UlD: ch.Underline = on ? TUnderline::Dotted : TUnderline::None; break;
+  case TRtfWordId::UlDash:
+  case TRtfWordId::UlDashD:
+  case TRtfWordId::UlDashDd:
+  case TRtfWordId::UlLDash:
+  case TRtfWordId::UlThDash: ch.Underline = on ? TUnderline::Dash : TUnderline::None; break;
+  case TRtfWordId::UlThD:
+  case TRtfWordId::UlTh: ch.Underline = on ? TUnderline::Thick : TUnderline::None; break;
+  case TRtfWordId::UlDb: ch.Underline = on ? TUnderline::Double : TUnderline::None; break;
+  case TRtfWordId::UlWave:
+  case TRtfWordId::UlHWave:
+  case TRtfWordId::UlUlDbWave: ch.Underline = on ? TUnderline::Wave : TUnderline::None; break;
+  case TRtfWordId::UlNone: ch.Underline = TUnderline::None; break;
+  case TRtfWordId::Super: ch.Script = TScript::Super; break;
+  case TRtfWordId::Sub: ch.Script = TScript::Sub; break;
+  case TRtfWordId::NoSuperSub: ch.Script = TScript::Normal; break;
+  // Raised and lowered text keeps its size, unlike superscript.
+  case TRtfWordId::Up: ch.Offset = static_cast<std::int16_t>(std::clamp(param, 0, 3276)); break;
+  case TRtfWordId::Dn: ch.Offset = static_cast<std::int16_t>(-std::clamp(param, 0, 3276)); break;
+  case TRtfWordId::Embo: ch.Effects = on ? (ch.Effects | kEmboss) & ~kEngrave : ch.Effects & ~kEmboss; break;
+  case TRtfWordId::Impr: ch.Effects = on ? (ch.Effects | kEngrave) & ~kEmboss : ch.Effects & ~kEngrave; break;
+  case TRtfWordId::Outl: ch.Effects = on ? ch.Effects | kOutline : ch.Effects & ~kOutline; break;
+  case TRtfWordId::Shad: ch.Effects = on ? ch.Effects | kShadow : ch.Effects & ~kShadow; break;
+  case TRtfWordId::Ulc: ch.UnderlineColor = FColors.At(param); break;
+  case TRtfWordId::Expnd: ch.Expand = static_cast<std::int16_t>(std::clamp(param * 5, -31680, 31680)); break;
+  case TRtfWordId::ExpndTw: ch.Expand = static_cast<std::int16_t>(std::clamp(param, -31680, 31680)); break;
+  case TRtfWordId::CharScaleX: ch.ScaleX = static_cast<std::uint16_t>(std::clamp(param, 1, 600)); break;
+  case TRtfWordId::F: SelectFont(param); return;
+  case TRtfWordId::Fs: ch.SizeHalfPoints = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
+  case TRtfWordId::Cf: ch.Color = FColors.At(param); break;
+  case TRtfWordId::Cb:
+  case TRtfWordId::Highlight:
+  case TRtfWordId::ChCbPat: ch.Background = FColors.At(param); break;
+  // Hidden text is not part of the stored format.
+  case TRtfWordId::V: text.Hidden = on; return;
+  case TRtfWordId::Caps: ch.Caps = on; break;
+  case TRtfWordId::SCaps: ch.SmallCaps = on; break;
+  default: return;
   }
   text.CharChanged();
 }
 
 void TRtfReader::PictureWord(TRtfWordId id, std::int32_t param) {
   switch (id) {
-    case TRtfWordId::PngBlip: FPicture.Kind = TPictureKind::Png; break;
-    case TRtfWordId::JpegBlip: FPicture.Kind = TPictureKind::Jpeg; break;
-    case TRtfWordId::EmfBlip: FPicture.Kind = TPictureKind::Emf; break;
-    case TRtfWordId::WMetafile: FPicture.Kind = TPictureKind::Wmf; break;
-    case TRtfWordId::MacPict: FPicture.Kind = TPictureKind::Mac; break;
-    case TRtfWordId::OtherBlip: FPicture.Kind = TPictureKind::Unknown; break;
-    case TRtfWordId::PicW: FPicW = std::clamp(param, 0, 0x7FFFFF); break;
-    case TRtfWordId::PicH: FPicH = std::clamp(param, 0, 0x7FFFFF); break;
-    case TRtfWordId::PicWGoal: FPicWGoal = std::clamp(param, 0, 0x7FFFFF); break;
-    case TRtfWordId::PicHGoal: FPicHGoal = std::clamp(param, 0, 0x7FFFFF); break;
-    case TRtfWordId::PicScaleX: FPicScaleX = std::clamp(param, 1, 10000); break;
-    case TRtfWordId::PicScaleY: FPicScaleY = std::clamp(param, 1, 10000); break;
-    default: break;
+  case TRtfWordId::PngBlip: FPicture.Kind = TPictureKind::Png; break;
+  case TRtfWordId::JpegBlip: FPicture.Kind = TPictureKind::Jpeg; break;
+  case TRtfWordId::EmfBlip: FPicture.Kind = TPictureKind::Emf; break;
+  case TRtfWordId::WMetafile: FPicture.Kind = TPictureKind::Wmf; break;
+  case TRtfWordId::MacPict: FPicture.Kind = TPictureKind::Mac; break;
+  case TRtfWordId::OtherBlip: FPicture.Kind = TPictureKind::Unknown; break;
+  case TRtfWordId::PicW: FPicW = std::clamp(param, 0, 0x7FFFFF); break;
+  case TRtfWordId::PicH: FPicH = std::clamp(param, 0, 0x7FFFFF); break;
+  case TRtfWordId::PicWGoal: FPicWGoal = std::clamp(param, 0, 0x7FFFFF); break;
+  case TRtfWordId::PicHGoal: FPicHGoal = std::clamp(param, 0, 0x7FFFFF); break;
+  case TRtfWordId::PicScaleX: FPicScaleX = std::clamp(param, 1, 10000); break;
+  case TRtfWordId::PicScaleY: FPicScaleY = std::clamp(param, 1, 10000); break;
+  default: break;
   }
 }
 
@@ -1027,7 +1049,8 @@ void TRtfReader::EndField() {
     if (parts[i].compare(u"\\f", Qt::CaseInsensitive) == 0 && i + 1 < parts.size()) {
       // The font's name, quoted when it has spaces.
       QString name = parts[++i];
-      while (name.startsWith(u'"') && !(name.size() > 1 && name.endsWith(u'"')) && i + 1 < parts.size()) name += u' ' + parts[++i];
+      while (name.startsWith(u'"') && !(name.size() > 1 && name.endsWith(u'"')) && i + 1 < parts.size())
+        name += u' ' + parts[++i];
       name.remove(u'"');
       text.Char.Font = FontNamed(name);
       text.CharChanged();

@@ -14,26 +14,26 @@ constexpr TColorRef kBlack = 0x00000000u;
 
 void ApplyBorderWord(TBorder& border, TRtfWordId id, std::int32_t param, const TRtfColorTable& colors) {
   switch (id) {
-    case TRtfWordId::BrdrS: border.Style = TBorderStyle::Single; break;
-    case TRtfWordId::BrdrHair: border.Style = TBorderStyle::Hairline; break;
-    case TRtfWordId::BrdrTh: border.Style = TBorderStyle::Thick; break;
-    case TRtfWordId::BrdrDb: border.Style = TBorderStyle::Double; break;
-    case TRtfWordId::BrdrDot: border.Style = TBorderStyle::Dotted; break;
-    case TRtfWordId::BrdrDash: border.Style = TBorderStyle::Dashed; break;
-    case TRtfWordId::BrdrDashDot: border.Style = TBorderStyle::DashDot; break;
-    case TRtfWordId::BrdrDashDd: border.Style = TBorderStyle::DashDotDot; break;
-    case TRtfWordId::BrdrTriple: border.Style = TBorderStyle::Triple; break;
-    case TRtfWordId::BrdrThTn: border.Style = TBorderStyle::ThickThin; break;
-    case TRtfWordId::BrdrTnTh: border.Style = TBorderStyle::ThinThick; break;
-    case TRtfWordId::BrdrTnThTn: border.Style = TBorderStyle::ThinThickThin; break;
-    case TRtfWordId::BrdrWavy: border.Style = TBorderStyle::Wavy; break;
-    case TRtfWordId::BrdrEmboss: border.Style = TBorderStyle::Emboss; break;
-    case TRtfWordId::BrdrEngrave: border.Style = TBorderStyle::Engrave; break;
-    case TRtfWordId::BrdrNone: border.Style = TBorderStyle::None; break;
-    case TRtfWordId::BrdrW: border.Width = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
-    case TRtfWordId::BrdrCf: border.Color = colors.At(param); break;
-    case TRtfWordId::BrSp: border.Space = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
-    default: break;
+  case TRtfWordId::BrdrS: border.Style = TBorderStyle::Single; break;
+  case TRtfWordId::BrdrHair: border.Style = TBorderStyle::Hairline; break;
+  case TRtfWordId::BrdrTh: border.Style = TBorderStyle::Thick; break;
+  case TRtfWordId::BrdrDb: border.Style = TBorderStyle::Double; break;
+  case TRtfWordId::BrdrDot: border.Style = TBorderStyle::Dotted; break;
+  case TRtfWordId::BrdrDash: border.Style = TBorderStyle::Dashed; break;
+  case TRtfWordId::BrdrDashDot: border.Style = TBorderStyle::DashDot; break;
+  case TRtfWordId::BrdrDashDd: border.Style = TBorderStyle::DashDotDot; break;
+  case TRtfWordId::BrdrTriple: border.Style = TBorderStyle::Triple; break;
+  case TRtfWordId::BrdrThTn: border.Style = TBorderStyle::ThickThin; break;
+  case TRtfWordId::BrdrTnTh: border.Style = TBorderStyle::ThinThick; break;
+  case TRtfWordId::BrdrTnThTn: border.Style = TBorderStyle::ThinThickThin; break;
+  case TRtfWordId::BrdrWavy: border.Style = TBorderStyle::Wavy; break;
+  case TRtfWordId::BrdrEmboss: border.Style = TBorderStyle::Emboss; break;
+  case TRtfWordId::BrdrEngrave: border.Style = TBorderStyle::Engrave; break;
+  case TRtfWordId::BrdrNone: border.Style = TBorderStyle::None; break;
+  case TRtfWordId::BrdrW: border.Width = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
+  case TRtfWordId::BrdrCf: border.Color = colors.At(param); break;
+  case TRtfWordId::BrSp: border.Space = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
+  default: break;
   }
 }
 
@@ -67,65 +67,113 @@ void TRtfRowDefinition::BorderWord(TRtfWordId id, std::int32_t param, const TRtf
 
 void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors) {
   switch (id) {
-    case TRtfWordId::TRowD:
-      // Word defines every row anew; keeping the cell list's capacity spares
-      // a few allocations per row.
-      FRow.Left = FRow.Gap = FRow.Height = 0;
-      FRow.Align = TAlign::Left;
-      FRow.Header = false;
-      FRowPadding = TRtfPadding{};
-      FRow.Padding = TPadding{};
-      FRow.Cells.clear();
-      ResetCell();
-      break;
-    case TRtfWordId::TrGaph: FRow.Gap = param; break;
-    case TRtfWordId::TrLeft: FRow.Left = param; break;
-    case TRtfWordId::TrQl: FRow.Align = TAlign::Left; break;
-    case TRtfWordId::TrQc: FRow.Align = TAlign::Center; break;
-    case TRtfWordId::TrQr: FRow.Align = TAlign::Right; break;
-    case TRtfWordId::TrHdr: FRow.Header = param != 0; break;
-    case TRtfWordId::CellX:
-      FCell.RightEdge = param;
-      FCell.Shading = CellShading(colors);
-      if (FRow.Cells.size() < kMaxRowFormatCells) FRow.Cells.push_back(FCell);
-      ResetCell();
-      break;
-    case TRtfWordId::ClBrdrT: FSide = TSide::Top; break;
-    case TRtfWordId::ClBrdrL: FSide = TSide::Left; break;
-    case TRtfWordId::ClBrdrB: FSide = TSide::Bottom; break;
-    case TRtfWordId::ClBrdrR: FSide = TSide::Right; break;
-    case TRtfWordId::OtherBorder: FSide = TSide::None; break;
-    case TRtfWordId::TrRh: FRow.Height = param; break;
-    case TRtfWordId::TrPaddL: FRowPadding.Value[0] = param; FRow.Padding = FRowPadding.Resolve(); break;
-    case TRtfWordId::TrPaddT: FRowPadding.Value[1] = param; FRow.Padding = FRowPadding.Resolve(); break;
-    case TRtfWordId::TrPaddR: FRowPadding.Value[2] = param; FRow.Padding = FRowPadding.Resolve(); break;
-    case TRtfWordId::TrPaddB: FRowPadding.Value[3] = param; FRow.Padding = FRowPadding.Resolve(); break;
-    case TRtfWordId::TrPaddFL: FRowPadding.Unit[0] = param; FRow.Padding = FRowPadding.Resolve(); break;
-    case TRtfWordId::TrPaddFT: FRowPadding.Unit[1] = param; FRow.Padding = FRowPadding.Resolve(); break;
-    case TRtfWordId::TrPaddFR: FRowPadding.Unit[2] = param; FRow.Padding = FRowPadding.Resolve(); break;
-    case TRtfWordId::TrPaddFB: FRowPadding.Unit[3] = param; FRow.Padding = FRowPadding.Resolve(); break;
-    case TRtfWordId::ClPadL: FCellPadding.Value[0] = param; FCell.Padding = FCellPadding.Resolve(); break;
-    case TRtfWordId::ClPadT: FCellPadding.Value[1] = param; FCell.Padding = FCellPadding.Resolve(); break;
-    case TRtfWordId::ClPadR: FCellPadding.Value[2] = param; FCell.Padding = FCellPadding.Resolve(); break;
-    case TRtfWordId::ClPadB: FCellPadding.Value[3] = param; FCell.Padding = FCellPadding.Resolve(); break;
-    case TRtfWordId::ClPadFL: FCellPadding.Unit[0] = param; FCell.Padding = FCellPadding.Resolve(); break;
-    case TRtfWordId::ClPadFT: FCellPadding.Unit[1] = param; FCell.Padding = FCellPadding.Resolve(); break;
-    case TRtfWordId::ClPadFR: FCellPadding.Unit[2] = param; FCell.Padding = FCellPadding.Resolve(); break;
-    case TRtfWordId::ClPadFB: FCellPadding.Unit[3] = param; FCell.Padding = FCellPadding.Resolve(); break;
-    case TRtfWordId::ClTxLrTb: FCell.Flow = TTextFlow::Horizontal; break;
-    case TRtfWordId::ClTxTbRl: FCell.Flow = TTextFlow::TopToBottom; break;
-    case TRtfWordId::ClTxBtLr: FCell.Flow = TTextFlow::BottomToTop; break;
-    case TRtfWordId::ClCbPat: FBackground = param; break;
-    case TRtfWordId::ClCfPat: FPattern = param; break;
-    case TRtfWordId::ClShdng: FShading = std::clamp(param, 0, 10000); break;
-    case TRtfWordId::ClMgf: FCell.HorzMerge = TMerge::First; break;
-    case TRtfWordId::ClMrg: FCell.HorzMerge = TMerge::Continue; break;
-    case TRtfWordId::ClVmgf: FCell.VertMerge = TMerge::First; break;
-    case TRtfWordId::ClVmrg: FCell.VertMerge = TMerge::Continue; break;
-    case TRtfWordId::ClVertAlT: FCell.VertAlign = TVertAlign::Top; break;
-    case TRtfWordId::ClVertAlC: FCell.VertAlign = TVertAlign::Center; break;
-    case TRtfWordId::ClVertAlB: FCell.VertAlign = TVertAlign::Bottom; break;
-    default: return;
+  case TRtfWordId::TRowD:
+    // Word defines every row anew; keeping the cell list's capacity spares
+    // a few allocations per row.
+    FRow.Left = FRow.Gap = FRow.Height = 0;
+    FRow.Align = TAlign::Left;
+    FRow.Header = false;
+    FRowPadding = TRtfPadding{};
+    FRow.Padding = TPadding{};
+    FRow.Cells.clear();
+    ResetCell();
+    break;
+  case TRtfWordId::TrGaph: FRow.Gap = param; break;
+  case TRtfWordId::TrLeft: FRow.Left = param; break;
+  case TRtfWordId::TrQl: FRow.Align = TAlign::Left; break;
+  case TRtfWordId::TrQc: FRow.Align = TAlign::Center; break;
+  case TRtfWordId::TrQr: FRow.Align = TAlign::Right; break;
+  case TRtfWordId::TrHdr: FRow.Header = param != 0; break;
+  case TRtfWordId::CellX:
+    FCell.RightEdge = param;
+    FCell.Shading = CellShading(colors);
+    if (FRow.Cells.size() < kMaxRowFormatCells) FRow.Cells.push_back(FCell);
+    ResetCell();
+    break;
+  case TRtfWordId::ClBrdrT: FSide = TSide::Top; break;
+  case TRtfWordId::ClBrdrL: FSide = TSide::Left; break;
+  case TRtfWordId::ClBrdrB: FSide = TSide::Bottom; break;
+  case TRtfWordId::ClBrdrR: FSide = TSide::Right; break;
+  case TRtfWordId::OtherBorder: FSide = TSide::None; break;
+  case TRtfWordId::TrRh: FRow.Height = param; break;
+  case TRtfWordId::TrPaddL:
+    FRowPadding.Value[0] = param;
+    FRow.Padding = FRowPadding.Resolve();
+    break;
+  case TRtfWordId::TrPaddT:
+    FRowPadding.Value[1] = param;
+    FRow.Padding = FRowPadding.Resolve();
+    break;
+  case TRtfWordId::TrPaddR:
+    FRowPadding.Value[2] = param;
+    FRow.Padding = FRowPadding.Resolve();
+    break;
+  case TRtfWordId::TrPaddB:
+    FRowPadding.Value[3] = param;
+    FRow.Padding = FRowPadding.Resolve();
+    break;
+  case TRtfWordId::TrPaddFL:
+    FRowPadding.Unit[0] = param;
+    FRow.Padding = FRowPadding.Resolve();
+    break;
+  case TRtfWordId::TrPaddFT:
+    FRowPadding.Unit[1] = param;
+    FRow.Padding = FRowPadding.Resolve();
+    break;
+  case TRtfWordId::TrPaddFR:
+    FRowPadding.Unit[2] = param;
+    FRow.Padding = FRowPadding.Resolve();
+    break;
+  case TRtfWordId::TrPaddFB:
+    FRowPadding.Unit[3] = param;
+    FRow.Padding = FRowPadding.Resolve();
+    break;
+  case TRtfWordId::ClPadL:
+    FCellPadding.Value[0] = param;
+    FCell.Padding = FCellPadding.Resolve();
+    break;
+  case TRtfWordId::ClPadT:
+    FCellPadding.Value[1] = param;
+    FCell.Padding = FCellPadding.Resolve();
+    break;
+  case TRtfWordId::ClPadR:
+    FCellPadding.Value[2] = param;
+    FCell.Padding = FCellPadding.Resolve();
+    break;
+  case TRtfWordId::ClPadB:
+    FCellPadding.Value[3] = param;
+    FCell.Padding = FCellPadding.Resolve();
+    break;
+  case TRtfWordId::ClPadFL:
+    FCellPadding.Unit[0] = param;
+    FCell.Padding = FCellPadding.Resolve();
+    break;
+  case TRtfWordId::ClPadFT:
+    FCellPadding.Unit[1] = param;
+    FCell.Padding = FCellPadding.Resolve();
+    break;
+  case TRtfWordId::ClPadFR:
+    FCellPadding.Unit[2] = param;
+    FCell.Padding = FCellPadding.Resolve();
+    break;
+  case TRtfWordId::ClPadFB:
+    FCellPadding.Unit[3] = param;
+    FCell.Padding = FCellPadding.Resolve();
+    break;
+  case TRtfWordId::ClTxLrTb: FCell.Flow = TTextFlow::Horizontal; break;
+  case TRtfWordId::ClTxTbRl: FCell.Flow = TTextFlow::TopToBottom; break;
+  case TRtfWordId::ClTxBtLr: FCell.Flow = TTextFlow::BottomToTop; break;
+  case TRtfWordId::ClCbPat: FBackground = param; break;
+  case TRtfWordId::ClCfPat: FPattern = param; break;
+  case TRtfWordId::ClShdng: FShading = std::clamp(param, 0, 10000); break;
+  case TRtfWordId::ClMgf: FCell.HorzMerge = TMerge::First; break;
+  case TRtfWordId::ClMrg: FCell.HorzMerge = TMerge::Continue; break;
+  case TRtfWordId::ClVmgf: FCell.VertMerge = TMerge::First; break;
+  case TRtfWordId::ClVmrg: FCell.VertMerge = TMerge::Continue; break;
+  case TRtfWordId::ClVertAlT: FCell.VertAlign = TVertAlign::Top; break;
+  case TRtfWordId::ClVertAlC: FCell.VertAlign = TVertAlign::Center; break;
+  case TRtfWordId::ClVertAlB: FCell.VertAlign = TVertAlign::Bottom; break;
+  default: return;
   }
   FIndex = kNotInterned;
   FRepeated = false;
@@ -141,11 +189,11 @@ void TRtfRowDefinition::ResetCell() {
 
 TBorder* TRtfRowDefinition::Target() {
   switch (FSide) {
-    case TSide::None: return nullptr;
-    case TSide::Top: return &FCell.Top;
-    case TSide::Left: return &FCell.Left;
-    case TSide::Bottom: return &FCell.Bottom;
-    case TSide::Right: return &FCell.Right;
+  case TSide::None: return nullptr;
+  case TSide::Top: return &FCell.Top;
+  case TSide::Left: return &FCell.Left;
+  case TSide::Bottom: return &FCell.Bottom;
+  case TSide::Right: return &FCell.Right;
   }
   return nullptr;
 }

@@ -74,18 +74,24 @@ public:
       TRtfToken token;
       token.Begin = FPos;
       switch (kRtfByteClass[*FPos]) {
-        case TRtfByteClass::Text: {
-          const unsigned char* q = FPos;
-          while (q < FEnd && kRtfByteClass[*q] == TRtfByteClass::Text) ++q;
-          token.Type = TRtfTokenType::Text;
-          token.End = q;
-          FPos = q;
-          return token;
-        }
-        case TRtfByteClass::Open: ++FPos; token.Type = TRtfTokenType::Open; return token;
-        case TRtfByteClass::Close: ++FPos; token.Type = TRtfTokenType::Close; return token;
-        case TRtfByteClass::Backslash: ReadControl(token); return token;
-        case TRtfByteClass::Ignored: ++FPos; break;
+      case TRtfByteClass::Text: {
+        const unsigned char* q = FPos;
+        while (q < FEnd && kRtfByteClass[*q] == TRtfByteClass::Text) ++q;
+        token.Type = TRtfTokenType::Text;
+        token.End = q;
+        FPos = q;
+        return token;
+      }
+      case TRtfByteClass::Open:
+        ++FPos;
+        token.Type = TRtfTokenType::Open;
+        return token;
+      case TRtfByteClass::Close:
+        ++FPos;
+        token.Type = TRtfTokenType::Close;
+        return token;
+      case TRtfByteClass::Backslash: ReadControl(token); return token;
+      case TRtfByteClass::Ignored: ++FPos; break;
       }
     }
   }

@@ -125,8 +125,8 @@ void TContentsTest::CatalogueNamesFilesAndSearch() {
   QFETCH(int, index);
   const TChapterEntry& entry = ChapterCatalogue()[static_cast<size_t>(index)];
   QCOMPARE(entry.Title.toUtf8(), QByteArray(kExpected[index].Utf8));
-  QCOMPARE(entry.FileName, QStringLiteral("CHAPTERS\\table") + QString::fromLatin1(kExpected[index].Roman) +
-                               QStringLiteral(".rtf"));
+  QCOMPARE(entry.FileName,
+           QStringLiteral("CHAPTERS\\table") + QString::fromLatin1(kExpected[index].Roman) + QStringLiteral(".rtf"));
   QCOMPARE(entry.SearchEnabled, kExpected[index].SearchEnabled);
 }
 

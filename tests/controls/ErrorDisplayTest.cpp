@@ -17,18 +17,28 @@ private Q_SLOTS:
   void FullStopRule_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("a letter gains a stop") << "Нет файла" << "Нет файла.";
-    QTest::newRow("a latin letter gains a stop") << "No such file or directory" << "No such file or directory.";
-    QTest::newRow("a full stop stays single") << "Готово." << "Готово.";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("a letter gains a stop") << "Нет файла"
+                                           << "Нет файла.";
+    QTest::newRow("a latin letter gains a stop") << "No such file or directory"
+                                                 << "No such file or directory.";
+    QTest::newRow("a full stop stays single") << "Готово."
+                                              << "Готово.";
     QTest::newRow("a closing parenthesis sorts before the stop") << "List index out of bounds (0)"
                                                                  << "List index out of bounds (0)";
-    QTest::newRow("a digit sorts after the stop") << "code 5" << "code 5.";
-    QTest::newRow("a slash sorts after the stop") << "path/" << "path/.";
-    QTest::newRow("a comma sorts before it") << "a," << "a,";
-    QTest::newRow("an exclamation mark sorts before it") << "Не найдено!" << "Не найдено!";
-    QTest::newRow("a space sorts before it") << "word " << "word ";
-    QTest::newRow("a quote sorts before it") << "file \"x\"" << "file \"x\"";
+    QTest::newRow("a digit sorts after the stop") << "code 5"
+                                                  << "code 5.";
+    QTest::newRow("a slash sorts after the stop") << "path/"
+                                                  << "path/.";
+    QTest::newRow("a comma sorts before it") << "a,"
+                                             << "a,";
+    QTest::newRow("an exclamation mark sorts before it") << "Не найдено!"
+                                                         << "Не найдено!";
+    QTest::newRow("a space sorts before it") << "word "
+                                             << "word ";
+    QTest::newRow("a quote sorts before it") << "file \"x\""
+                                             << "file \"x\"";
   }
 
   void FullStopRule() {

@@ -53,20 +53,27 @@ void THostPathTest::Resolves_data() {
                                         << "chapters/tableI.rtf";
   QTest::newRow("both in other case") << QStringList{"chapters/TABLEI.RTF"} << "CHAPTERS\\tableI.rtf"
                                       << "chapters/TABLEI.RTF";
-  QTest::newRow("file in upper case") << QStringList{"CHAPTERS/DA.RTF"} << "CHAPTERS\\da.rtf" << "CHAPTERS/DA.RTF";
+  QTest::newRow("file in upper case") << QStringList{"CHAPTERS/DA.RTF"} << "CHAPTERS\\da.rtf"
+                                      << "CHAPTERS/DA.RTF";
   QTest::newRow("exact file wins") << QStringList{"CHAPTERS/TABLEI.RTF", "CHAPTERS/tableI.rtf", "CHAPTERS/tablei.rtf"}
-                                   << "CHAPTERS\\tableI.rtf" << "CHAPTERS/tableI.rtf";
+                                   << "CHAPTERS\\tableI.rtf"
+                                   << "CHAPTERS/tableI.rtf";
   QTest::newRow("exact folder wins") << QStringList{"chapters/tableI.rtf", "CHAPTERS/tableI.rtf"}
-                                     << "CHAPTERS\\tableI.rtf" << "CHAPTERS/tableI.rtf";
+                                     << "CHAPTERS\\tableI.rtf"
+                                     << "CHAPTERS/tableI.rtf";
   QTest::newRow("exact folder, file in other case")
-      << QStringList{"chapters/tableI.rtf", "CHAPTERS/TableI.rtf"} << "CHAPTERS\\tableI.rtf" << "CHAPTERS/TableI.rtf";
-  QTest::newRow("of two spellings the first by name") << QStringList{"chapters/x.rtf", "Chapters/x.rtf"}
-                                                      << "CHAPTERS\\x.rtf" << "Chapters/x.rtf";
+      << QStringList{"chapters/tableI.rtf", "CHAPTERS/TableI.rtf"} << "CHAPTERS\\tableI.rtf"
+      << "CHAPTERS/TableI.rtf";
+  QTest::newRow("of two spellings the first by name")
+      << QStringList{"chapters/x.rtf", "Chapters/x.rtf"} << "CHAPTERS\\x.rtf"
+      << "Chapters/x.rtf";
   QTest::newRow("missing file stays as written") << QStringList{"CHAPTERS/other.rtf"} << "CHAPTERS\\da.rtf"
                                                  << "CHAPTERS/da.rtf";
-  QTest::newRow("missing folder stays as written") << QStringList{} << "CHAPTERS\\da.rtf" << "CHAPTERS/da.rtf";
-  QTest::newRow("a longer name is no match") << QStringList{"CHAPTERS/da.rtf.bak", "CHAPTERS2/da.rtf"}
-                                             << "CHAPTERS\\da.rtf" << "CHAPTERS/da.rtf";
+  QTest::newRow("missing folder stays as written") << QStringList{} << "CHAPTERS\\da.rtf"
+                                                   << "CHAPTERS/da.rtf";
+  QTest::newRow("a longer name is no match")
+      << QStringList{"CHAPTERS/da.rtf.bak", "CHAPTERS2/da.rtf"} << "CHAPTERS\\da.rtf"
+      << "CHAPTERS/da.rtf";
   QTest::newRow("Cyrillic names ignore case too") << QStringList{"ГЛАВЫ/файл.rtf"} << "главы\\ФАЙЛ.rtf"
                                                   << "ГЛАВЫ/файл.rtf";
 }

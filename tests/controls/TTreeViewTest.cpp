@@ -1,7 +1,7 @@
+#include "controls/TTreeView.h"
 #include "controls/TApplication.h"
 #include "controls/TButton.h"
 #include "controls/TForm.h"
-#include "controls/TTreeView.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -100,14 +100,22 @@ void TTreeViewTest::ClickFiresOncePerLeftClick_data() {
   QTest::addColumn<QString>("where");
   QTest::addColumn<QString>("how");
   QTest::addColumn<int>("clicks");
-  QTest::newRow("on a line") << "line" << "click" << 1;
-  QTest::newRow("on empty space") << "empty" << "click" << 1;
-  QTest::newRow("on an expand button") << "button" << "click" << 1;
-  QTest::newRow("double click on a line") << "line" << "double" << 1;
-  QTest::newRow("double click on empty space") << "empty" << "double" << 1;
-  QTest::newRow("right button") << "line" << "right" << 0;
-  QTest::newRow("released outside the tree") << "line" << "leave" << 0;
-  QTest::newRow("press only") << "line" << "press" << 0;
+  QTest::newRow("on a line") << "line"
+                             << "click" << 1;
+  QTest::newRow("on empty space") << "empty"
+                                  << "click" << 1;
+  QTest::newRow("on an expand button") << "button"
+                                       << "click" << 1;
+  QTest::newRow("double click on a line") << "line"
+                                          << "double" << 1;
+  QTest::newRow("double click on empty space") << "empty"
+                                               << "double" << 1;
+  QTest::newRow("right button") << "line"
+                                << "right" << 0;
+  QTest::newRow("released outside the tree") << "line"
+                                             << "leave" << 0;
+  QTest::newRow("press only") << "line"
+                              << "press" << 0;
 }
 
 void TTreeViewTest::ClickFiresOncePerLeftClick() {

@@ -1,8 +1,8 @@
 #include "ContentsClicks.h"
 #include "support/TBoxWatcher.h"
 #include "support/TFormFixture.h"
-#include "support/TestMain.h"
 #include "support/TVolumeFixture.h"
+#include "support/TestMain.h"
 
 #include "form/ApplicationTitle.h"
 #include "richtext/TRichView.h"

@@ -1,11 +1,11 @@
 #include "ContentsClicks.h"
-#include "support/TBoxWatcher.h"
-#include "support/TFormFixture.h"
-#include "support/TestMain.h"
-#include "support/TVolumeFixture.h"
 #include "form/ApplicationTitle.h"
 #include "form/LineSearch.h"
 #include "richtext/TRichView.h"
+#include "support/TBoxWatcher.h"
+#include "support/TFormFixture.h"
+#include "support/TVolumeFixture.h"
+#include "support/TestMain.h"
 
 #include <QLineEdit>
 
@@ -103,24 +103,21 @@ void AddSearchCases(bool typedOnly) {
   QTest::newRow("a whole last line") << three << "gamma three" << 21;
   QTest::newRow("only inside lines") << three << "two" << -1;
   if (!typedOnly) QTest::newRow("the query spans the line end") << three << "one\r\nbeta" << -1;
-  QTest::newRow("lower case misses the capital")
-      << QStringLiteral("Alpha\r\nBeta") << "beta" << -1;
+  QTest::newRow("lower case misses the capital") << QStringLiteral("Alpha\r\nBeta") << "beta" << -1;
   QTest::newRow("capital finds the capital") << QStringLiteral("alpha\r\nBeta") << "Beta" << 7;
   QTest::newRow("the first of several lines") << QStringLiteral("x\r\nword a\r\nword b") << "word" << 3;
   QTest::newRow("the first line before later ones") << QStringLiteral("word a\r\nword b") << "word" << 0;
-  QTest::newRow("trailing space needs the space")
-      << QStringLiteral("cats\r\ncat\r\ncat food") << "cat " << 11;
+  QTest::newRow("trailing space needs the space") << QStringLiteral("cats\r\ncat\r\ncat food") << "cat " << 11;
   QTest::newRow("without it the first line") << QStringLiteral("cats\r\ncat\r\ncat food") << "cat" << 0;
   QTest::newRow("a leading space") << QStringLiteral("a\r\n b") << " b" << 3;
   QTest::newRow("empty query, several lines") << QStringLiteral("a\r\nb\r\nc") << "" << 3;
   QTest::newRow("empty query, empty first line") << QStringLiteral("\r\nsecond") << "" << 2;
   QTest::newRow("empty query, one line") << QStringLiteral("single line") << "" << -1;
   QTest::newRow("empty query, empty text") << QString() << "" << -1;
-  QTest::newRow("Cyrillic, exact case")
-      << QStringLiteral("яблоко красное\r\nЯблоко зелёное") << "Яблоко" << 16;
+  QTest::newRow("Cyrillic, exact case") << QStringLiteral("яблоко красное\r\nЯблоко зелёное") << "Яблоко" << 16;
   QTest::newRow("Cyrillic, first line") << QStringLiteral("яблоко\r\nЯблоко") << "яблоко" << 0;
-  QTest::newRow("typographic apostrophe") << QStringLiteral("x\r\nHalvery's a\r\nHalvery\u2019s b")
-                                          << QStringLiteral("Halvery\u2019s") << 16;
+  QTest::newRow("typographic apostrophe")
+      << QStringLiteral("x\r\nHalvery's a\r\nHalvery\u2019s b") << QStringLiteral("Halvery\u2019s") << 16;
   QTest::newRow("plain apostrophe") << QStringLiteral("x\r\nHalvery\u2019s b\r\nHalvery's a") << "Halvery's" << 16;
   QTest::newRow("query longer than the text") << QStringLiteral("ab") << "abc" << -1;
   QTest::newRow("query longer than the last line") << QStringLiteral("x\r\nab") << "abc" << -1;

@@ -61,7 +61,8 @@ private Q_SLOTS:
     const TLefts result = Apply(Designed(), screen, client);
     QCOMPARE(result, lefts);
     for (std::size_t i = 0; i < kMovable.size(); ++i) {
-      if (screen >= kWideScreenMinWidth && client >= kMovable[i].Width) QVERIFY(result[i] + kMovable[i].Width <= client);
+      if (screen >= kWideScreenMinWidth && client >= kMovable[i].Width)
+        QVERIFY(result[i] + kMovable[i].Width <= client);
     }
   }
 

@@ -56,12 +56,13 @@ private Q_SLOTS:
     QTest::addColumn<bool>("visible");
     // The offscreen screen is narrow, so the design positions stand.
     QTest::newRow("Label2") << W(Form1->Label2) << QRect(200, 300, 626, 16)
-                            << QStringLiteral("ПЕРЕЙДИТЕ ПО КНОПКЕ К ОГЛАВЛЕНИЮ И ЩЕЛКНИТЕ НА СТРОКЕ, ЧТОБЫ ОТКРЫТЬ СОДЕРЖИМОЕ")
+                            << QStringLiteral(
+                                   "ПЕРЕЙДИТЕ ПО КНОПКЕ К ОГЛАВЛЕНИЮ И ЩЕЛКНИТЕ НА СТРОКЕ, ЧТОБЫ ОТКРЫТЬ СОДЕРЖИМОЕ")
                             << true << false << true;
-    QTest::newRow("Button1") << W(Form1->Button1) << QRect(430, 337, 170, 30)
-                             << QStringLiteral("ПЕРЕЙТИ К ОГЛАВЛЕНИЮ") << false << true << true;
-    QTest::newRow("Button2") << W(Form1->Button2) << QRect(825, 8, 170, 20)
-                             << QStringLiteral("Вернуться в оглавление") << true << true << false;
+    QTest::newRow("Button1") << W(Form1->Button1) << QRect(430, 337, 170, 30) << QStringLiteral("ПЕРЕЙТИ К ОГЛАВЛЕНИЮ")
+                             << false << true << true;
+    QTest::newRow("Button2") << W(Form1->Button2) << QRect(825, 8, 170, 20) << QStringLiteral("Вернуться в оглавление")
+                             << true << true << false;
     QTest::newRow("Button4") << W(Form1->Button4) << QRect(863, 62, 100, 18) << QStringLiteral("ИСКАТЬ") << false
                              << false << false;
     QTest::newRow("Edit2") << W(Form1->Edit2) << QRect(825, 32, 170, 24) << QString() << false << false << false;
@@ -112,8 +113,8 @@ private Q_SLOTS:
 
   // Creation order is both the stacking, bottom first, and the tab order.
   void StackingAndTabOrder() {
-    const QList<QWidget*> created = {W(Form1->Label2),    W(Form1->Button1), W(Form1->TreeView1), W(Form1->RichEdit1),
-                                     W(Form1->Button2),   W(Form1->Button4), W(Form1->Edit2)};
+    const QList<QWidget*> created = {W(Form1->Label2),  W(Form1->Button1), W(Form1->TreeView1), W(Form1->RichEdit1),
+                                     W(Form1->Button2), W(Form1->Button4), W(Form1->Edit2)};
     QList<QWidget*> stacked;
     for (QObject* child : Form1->Widget()->children()) {
       if (auto* widget = qobject_cast<QWidget*>(child); widget && created.contains(widget)) stacked.append(widget);

@@ -28,11 +28,11 @@ struct TKey {
 };
 // What a reader presses; each also with Shift, by the byte's high bit.
 const TKey kKeys[] = {
-    {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_PageDown, Qt::NoModifier},
-    {Qt::Key_PageUp, Qt::NoModifier},   {Qt::Key_Down, Qt::NoModifier},      {Qt::Key_Up, Qt::NoModifier},
-    {Qt::Key_Left, Qt::NoModifier},     {Qt::Key_Right, Qt::NoModifier},     {Qt::Key_Home, Qt::NoModifier},
-    {Qt::Key_End, Qt::NoModifier},      {Qt::Key_Left, Qt::ControlModifier}, {Qt::Key_Right, Qt::ControlModifier},
-    {Qt::Key_A, Qt::ControlModifier},   {Qt::Key_C, Qt::ControlModifier},    {Qt::Key_Plus, Qt::ControlModifier},
+    {Qt::Key_End, Qt::ControlModifier},   {Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_PageDown, Qt::NoModifier},
+    {Qt::Key_PageUp, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},      {Qt::Key_Up, Qt::NoModifier},
+    {Qt::Key_Left, Qt::NoModifier},       {Qt::Key_Right, Qt::NoModifier},     {Qt::Key_Home, Qt::NoModifier},
+    {Qt::Key_End, Qt::NoModifier},        {Qt::Key_Left, Qt::ControlModifier}, {Qt::Key_Right, Qt::ControlModifier},
+    {Qt::Key_A, Qt::ControlModifier},     {Qt::Key_C, Qt::ControlModifier},    {Qt::Key_Plus, Qt::ControlModifier},
     {Qt::Key_Minus, Qt::ControlModifier},
 };
 

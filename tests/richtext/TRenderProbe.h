@@ -25,9 +25,7 @@ inline std::unique_ptr<TRichView> Show(TRichDocument doc, QSize size = QSize(420
   return view;
 }
 
-inline QImage Grab(TRichView& view) {
-  return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+inline QImage Grab(TRichView& view) { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 inline bool IsInk(QRgb c) { return qGray(c) < 128; }
 

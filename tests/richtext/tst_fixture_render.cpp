@@ -38,8 +38,10 @@ private slots:
     const QRectF second = *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(u"Lorem", 10)));
     const auto lines = Render::InkRows(shot, QRect(6, 0, 630, static_cast<int>(second.top())));
     QVERIFY(lines.size() >= 3);
-    const int right0 = Render::InkColumns(shot, QRect(0, lines[0].first, 640, lines[0].second - lines[0].first + 1)).second;
-    const int right1 = Render::InkColumns(shot, QRect(0, lines[1].first, 640, lines[1].second - lines[1].first + 1)).second;
+    const int right0 =
+        Render::InkColumns(shot, QRect(0, lines[0].first, 640, lines[0].second - lines[0].first + 1)).second;
+    const int right1 =
+        Render::InkColumns(shot, QRect(0, lines[1].first, 640, lines[1].second - lines[1].first + 1)).second;
     QVERIFY2(std::abs(right0 - right1) <= 1, qPrintable(QStringLiteral("%1 %2").arg(right0).arg(right1)));
     QVERIFY(first.top() < second.top());
     // The shaded paragraphs: one band of their colour.
@@ -70,7 +72,9 @@ private slots:
     auto view = ShowFixture("render_lists");
     const QImage shot = Render::Grab(*view);
     const QString& text = view->Text();
-    auto at = [&](const char16_t* words) { return *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(words))); };
+    auto at = [&](const char16_t* words) {
+      return *view->PositionRect(static_cast<std::uint32_t>(text.indexOf(words)));
+    };
     // The text after a made label starts at the hanging indent: half an inch, an inch at level 2.
     QCOMPARE(at(u"First").left(), 2.0 + 48);
     QCOMPARE(at(u"First, a").left(), 2.0 + 96);

@@ -10,8 +10,8 @@
 namespace {
 
 // Saturated colours far apart, so that a pixel tells which one it is.
-const QList<QColor> kPalette = {QColor(220, 0, 0), QColor(0, 160, 0), QColor(0, 0, 230), QColor(200, 0, 200),
-                                QColor(0, 150, 170), QColor(230, 120, 0)};
+const QList<QColor> kPalette = {QColor(220, 0, 0),   QColor(0, 160, 0),   QColor(0, 0, 230),
+                                QColor(200, 0, 200), QColor(0, 150, 170), QColor(230, 120, 0)};
 constexpr int kLetters = 60;
 
 TColorRef Ref(const QColor& c) { return static_cast<TColorRef>(c.rgb() & 0xFFFFFFu); }
@@ -49,7 +49,8 @@ QRect LetterBox(TRichView& view, int i) {
 // How many pixels of area are near each colour of the palette.
 std::vector<int> PaletteCounts(const QImage& shot, const QRect& area) {
   std::vector<int> counts;
-  for (const QColor& c : kPalette) counts.push_back(Render::Count(shot, area, [&](QRgb p) { return Render::IsNear(p, c, 60); }));
+  for (const QColor& c : kPalette)
+    counts.push_back(Render::Count(shot, area, [&](QRgb p) { return Render::IsNear(p, c, 60); }));
   return counts;
 }
 
@@ -85,11 +86,17 @@ private slots:
       const int wanted = kind == TPart::Highlight ? box.width() * box.height() / 2 : box.width() - 2;
       QVERIFY2(counts[static_cast<std::size_t>(own)] >= wanted,
                qPrintable(QStringLiteral("letter %1: %2 pixels of its colour in %3x%4")
-                              .arg(i).arg(counts[static_cast<std::size_t>(own)]).arg(box.width()).arg(box.height())));
+                              .arg(i)
+                              .arg(counts[static_cast<std::size_t>(own)])
+                              .arg(box.width())
+                              .arg(box.height())));
       for (std::size_t c = 0; c < counts.size(); ++c) {
         // An underline of its own colour lies under letters of another, which may show above it.
-        if (c == static_cast<std::size_t>(own) || (kind == TPart::OwnUnderline && c == static_cast<std::size_t>((own + 3) % 6))) continue;
-        QVERIFY2(counts[c] <= 2, qPrintable(QStringLiteral("letter %1 shows colour %2 (%3 pixels)").arg(i).arg(c).arg(counts[c])));
+        if (c == static_cast<std::size_t>(own) ||
+            (kind == TPart::OwnUnderline && c == static_cast<std::size_t>((own + 3) % 6)))
+          continue;
+        QVERIFY2(counts[c] <= 2,
+                 qPrintable(QStringLiteral("letter %1 shows colour %2 (%3 pixels)").arg(i).arg(c).arg(counts[c])));
       }
     }
     QVERIFY(lines >= 3);
@@ -109,7 +116,8 @@ private slots:
       const int own = counts[static_cast<std::size_t>(i % 6)];
       const int highlighted = Render::Count(shot, box, [&](QRgb p) { return Render::IsNear(p, highlight); });
       if (i >= 8 && i < 20) {
-        QVERIFY2(own == 0 && highlighted > box.width() * box.height() / 3, qPrintable(QStringLiteral("selected letter %1").arg(i)));
+        QVERIFY2(own == 0 && highlighted > box.width() * box.height() / 3,
+                 qPrintable(QStringLiteral("selected letter %1").arg(i)));
       } else {
         QVERIFY2(own >= box.width() - 2 && highlighted == 0, qPrintable(QStringLiteral("letter %1").arg(i)));
       }

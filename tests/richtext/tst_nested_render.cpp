@@ -29,9 +29,12 @@ const QByteArray kRedLine = Sides("\\brdrs\\brdrw30\\brdrcf1");
 // the first cell holds "outer", a nested table of nestedCells, then "after".
 QByteArray OuterRow(const QByteArray& nestedCells, const QByteArray& nestedDefinition) {
   return "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red200\\green230\\blue255;}"
-         "\\trowd\\trgaph150" + kBlack + "\\cellx4500" + kBlack + "\\cellx7500"
-         "\\pard\\intbl outer\\par\\pard\\intbl\\itap2 " + nestedCells +
-         "{\\*\\nesttableprops\\trowd\\trgaph75" + nestedDefinition + "\\nestrow}{\\nonesttables\\par}"
+         "\\trowd\\trgaph150" +
+         kBlack + "\\cellx4500" + kBlack +
+         "\\cellx7500"
+         "\\pard\\intbl outer\\par\\pard\\intbl\\itap2 " +
+         nestedCells + "{\\*\\nesttableprops\\trowd\\trgaph75" + nestedDefinition +
+         "\\nestrow}{\\nonesttables\\par}"
          "\\pard\\intbl after\\cell second\\cell\\row\\pard below}";
 }
 
@@ -92,8 +95,9 @@ private slots:
   // Two rows of one nested table share the rule between them, as an outer table's rows do.
   void RowsOfANestedTableShareTheirEdge() {
     const QByteArray row = "{\\*\\nesttableprops\\trowd" + kRedLine + "\\cellx1500\\nestrow}{\\nonesttables\\par}";
-    auto view = ShowRtf("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\cellx4500\\pard\\intbl\\itap2 a\\nestcell" + row +
-                        "\\pard\\intbl\\itap2 b\\nestcell" + row + "\\pard\\intbl\\cell\\row}");
+    auto view =
+        ShowRtf("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\cellx4500\\pard\\intbl\\itap2 a\\nestcell" +
+                row + "\\pard\\intbl\\itap2 b\\nestcell" + row + "\\pard\\intbl\\cell\\row}");
     const QImage shot = Render::Grab(*view);
     const auto rules = Runs(shot, QPoint(40, 0), QPoint(0, 1), 200, kRed);
     QCOMPARE(rules.size(), std::size_t(3));
@@ -115,8 +119,8 @@ private slots:
     body += "x";
     // Each level 30 px narrower than the one around it, so its rules stand apart.
     for (int d = depth; d >= 2; --d)
-      body += "\\itap" + QByteArray::number(d) + "\\nestcell{\\*\\nesttableprops\\trowd\\trgaph150" + kRedLine + "\\cellx" +
-              QByteArray::number(6000 - 450 * d) + "\\nestrow}";
+      body += "\\itap" + QByteArray::number(d) + "\\nestcell{\\*\\nesttableprops\\trowd\\trgaph150" + kRedLine +
+              "\\cellx" + QByteArray::number(6000 - 450 * d) + "\\nestrow}";
     auto view = ShowRtf(body + "\\pard\\intbl\\cell\\row}");
     const QImage shot = Render::Grab(*view);
     const int middle = static_cast<int>(RectOf(*view, u"x").center().y());
@@ -135,7 +139,9 @@ private slots:
   // stay around their text, and the space above the table is what is left below "after".
   void ACentredCellTakesItsNestedTableAlong() {
     const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clvertalc\\cellx4500\\cellx7500"
-                           "\\pard\\intbl\\itap2 n1\\nestcell{\\*\\nesttableprops\\trowd" + kRedLine + "\\cellx1500\\nestrow}"
+                           "\\pard\\intbl\\itap2 n1\\nestcell{\\*\\nesttableprops\\trowd" +
+                           kRedLine +
+                           "\\cellx1500\\nestrow}"
                            "\\pard\\intbl after\\cell 1\\par 2\\par 3\\par 4\\par 5\\par 6\\cell\\row}";
     auto view = ShowRtf(rtf);
     const QImage shot = Render::Grab(*view);
@@ -145,7 +151,8 @@ private slots:
     QVERIFY(rules[0].second < n1.center().y() && n1.center().y() < rules[1].first);
     const qreal above = rules[0].first;
     const qreal below = RectOf(*view, u"6").bottom() - RectOf(*view, u"after").bottom();
-    QVERIFY2(above > 20 && std::abs(above - below) <= 3, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+    QVERIFY2(above > 20 && std::abs(above - below) <= 3,
+             qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
   }
 
   // One block of tables nested to the depth bound: millions of layouts, unless the

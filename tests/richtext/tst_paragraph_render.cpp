@@ -50,7 +50,8 @@ private slots:
     const auto lines = Render::InkRows(shot, shot.rect());
     QVERIFY(lines.size() >= 4);
     std::vector<int> rights;
-    for (const auto& [top, bottom] : lines) rights.push_back(Render::InkColumns(shot, QRect(0, top, 300, bottom - top + 1)).second);
+    for (const auto& [top, bottom] : lines)
+      rights.push_back(Render::InkColumns(shot, QRect(0, top, 300, bottom - top + 1)).second);
     const auto [lo, hi] = std::minmax_element(rights.begin(), rights.end() - 1);
     // Every line but the last ends at the same column; the last stays short.
     QCOMPARE(*hi - *lo <= 2, flush);
@@ -122,7 +123,8 @@ private slots:
     const auto sides = Render::InkColumns(shot, QRect(0, mid, 420, 1));
     QVERIFY2(sides.first >= left - 6 && sides.first <= left - 4, qPrintable(QString::number(sides.first)));
     QVERIFY2(sides.second >= right + 4 && sides.second <= right + 6, qPrintable(QString::number(sides.second)));
-    const int over = Render::Count(shot, QRect(left, 0, right - left, static_cast<int>(boxedText->top())), Render::IsInk);
+    const int over =
+        Render::Count(shot, QRect(left, 0, right - left, static_cast<int>(boxedText->top())), Render::IsInk);
     QVERIFY2(over >= right - left, qPrintable(QString::number(over)));
 
     // The shading is one band through both shaded paragraphs, the space between them
@@ -250,8 +252,12 @@ private slots:
     if (attribute == "embo" || attribute == "impr") QVERIFY2(ink > plainInk / 3, qPrintable(QString::number(ink)));
     if (attribute == "outl") QVERIFY(ink > plainInk / 3 && std::abs(width - plainWidth) <= 3);
     // Raised or lowered by 4 points, about 5 pixels, at the same size (the ink's bottom).
-    if (attribute == "up") QVERIFY2(plainBottom - bottom >= 4 && plainBottom - bottom <= 7, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(plainBottom)));
-    if (attribute == "dn") QVERIFY2(bottom - plainBottom >= 4 && bottom - plainBottom <= 7, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(plainBottom)));
+    if (attribute == "up")
+      QVERIFY2(plainBottom - bottom >= 4 && plainBottom - bottom <= 7,
+               qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(plainBottom)));
+    if (attribute == "dn")
+      QVERIFY2(bottom - plainBottom >= 4 && bottom - plainBottom <= 7,
+               qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(plainBottom)));
     if (attribute == "up" || attribute == "dn") QVERIFY(std::abs(width - plainWidth) <= 1);
   }
 
@@ -287,7 +293,9 @@ private slots:
       const QImage shot = Render::Grab(*view);
       const QRectF text = *view->PositionRect(0);
       const int x = static_cast<int>((view->PositionRect(3)->left() + view->PositionRect(11)->left()) / 2);
-      return TLines{Render::InkRows(shot, QRect(x - 2, static_cast<int>(text.top()), 5, static_cast<int>(text.height()) + 10)), text};
+      return TLines{
+          Render::InkRows(shot, QRect(x - 2, static_cast<int>(text.top()), 5, static_cast<int>(text.height()) + 10)),
+          text};
     };
     TCharFormat format, single;
     format.SizeHalfPoints = single.SizeHalfPoints = 48;
@@ -308,7 +316,9 @@ private slots:
       if (thick) QVERIFY2(width >= 2 * singleWidth, qPrintable(QStringLiteral("%1 %2").arg(width).arg(singleWidth)));
       else QVERIFY2(width <= 2, qPrintable(QString::number(width)));
       // Underlines start where the single one does; strikes stand well above it, in the letters.
-      if (strike > 0) QVERIFY2(bottom < underTop - 4 && top > drawn.Text.top(), qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(underTop)));
+      if (strike > 0)
+        QVERIFY2(bottom < underTop - 4 && top > drawn.Text.top(),
+                 qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(underTop)));
       else QVERIFY2(top >= underTop - 1, qPrintable(QStringLiteral("%1 %2").arg(top).arg(underTop)));
     }
     if (lines == 2) QVERIFY(drawn.Bands[1].first - drawn.Bands[0].second >= 2);  // a clear row between them
@@ -345,7 +355,8 @@ private slots:
     const auto [right, down, greys] = inkOf(kShadow);
     QVERIFY2(plainRight <= 1 && plainDown <= 1, qPrintable(QStringLiteral("%1 %2").arg(plainRight).arg(plainDown)));
     // 1/24 of the letters' height, as the office suite offsets it: 4 to 5 pixels at 72 points.
-    QVERIFY2(right >= 3 && right <= 6 && down >= 3 && down <= 6, qPrintable(QStringLiteral("%1 %2").arg(right).arg(down)));
+    QVERIFY2(right >= 3 && right <= 6 && down >= 3 && down <= 6,
+             qPrintable(QStringLiteral("%1 %2").arg(right).arg(down)));
     QVERIFY2(greys > plainGreys + 200, qPrintable(QStringLiteral("%1 %2").arg(greys).arg(plainGreys)));
   }
 

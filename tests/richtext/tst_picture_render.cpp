@@ -48,8 +48,10 @@ private slots:
     QTest::addColumn<QSize>("stored");
     QTest::addColumn<QSize>("twips");  // 0 x 0: the picture's own size
     QTest::addColumn<QSize>("shown");
-    QTest::newRow("png at its goal size") << int(TPictureKind::Png) << QSize(20, 10) << QSize(1200, 600) << QSize(80, 40);
-    QTest::newRow("jpeg at its goal size") << int(TPictureKind::Jpeg) << QSize(64, 64) << QSize(720, 480) << QSize(48, 32);
+    QTest::newRow("png at its goal size")
+        << int(TPictureKind::Png) << QSize(20, 10) << QSize(1200, 600) << QSize(80, 40);
+    QTest::newRow("jpeg at its goal size")
+        << int(TPictureKind::Jpeg) << QSize(64, 64) << QSize(720, 480) << QSize(48, 32);
     QTest::newRow("png at its own size") << int(TPictureKind::Png) << QSize(30, 20) << QSize() << QSize(30, 20);
   }
   void PicturesShowAtTheirSize() {
@@ -92,7 +94,8 @@ private slots:
     shot.save(QStringLiteral("pictures-alone.png"));
     // 60 px in the cell, 20 px below it; the caret may cross one column.
     const int blueCount = Render::Count(shot, shot.rect(), [&](QRgb c) { return Render::IsNear(c, blue, 60); });
-    QVERIFY2(blueCount <= 60 * 60 + 20 * 20 && blueCount >= 60 * 60 + 20 * 20 - 60, qPrintable(QString::number(blueCount)));
+    QVERIFY2(blueCount <= 60 * 60 + 20 * 20 && blueCount >= 60 * 60 + 20 * 20 - 60,
+             qPrintable(QString::number(blueCount)));
     // The row is as tall as its picture.
     QVERIFY(view->PositionRect(3)->top() >= 60);
   }
@@ -106,7 +109,8 @@ private slots:
     // A header claiming 100000 x 100000 pixels: never decoded.
     QTest::newRow("huge png") << int(TPictureKind::Png) << [] {
       QByteArray png = Encoded(QSize(1, 1), Qt::white, "PNG");
-      const char size[8] = {0, 1, static_cast<char>(0x86), static_cast<char>(0xA0), 0, 1, static_cast<char>(0x86), static_cast<char>(0xA0)};
+      const char size[8] = {0, 1, static_cast<char>(0x86), static_cast<char>(0xA0),
+                            0, 1, static_cast<char>(0x86), static_cast<char>(0xA0)};
       png.replace(16, 8, QByteArray(size, 8));
       return png;
     }();

@@ -92,13 +92,22 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("tableRows");
     QTest::addColumn<QString>("rtfRows");  // the rows RTF gives back, cells by "|", rows by "/"
-    QTest::newRow("inside one paragraph: formatted text") << "головок" << "" << "головок" << 0 << "";
-    QTest::newRow("inside one cell: its text") << "емм" << "" << "емм" << 0 << "";
-    QTest::newRow("from a cell into the next: whole cells") << "мма" << "p" << "лемма\tipm" << 1 << "лемма|ipm";
-    QTest::newRow("across rows: a table of whole cells") << "емма" << "w2" << "лемма\tipm\nw1\t1,5\nw2" << 3
-                                                          << "лемма|ipm/w1|1,5/w2";
+    QTest::newRow("inside one paragraph: formatted text") << "головок"
+                                                          << ""
+                                                          << "головок" << 0 << "";
+    QTest::newRow("inside one cell: its text") << "емм"
+                                               << ""
+                                               << "емм" << 0 << "";
+    QTest::newRow("from a cell into the next: whole cells") << "мма"
+                                                            << "p"
+                                                            << "лемма\tipm" << 1 << "лемма|ipm";
+    QTest::newRow("across rows: a table of whole cells") << "емма"
+                                                         << "w2"
+                                                         << "лемма\tipm\nw1\t1,5\nw2" << 3 << "лемма|ipm/w1|1,5/w2";
     QTest::newRow("from the heading through the table")
-        << "Заголовок" << "конец" << "Заголовок\nлемма\tipm\nw1\t1,5\nw2\t2,5\nконец" << 3 << "лемма|ipm/w1|1,5/w2|2,5";
+        << "Заголовок"
+        << "конец"
+        << "Заголовок\nлемма\tipm\nw1\t1,5\nw2\t2,5\nконец" << 3 << "лемма|ipm/w1|1,5/w2|2,5";
   }
   void ExportsTheSelectionInEachFormat() {
     QFETCH(QString, from);
@@ -108,7 +117,8 @@ private slots:
     QFETCH(QString, rtfRows);
     const TRichDocument doc = Chapter();
     const std::uint32_t start = Find(doc, from);
-    const std::uint32_t end = to.isEmpty() ? start + static_cast<std::uint32_t>(from.size()) : Find(doc, to) + static_cast<std::uint32_t>(to.size());
+    const std::uint32_t end = to.isEmpty() ? start + static_cast<std::uint32_t>(from.size())
+                                           : Find(doc, to) + static_cast<std::uint32_t>(to.size());
     const TClipboardExport part(doc, start, end, QStringLiteral("Tahoma"));
     QCOMPARE(part.Text(u"\n"), text);
     QCOMPARE(part.Text(u"\r\n"), QString(text).replace(u'\n', QLatin1String("\r\n")));
@@ -161,7 +171,8 @@ private slots:
     QCOMPARE(back.CharFormats()[back.Runs()[back.RunAt(0)].Format].SizeHalfPoints, 28);
 
     // A table keeps its grid, shading, right-aligned numbers and header row.
-    const TClipboardExport table(doc, Find(doc, QStringLiteral("лемма")), Find(doc, QStringLiteral("конец")), QStringLiteral("Tahoma"));
+    const TClipboardExport table(doc, Find(doc, QStringLiteral("лемма")), Find(doc, QStringLiteral("конец")),
+                                 QStringLiteral("Tahoma"));
     const QByteArray rtf = table.Rtf();
     QVERIFY(rtf.contains("\\trhdr"));
     const TRichDocument grid = ParseRichText(rtf);
@@ -185,9 +196,15 @@ private slots:
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("text");
-    QTest::newRow("inside the nested table") << "n1" << "n4" << "n1\tn2\nn3\tn4";
-    QTest::newRow("inside the outer cell") << "outer" << "after" << "outer\nn1\tn2\nn3\tn4\nafter";
-    QTest::newRow("whole rows") << "n3" << "second" << "outer n1 n2 n3 n4 after\tsecond";
+    QTest::newRow("inside the nested table") << "n1"
+                                             << "n4"
+                                             << "n1\tn2\nn3\tn4";
+    QTest::newRow("inside the outer cell") << "outer"
+                                           << "after"
+                                           << "outer\nn1\tn2\nn3\tn4\nafter";
+    QTest::newRow("whole rows") << "n3"
+                                << "second"
+                                << "outer n1 n2 n3 n4 after\tsecond";
   }
   void ANestedTableCopiesInItsCell() {
     QFETCH(QString, from);
@@ -195,8 +212,8 @@ private slots:
     QFETCH(QString, text);
     const QByteArray row = "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}";
     const TRichDocument doc = ParseRichText("{\\rtf1\\ansi\\trowd\\cellx5000\\cellx9000\\intbl outer\\par"
-                                            "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell" + row +
-                                            "\\pard\\intbl\\itap2 n3\\nestcell n4\\nestcell" + row +
+                                            "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell" +
+                                            row + "\\pard\\intbl\\itap2 n3\\nestcell n4\\nestcell" + row +
                                             "\\pard\\intbl after\\cell second\\cell\\row}");
     QCOMPARE(doc.NestedRows().size(), std::size_t(2));
     const TClipboardExport part(doc, Find(doc, from), Find(doc, to) + static_cast<std::uint32_t>(to.size()), QString());

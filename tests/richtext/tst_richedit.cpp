@@ -1,6 +1,6 @@
+#include "TDocumentFixtures.h"
 #include "controls/Colors.h"
 #include "controls/Exception.h"
-#include "TDocumentFixtures.h"
 #include "controls/TForm.h"
 #include "controls/TRichEdit.h"
 #include "richtext/TRichView.h"
@@ -33,7 +33,8 @@ class TestRichEdit : public QObject {
   QString WriteFile(const QString& name, const QByteArray& bytes) {
     const QString path = FDir.filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+      qFatal("cannot write %s", qPrintable(path));
     return path;
   }
 

@@ -49,16 +49,24 @@ private slots:
     QTest::addColumn<QString>("face");
     const int nil = int(TFontFamily::Nil), roman = int(TFontFamily::Roman), swiss = int(TFontFamily::Swiss),
               modern = int(TFontFamily::Modern), fixed = int(TFontPitch::Fixed), any = int(TFontPitch::Default);
-    QTest::newRow("Times New Roman as a serif") << "Times New Roman" << "" << roman << any << "Liberation Serif";
-    QTest::newRow("Times New Roman without a family") << "Times New Roman" << "" << nil << any << "Liberation Serif";
-    QTest::newRow("Arial named as a serif keeps its name") << "Arial" << "" << roman << any << "Liberation Sans";
-    QTest::newRow("Courier New") << "Courier New" << "" << modern << fixed << "Liberation Mono";
-    QTest::newRow("an unknown serif") << "Tom3 Unknown Face" << "" << roman << any << "Liberation Serif";
-    QTest::newRow("an unknown sans serif") << "Tom3 Unknown Face" << "" << swiss << any << "Liberation Sans";
-    QTest::newRow("an unknown fixed-pitch font") << "Tom3 Unknown Face" << "" << nil << fixed << "Liberation Mono";
-    QTest::newRow("an unknown modern font") << "Tom3 Unknown Face" << "" << modern << any << "Liberation Mono";
-    QTest::newRow("an unknown name with an alternative") << "Tom3 Unknown Face" << "Courier New" << roman << any
-                                                          << "Liberation Mono";
+    QTest::newRow("Times New Roman as a serif") << "Times New Roman"
+                                                << "" << roman << any << "Liberation Serif";
+    QTest::newRow("Times New Roman without a family") << "Times New Roman"
+                                                      << "" << nil << any << "Liberation Serif";
+    QTest::newRow("Arial named as a serif keeps its name") << "Arial"
+                                                           << "" << roman << any << "Liberation Sans";
+    QTest::newRow("Courier New") << "Courier New"
+                                 << "" << modern << fixed << "Liberation Mono";
+    QTest::newRow("an unknown serif") << "Tom3 Unknown Face"
+                                      << "" << roman << any << "Liberation Serif";
+    QTest::newRow("an unknown sans serif") << "Tom3 Unknown Face"
+                                           << "" << swiss << any << "Liberation Sans";
+    QTest::newRow("an unknown fixed-pitch font") << "Tom3 Unknown Face"
+                                                 << "" << nil << fixed << "Liberation Mono";
+    QTest::newRow("an unknown modern font") << "Tom3 Unknown Face"
+                                            << "" << modern << any << "Liberation Mono";
+    QTest::newRow("an unknown name with an alternative") << "Tom3 Unknown Face"
+                                                         << "Courier New" << roman << any << "Liberation Mono";
   }
   void AnEntryIsDrawnInItsMetricCompatibleFace() {
     QFETCH(QString, name);
@@ -69,7 +77,8 @@ private slots:
     const QString text = QStringLiteral("Frequency of the subcorpus ends here");
     TRichView view;
     view.resize(900, 200);
-    view.SetDocument(InFont(TFontInfo{name, static_cast<TFontFamily>(family), alt, static_cast<TFontPitch>(pitch)}, text));
+    view.SetDocument(
+        InFont(TFontInfo{name, static_cast<TFontFamily>(family), alt, static_cast<TFontPitch>(pitch)}, text));
     view.show();
     QApplication::processEvents();
     const qreal advance = Advance(view);
@@ -81,7 +90,8 @@ private slots:
     for (const QString& text : {QStringLiteral("iiiiiiiiii"), QStringLiteral("WWWWWWWWWW")}) {
       TRichView view;
       view.resize(900, 200);
-      view.SetDocument(InFont(TFontInfo{QStringLiteral("Courier New"), TFontFamily::Modern, {}, TFontPitch::Fixed}, text));
+      view.SetDocument(
+          InFont(TFontInfo{QStringLiteral("Courier New"), TFontFamily::Modern, {}, TFontPitch::Fixed}, text));
       view.show();
       QApplication::processEvents();
       QVERIFY2(qAbs(Advance(view) - Expected(QStringLiteral("Liberation Mono"), QStringLiteral("MMMMMMMMMM"))) <= 1.5,

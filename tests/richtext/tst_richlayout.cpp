@@ -50,7 +50,8 @@ private slots:
     QTest::newRow("12,000 characters, shown from the end") << 2000 << 1 << 0 << false << 400.0 << true;
     QTest::newRow("every word in another size, shown from the end") << 1500 << 40 << 16 << false << 400.0 << true;
     QTest::newRow("each letter another size of 2-4.5 pt") << 1500 << 6 << 4 << true << 400.0 << false;
-    QTest::newRow("each letter another size of 2-4.5 pt, shown from the end") << 1500 << 6 << 4 << true << 400.0 << true;
+    QTest::newRow("each letter another size of 2-4.5 pt, shown from the end")
+        << 1500 << 6 << 4 << true << 400.0 << true;
     QTest::newRow("pieces far shorter than a line") << 1500 << 6 << 4 << true << 2400.0 << false;
     QTest::newRow("pieces far shorter than a line, shown from the end") << 1500 << 6 << 4 << true << 2400.0 << true;
   }
@@ -112,7 +113,8 @@ private slots:
     std::size_t same = 0;
     while (same < lines.size() && same < expected.size() && lines[same] == expected[same]) ++same;
     QVERIFY2(lines == expected, qPrintable(QStringLiteral("line %1 of %2 begins at %3, not %4")
-                                               .arg(same).arg(expected.size())
+                                               .arg(same)
+                                               .arg(expected.size())
                                                .arg(same < lines.size() ? lines[same] : 0u)
                                                .arg(same < expected.size() ? expected[same] : 0u)));
   }
@@ -172,7 +174,8 @@ private slots:
       else QCOMPARE(piece.Start, whole.Start);
       const bool last = v + 1 == blocks.Size() || !blocks.Continues(v + 1);
       if (last) QCOMPARE(piece.Start + piece.Length, whole.Start + whole.Length);
-      const std::uint32_t end = last ? whole.Start + whole.Length + (b + 1 < doc.Blocks().size() ? 2 : 0) : piece.Start + piece.Length;
+      const std::uint32_t end =
+          last ? whole.Start + whole.Length + (b + 1 < doc.Blocks().size() ? 2 : 0) : piece.Start + piece.Length;
       for (std::uint32_t pos = piece.Start; pos < end; pos += 97) QCOMPARE(blocks.At(pos), v);
       QCOMPARE(blocks.At(end - 1), v);
     }

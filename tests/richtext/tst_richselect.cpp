@@ -145,14 +145,30 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("at");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("decimal comma, on the integer part") << "ipm 5203,4 here" << "203" << "5203,4";
-    QTest::newRow("decimal comma, on the fraction") << "ipm 5203,4 here" << "4 h" << "5203,4";
-    QTest::newRow("on the comma itself") << "ipm 5203,4 here" << ",4" << "5203,4";
-    QTest::newRow("decimal point") << "LL 3.14159." << "141" << "3.14159";
-    QTest::newRow("a leading minus") << "x -12,75 y" << "75" << "-12,75";
-    QTest::newRow("a hyphen between words is no sign") << "a-12,5" << "12" << "12,5";
-    QTest::newRow("a comma after a word ends it") << "word,next" << "ord" << "word";
-    QTest::newRow("a comma and space between numbers") << "1, 2" << "1" << "1";
+    QTest::newRow("decimal comma, on the integer part") << "ipm 5203,4 here"
+                                                        << "203"
+                                                        << "5203,4";
+    QTest::newRow("decimal comma, on the fraction") << "ipm 5203,4 here"
+                                                    << "4 h"
+                                                    << "5203,4";
+    QTest::newRow("on the comma itself") << "ipm 5203,4 here"
+                                         << ",4"
+                                         << "5203,4";
+    QTest::newRow("decimal point") << "LL 3.14159."
+                                   << "141"
+                                   << "3.14159";
+    QTest::newRow("a leading minus") << "x -12,75 y"
+                                     << "75"
+                                     << "-12,75";
+    QTest::newRow("a hyphen between words is no sign") << "a-12,5"
+                                                       << "12"
+                                                       << "12,5";
+    QTest::newRow("a comma after a word ends it") << "word,next"
+                                                  << "ord"
+                                                  << "word";
+    QTest::newRow("a comma and space between numbers") << "1, 2"
+                                                       << "1"
+                                                       << "1";
   }
   void DoubleClickSelectsAWholeNumber() {
     QFETCH(QString, text);
@@ -166,10 +182,14 @@ private slots:
   void TripleClickSelectsTheParagraph_data() {
     QTest::addColumn<QString>("at");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("a plain paragraph") << "beta" << "alpha beta gamma";
-    QTest::newRow("a cell's one paragraph") << "ipm" << "ipm 5203,4";
-    QTest::newRow("the second paragraph of a cell") << "two" << "line two";
-    QTest::newRow("the first paragraph of a cell") << "one" << "line one";
+    QTest::newRow("a plain paragraph") << "beta"
+                                       << "alpha beta gamma";
+    QTest::newRow("a cell's one paragraph") << "ipm"
+                                            << "ipm 5203,4";
+    QTest::newRow("the second paragraph of a cell") << "two"
+                                                    << "line two";
+    QTest::newRow("the first paragraph of a cell") << "one"
+                                                   << "line one";
   }
   void TripleClickSelectsTheParagraph() {
     QFETCH(QString, at);
@@ -210,10 +230,14 @@ private slots:
     QTest::addColumn<QString>("to");
     QTest::addColumn<QList<bool>>("cellsShown");
     // Cells of the one row "ab" | "cd" | "ef"; the probe is right of each cell's text.
-    QTest::newRow("inside one cell: the glyphs only") << "a" << "b" << QList<bool>{false, false, false};
-    QTest::newRow("from one cell into the next") << "b" << "d" << QList<bool>{true, true, false};
-    QTest::newRow("from the paragraph above into the row") << "beta" << "c" << QList<bool>{true, true, false};
-    QTest::newRow("across the whole row") << "alpha" << "omega" << QList<bool>{true, true, true};
+    QTest::newRow("inside one cell: the glyphs only") << "a"
+                                                      << "b" << QList<bool>{false, false, false};
+    QTest::newRow("from one cell into the next") << "b"
+                                                 << "d" << QList<bool>{true, true, false};
+    QTest::newRow("from the paragraph above into the row") << "beta"
+                                                           << "c" << QList<bool>{true, true, false};
+    QTest::newRow("across the whole row") << "alpha"
+                                          << "omega" << QList<bool>{true, true, true};
   }
   void ASelectionAcrossCellsShowsWholeCells() {
     QFETCH(QString, from);
@@ -247,8 +271,9 @@ private slots:
     const std::uint32_t top = view.PositionAt(QPointF(20, view.PinnedHeight() + 2));
     view.Select(top, top);
     QTest::keySequence(&view, QKeySequence(QStringLiteral("Up")));
-    QVERIFY2(view.Caret() < top && view.Caret() > header + 16,
-             qPrintable(QStringLiteral("%1 from %2: %3").arg(view.Caret()).arg(top).arg(view.Text().mid(view.Caret(), 8))));
+    QVERIFY2(
+        view.Caret() < top && view.Caret() > header + 16,
+        qPrintable(QStringLiteral("%1 from %2: %3").arg(view.Caret()).arg(top).arg(view.Text().mid(view.Caret(), 8))));
     QVERIFY(Rect(view.Caret()).top() >= view.PinnedHeight() - 0.5);
     // At the end of the text the table's last rows still show under their header.
     QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
@@ -308,12 +333,13 @@ private slots:
       const qreal tableEnd = end ? end->top() : -1;
       if (tableEnd < -rowHeight) break;
       const qreal expected = std::clamp(tableEnd, 0.0, rowHeight);
-      QVERIFY2(qAbs(view.PinnedHeight() - expected) <= 1,
-               qPrintable(QStringLiteral("pinned %1 with the table's end at %2").arg(view.PinnedHeight()).arg(tableEnd)));
+      QVERIFY2(
+          qAbs(view.PinnedHeight() - expected) <= 1,
+          qPrintable(QStringLiteral("pinned %1 with the table's end at %2").arg(view.PinnedHeight()).arg(tableEnd)));
       pushed = pushed || (tableEnd > 1 && tableEnd < rowHeight - 1);
       const QPointF at(50, 50);
-      QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(0, -3), QPoint(0, -3), Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
+      QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(0, -3), QPoint(0, -3), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(view.viewport(), &wheel);
     }
     QVERIFY(pushed);

@@ -95,7 +95,9 @@ int CountNear(const QImage& image, const QRect& area, QColor color, int toleranc
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) {
       const QColor c = image.pixelColor(x, y);
-      count += std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < tolerance;
+      count +=
+          std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) <
+          tolerance;
     }
   return count;
 }
@@ -131,7 +133,8 @@ private slots:
     auto cellRect = [&](const QString& cellText, int column) {
       const QRectF caret = *view.PositionRect(static_cast<std::uint32_t>(text.indexOf(cellText)));
       const int left = 2 + column * 120;
-      return QRect(origin.x() + left, origin.y() + static_cast<int>(caret.top()), 120, static_cast<int>(caret.height()));
+      return QRect(origin.x() + left, origin.y() + static_cast<int>(caret.top()), 120,
+                   static_cast<int>(caret.height()));
     };
 
     // Background beside the table, and below the text.

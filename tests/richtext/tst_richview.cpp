@@ -98,8 +98,7 @@ private slots:
 
   void PositionRectAndHitTestAgree_data() {
     QTest::addColumn<int>("pos");
-    for (int pos : {0, 5, 10, 12, 13, 14, 15, 17, 18, 20, 22, 26, 27})
-      QTest::addRow("%d", pos) << pos;
+    for (int pos : {0, 5, 10, 12, 13, 14, 15, 17, 18, 20, 22, 26, 27}) QTest::addRow("%d", pos) << pos;
   }
   void PositionRectAndHitTestAgree() {
     QFETCH(int, pos);

@@ -9,7 +9,9 @@
 
 namespace {
 
-TBorder Line(TBorderStyle style = TBorderStyle::Single, std::uint16_t width = 15) { return TBorder{style, width, kAutoColor, 0}; }
+TBorder Line(TBorderStyle style = TBorderStyle::Single, std::uint16_t width = 15) {
+  return TBorder{style, width, kAutoColor, 0};
+}
 
 TCellFormat Cell(int right, TBorderStyle style = TBorderStyle::Single, std::uint16_t width = 15) {
   TCellFormat cell;
@@ -81,9 +83,9 @@ class TestTableRender : public QObject {
 
 private slots:
   void PaddingPlacesTheText_data() {
-    QTest::addColumn<int>("rowPad");   // twips, -1 none
-    QTest::addColumn<int>("cellPad");  // twips, -1 none
-    QTest::addColumn<int>("inset");    // px from the cell's left edge to the text
+    QTest::addColumn<int>("rowPad");             // twips, -1 none
+    QTest::addColumn<int>("cellPad");            // twips, -1 none
+    QTest::addColumn<int>("inset");              // px from the cell's left edge to the text
     QTest::newRow("gap only") << -1 << -1 << 4;  // \trgaph60
     QTest::newRow("row padding") << 300 << -1 << 20;
     QTest::newRow("cell padding over the row's") << 300 << 150 << 10;
@@ -165,7 +167,8 @@ private slots:
     for (int y = 0; y < shot.height(); ++y)
       for (int x = 0; x < shot.width(); ++x) shot.setPixel(x, y, qGray(shot.pixel(x, y)) < 230 ? 0 : 0xFFFFFF);
     const QRectF text = *view->PositionRect(0);
-    const int rowBottom = static_cast<int>(view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"below")))->top());
+    const int rowBottom =
+        static_cast<int>(view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"below")))->top());
     // Across the bottom edge, in a column away from the text and the side borders.
     const int middle = static_cast<int>(text.center().y());
     std::vector<std::pair<int, int>> across;
@@ -175,7 +178,9 @@ private slots:
     // Along the bottom edge the line is drawn (broken for the dashed kinds).
     const int y = middle + across.back().first;
     int inked = 0;
-    for (int x = 20; x < 180; ++x) inked += Render::IsInk(shot.pixel(x, y)) || Render::IsInk(shot.pixel(x, y - 1)) || Render::IsInk(shot.pixel(x, y + 1));
+    for (int x = 20; x < 180; ++x)
+      inked +=
+          Render::IsInk(shot.pixel(x, y)) || Render::IsInk(shot.pixel(x, y - 1)) || Render::IsInk(shot.pixel(x, y + 1));
     QVERIFY2(inked >= 40, qPrintable(QString::number(inked)));
     if (static_cast<TBorderStyle>(style) == TBorderStyle::ThickThin) {
       // The thick stroke outside (below), the thin one inside.
@@ -198,7 +203,8 @@ private slots:
     doc.Finish();
     auto view = Render::Show(std::move(doc));
     // "3" ends at the cell's right edge less the gap, "left" starts at its left.
-    QVERIFY2(view->PositionRect(1)->left() >= 2 + 192 - 4 - 2, qPrintable(QString::number(view->PositionRect(1)->left())));
+    QVERIFY2(view->PositionRect(1)->left() >= 2 + 192 - 4 - 2,
+             qPrintable(QString::number(view->PositionRect(1)->left())));
     QCOMPARE(view->PositionRect(3)->left(), 2.0 + 4);
   }
 
@@ -248,14 +254,17 @@ private slots:
   }
   void VerticalMergeIsOneBox() {
     QFETCH(int, align);
-    auto view = Render::Show(MergedDown(4, static_cast<TVertAlign>(align), QStringLiteral("M"), QStringLiteral("hidden")));
+    auto view =
+        Render::Show(MergedDown(4, static_cast<TVertAlign>(align), QStringLiteral("M"), QStringLiteral("hidden")));
     const QImage shot = Render::Grab(*view);
     shot.save(QStringLiteral("vmerge-%1.png").arg(align));
     const int rowTop = static_cast<int>(view->PositionRect(0)->bottom());
     const auto [top, bottom] = BorderRun(shot, 2, rowTop);
-    const int r4 = static_cast<int>(view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"r4")))->bottom());
+    const int r4 =
+        static_cast<int>(view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"r4")))->bottom());
     // One box from the first row's top to the last row's bottom.
-    QVERIFY2(top <= rowTop + 1 && std::abs(bottom - r4) <= 3, qPrintable(QStringLiteral("%1 %2 %3").arg(top).arg(bottom).arg(r4)));
+    QVERIFY2(top <= rowTop + 1 && std::abs(bottom - r4) <= 3,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(top).arg(bottom).arg(r4)));
     // No rule crosses it, and its shading fills it: inside, a column beside the text is
     // yellow from edge to edge, where the plain column beside it has a rule between rows.
     QCOMPARE(Render::Count(shot, QRect(80, top + 1, 1, bottom - top - 1), IsYellow), bottom - top - 1);
@@ -267,9 +276,15 @@ private slots:
     QVERIFY(height < 16);
     const qreal inkMiddle = (lines.front().first + lines.front().second) / 2.0;
     switch (static_cast<TVertAlign>(align)) {
-      case TVertAlign::Top: QVERIFY2(lines.front().first - top <= 5, qPrintable(QString::number(lines.front().first - top))); break;
-      case TVertAlign::Center: QVERIFY2(std::abs(inkMiddle - (top + bottom) / 2.0) <= 2.5, qPrintable(QString::number(inkMiddle))); break;
-      case TVertAlign::Bottom: QVERIFY2(bottom - lines.front().second <= 6, qPrintable(QString::number(bottom - lines.front().second))); break;
+    case TVertAlign::Top:
+      QVERIFY2(lines.front().first - top <= 5, qPrintable(QString::number(lines.front().first - top)));
+      break;
+    case TVertAlign::Center:
+      QVERIFY2(std::abs(inkMiddle - (top + bottom) / 2.0) <= 2.5, qPrintable(QString::number(inkMiddle)));
+      break;
+    case TVertAlign::Bottom:
+      QVERIFY2(bottom - lines.front().second <= 6, qPrintable(QString::number(bottom - lines.front().second)));
+      break;
     }
     // A click on the text in a row below its first finds the merged cell's text.
     const QPoint at(8, static_cast<int>(inkMiddle));
@@ -441,7 +456,8 @@ private slots:
         if (isRed(shot.pixel(x, y))) {
           top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
         }
-    QVERIFY2(bottom > top && bottom - top > 3 * (right - left), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(left).arg(top).arg(right).arg(bottom)));
+    QVERIFY2(bottom > top && bottom - top > 3 * (right - left),
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(left).arg(top).arg(right).arg(bottom)));
     // Running up, the second paragraph is the line right of the first.
     const auto text = Render::InkColumns(shot, QRect(4, 2, 88, shot.height() - 4));
     QVERIFY2(text.first >= 0 && left > text.first + 8, qPrintable(QStringLiteral("%1 %2").arg(text.first).arg(left)));

@@ -22,15 +22,16 @@ void TestRichDocument::BuiltDocumentsKeepTheRules_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::newRow("paragraphs") << Rtf("a\\par b\\par\\par c");
   QTest::newRow("rows") << Rtf("p\\par\\intbl a\\cell b\\par c\\cell\\row\\intbl d\\cell\\row q");
-  QTest::newRow("paragraphs in cells")
-      << Rtf("Intro\\par\\intbl A\\cell B\\par b\\cell\\row\\intbl C\\par\\cell\\row{\\b End} x\\par\\par");
+  QTest::newRow("paragraphs in cells") << Rtf(
+      "Intro\\par\\intbl A\\cell B\\par b\\cell\\row\\intbl C\\par\\cell\\row{\\b End} x\\par\\par");
   QTest::newRow("row without cells") << Rtf("a\\par\\intbl\\row b");
   QTest::newRow("open row at end") << Rtf("\\intbl a\\cell b");
   QTest::newRow("breaks as characters") << Rtf("a\\'0d\\'0ab\\u13 ?c\\par\\intbl d\\u10 ?e\\cell\\row");
-  QTest::newRow("nested rows") << Rtf("\\trowd\\cellx5000\\cellx9000\\intbl o\\par\\pard\\intbl\\itap2 a\\par b\\nestcell c\\nestcell"
-                                      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap3 d\\nestcell"
-                                      "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\itap2\\nestcell{\\*\\nesttableprops\\trowd"
-                                      "\\cellx1000\\nestrow}\\pard\\intbl e\\cell f\\cell\\row g");
+  QTest::newRow("nested rows") << Rtf(
+      "\\trowd\\cellx5000\\cellx9000\\intbl o\\par\\pard\\intbl\\itap2 a\\par b\\nestcell c\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap3 d\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\itap2\\nestcell{\\*\\nesttableprops\\trowd"
+      "\\cellx1000\\nestrow}\\pard\\intbl e\\cell f\\cell\\row g");
   QTest::newRow("empty") << QByteArray("{\\rtf1}");
   QTest::newRow("plain text") << QByteArray("a\r\nb\n\nc\r");
 }

@@ -45,8 +45,10 @@ void TestRtf2Text::PrintsTheTextAsUtf8WithCrLf() {
 void TestRtf2Text::ErrorsGoToStandardErrorWithStatus1_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("missing") << "CHAPTERS/none.rtf" << "No such file or directory";
-  QTest::newRow("folder") << "CHAPTERS" << "Is a directory";
+  QTest::newRow("missing") << "CHAPTERS/none.rtf"
+                           << "No such file or directory";
+  QTest::newRow("folder") << "CHAPTERS"
+                          << "Is a directory";
 }
 
 void TestRtf2Text::ErrorsGoToStandardErrorWithStatus1() {

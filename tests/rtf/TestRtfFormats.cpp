@@ -35,10 +35,9 @@ QString Describe(const TRichDocument& doc, const TCharFormat& f) {
 }
 
 QString Describe(const TBorder& b) {
-  static const char* const styles[] = {"none",      "single",    "thick",         "double", "dotted",
-                                       "dashed",    "hairline",  "dashdot",       "dashdotdot",
-                                       "triple",    "thickthin", "thinthick",     "thinthickthin",
-                                       "wavy",      "emboss",    "engrave"};
+  static const char* const styles[] = {"none",          "single",  "thick",      "double", "dotted",    "dashed",
+                                       "hairline",      "dashdot", "dashdotdot", "triple", "thickthin", "thinthick",
+                                       "thinthickthin", "wavy",    "emboss",     "engrave"};
   QString s = styles[static_cast<int>(b.Style)];
   if (b.Width) s += "/" + QString::number(b.Width);
   if (b.Color != kAutoColor) s += "/" + Color(b.Color);
@@ -49,7 +48,8 @@ QString Describe(const TBorder& b) {
 QString Describe(const TPadding& p) {
   QString s;
   const std::int16_t sides[] = {p.Left, p.Top, p.Right, p.Bottom};
-  for (int i = 0; i < 4; ++i) s += (i ? "," : "") + (sides[i] == kNoPadding ? QStringLiteral("-") : QString::number(sides[i]));
+  for (int i = 0; i < 4; ++i)
+    s += (i ? "," : "") + (sides[i] == kNoPadding ? QStringLiteral("-") : QString::number(sides[i]));
   return s == QLatin1String("-,-,-,-") ? QString() : " pad=" + s;
 }
 
@@ -218,22 +218,23 @@ void TestRtfFormats::ParaFormat_data() {
   QTest::newRow("plain keeps paragraph format") << Rtf("\\qc\\plain X\\par") << "center";
   QTest::newRow("paragraph style") << Rtf(kStyles + "\\pard\\plain\\s1 X\\par") << "center sb=240";
   QTest::newRow("style then own format") << Rtf(kStyles + "\\pard\\s2\\qr X\\par") << "right li=720 tab=1000";
-  QTest::newRow("own format before the style") << Rtf(kStyles + "\\pard\\qr\\sa100\\s2 X\\par") << "right li=720 sa=100 tab=1000";
-  QTest::newRow("own format before the style, over it") << Rtf(kStyles + "\\pard\\qr\\li10\\s1 X\\par") << "right li=10 sb=240";
+  QTest::newRow("own format before the style")
+      << Rtf(kStyles + "\\pard\\qr\\sa100\\s2 X\\par") << "right li=720 sa=100 tab=1000";
+  QTest::newRow("own format before the style, over it")
+      << Rtf(kStyles + "\\pard\\qr\\li10\\s1 X\\par") << "right li=10 sb=240";
   QTest::newRow("style does not put text in a table") << Rtf(kStyles + "\\pard\\s3 X\\par") << "left";
   QTest::newRow("style sheet does not change the text") << Rtf("\\qr " + kStyles + "X\\par") << "right";
   QTest::newRow("line spacing") << Rtf("\\sl-360\\slmult0 X\\par") << "left sl=-360";
   QTest::newRow("line spacing multiple") << Rtf("\\sl480\\slmult1 X\\par") << "left sl=480x";
   QTest::newRow("contextual space") << Rtf("\\contextualspace X\\par") << "left contextual";
   QTest::newRow("default tab in every paragraph") << Rtf("\\deftab567 a\\par\\pard X\\par") << "left deftab=567";
-  QTest::newRow("tab leaders") << Rtf("\\tldot\\tqr\\tx3000\\tx1000\\tleq\\tx2000\\tlhyph\\tx4000\\tlth\\tx5000\\tlul\\tx6000 X\\par")
-                               << "left tab=1000 tab=2000== tab=3000r. tab=4000- tab=5000=th tab=6000_";
-  QTest::newRow("box with spacing")
-      << Rtf("\\box\\brdrs\\brdrw15\\brsp80 X\\par")
-      << "left [single/15/sp80 single/15/sp80 single/15/sp80 single/15/sp80]";
-  QTest::newRow("sides of their own")
-      << Rtf("\\brdrt\\brdrdb\\brdrcf1\\brdrb\\brdrth\\brdrw30 X\\par")
-      << "left [double/ff0000 none thick/30 none]";
+  QTest::newRow("tab leaders")
+      << Rtf("\\tldot\\tqr\\tx3000\\tx1000\\tleq\\tx2000\\tlhyph\\tx4000\\tlth\\tx5000\\tlul\\tx6000 X\\par")
+      << "left tab=1000 tab=2000== tab=3000r. tab=4000- tab=5000=th tab=6000_";
+  QTest::newRow("box with spacing") << Rtf("\\box\\brdrs\\brdrw15\\brsp80 X\\par")
+                                    << "left [single/15/sp80 single/15/sp80 single/15/sp80 single/15/sp80]";
+  QTest::newRow("sides of their own") << Rtf("\\brdrt\\brdrdb\\brdrcf1\\brdrb\\brdrth\\brdrw30 X\\par")
+                                      << "left [double/ff0000 none thick/30 none]";
   QTest::newRow("paragraph border after a cell border")
       << Rtf("\\trowd\\clbrdrt\\brdrs\\cellx1\\pard\\brdrb\\brdrdot X\\par") << "left [none none dotted none]";
   QTest::newRow("shading") << Rtf("\\cbpat2 X\\par") << "left shade=ff";
@@ -275,17 +276,18 @@ void TestRtfFormats::RowFormat_data() {
   QTest::newRow("row height and padding in twips")
       << Rtf("\\trowd\\trrh-400\\trpaddl108\\trpaddr60\\trpaddfl3\\trpaddfr3\\trpaddt99\\cellx1\\intbl a\\cell\\row")
       << "left=0 gap=0 left rh=-400 pad=108,-,60,- | 1";
-  QTest::newRow("cell padding and text flow")
-      << Rtf("\\trowd\\clpadt50\\clpadft3\\clpadb70\\clpadfb3\\cltxbtlr\\cellx1\\clpadl9\\cellx2\\intbl a\\cell b\\cell\\row")
-      << "left=0 gap=0 left | 1 btlr pad=-,50,-,70 | 2";
+  QTest::newRow("cell padding and text flow") << Rtf("\\trowd\\clpadt50\\clpadft3\\clpadb70\\clpadfb3\\cltxbtlr\\cellx1"
+                                                     "\\clpadl9\\cellx2\\intbl a\\cell b\\cell\\row")
+                                              << "left=0 gap=0 left | 1 btlr pad=-,50,-,70 | 2";
   QTest::newRow("row borders are not cell borders")
       << Rtf("\\trowd\\trbrdrt\\brdrs\\clbrdrt\\brdrnone\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1";
-  QTest::newRow("background") << Rtf("\\trowd\\clcbpat2\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1 shade=ff";
+  QTest::newRow("background") << Rtf("\\trowd\\clcbpat2\\cellx1\\intbl a\\cell\\row")
+                              << "left=0 gap=0 left | 1 shade=ff";
   QTest::newRow("shading mixes pattern into background")
       << Rtf("\\trowd\\clcfpat1\\clcbpat2\\clshdng5000\\cellx1\\intbl a\\cell\\row")
       << "left=0 gap=0 left | 1 shade=800080";
-  QTest::newRow("shading of black on white") << Rtf("\\trowd\\clshdng2500\\cellx1\\intbl a\\cell\\row")
-                                             << "left=0 gap=0 left | 1 shade=bfbfbf";
+  QTest::newRow("shading of black on white")
+      << Rtf("\\trowd\\clshdng2500\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1 shade=bfbfbf";
   QTest::newRow("merges and alignment")
       << Rtf("\\trowd\\clmgf\\cellx1\\clmrg\\cellx2\\clvmgf\\clvertalc\\cellx3\\clvmrg\\clvertalb\\cellx4"
              "\\intbl a\\cell\\cell b\\cell\\cell\\row")
@@ -310,7 +312,7 @@ void TestRtfFormats::Pictures_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("pictures");
   QTest::newRow("png at its goal size") << Rtf("a{\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300 0a0B ff}b")
-                                       << "png 600x300 0a0bff";
+                                        << "png 600x300 0a0bff";
   QTest::newRow("scaled") << Rtf("{\\pict\\jpegblip\\picwgoal600\\pichgoal300\\picscalex50\\picscaley200 00}")
                           << "jpeg 300x600 00";
   QTest::newRow("bitmap without a goal keeps its pixels") << Rtf("{\\pict\\pngblip\\picw4\\pich2 00}") << "png 0x0 00";
@@ -326,7 +328,7 @@ void TestRtfFormats::Pictures_data() {
   QTest::newRow("truncated file") << QByteArray("{\\rtf1 a{\\pict\\pngblip 0102") << "png 0x0 0102";
   QTest::newRow("hidden") << Rtf("{\\v{\\pict\\pngblip 01}}") << "";
   QTest::newRow("huge goal is clamped") << Rtf("{\\pict\\pngblip\\picwgoal99999999\\pichgoal10\\picscalex10000 01}")
-                                         << "png 126720x10 01";
+                                        << "png 126720x10 01";
 }
 
 void TestRtfFormats::Pictures() {
@@ -352,7 +354,8 @@ void TestRtfFormats::FontTable() {
   // and entries a reader must not take as names.
   const TRichDocument doc = ParseRichText(
       "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 0202}Times New Roman{\\*\\falt Times};}"
-      "\\f1\\fswiss Arial;\\f2\\fmodern\\fprq1 Courier;{\\f3\\fnil\\fcharset204 {\\*\\falt \\'c0\\'f0}\\'c0\\'f0\\'e8\\'e0\\'eb;}}"
+      "\\f1\\fswiss Arial;\\f2\\fmodern\\fprq1 Courier;{\\f3\\fnil\\fcharset204 {\\*\\falt "
+      "\\'c0\\'f0}\\'c0\\'f0\\'e8\\'e0\\'eb;}}"
       "\\f3 X\\f2 Y}");
   QCOMPARE(doc.Fonts().size(), std::size_t(4));
   QCOMPARE(doc.Fonts()[0].Name, QStringLiteral("Times New Roman"));

@@ -14,10 +14,11 @@ private slots:
     QTest::newRow("a header row, then a row of the table")
         << Rtf("\\trowd\\trhdr\\trgaph108\\cellx1000\\cellx2000\\intbl lemma\\cell ipm\\cell\\row" + body) << "H-";
     QTest::newRow("two header rows") << Rtf("\\trowd\\trhdr\\cellx1000\\intbl a\\cell\\row"
-                                            "\\trowd\\trhdr\\cellx1000\\intbl b\\cell\\row" + body + body)
+                                            "\\trowd\\trhdr\\cellx1000\\intbl b\\cell\\row" +
+                                            body + body)
                                      << "HH--";
-    QTest::newRow("each row is defined anew") << Rtf(body + "\\trowd\\trhdr\\cellx1000\\intbl h\\cell\\row" + body)
-                                              << "-H-";
+    QTest::newRow("each row is defined anew")
+        << Rtf(body + "\\trowd\\trhdr\\cellx1000\\intbl h\\cell\\row" + body) << "-H-";
     QTest::newRow("a zero turns it off") << Rtf("\\trowd\\trhdr0\\cellx1000\\intbl a\\cell\\row") << "-";
     QTest::newRow("a definition given after the cells")
         << Rtf("\\intbl lemma\\cell ipm\\cell{\\trowd\\trhdr\\cellx1000\\cellx2000\\row}" + body) << "H-";

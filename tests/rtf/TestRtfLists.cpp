@@ -14,14 +14,17 @@ namespace {
 const QByteArray kTables =
     "{\\*\\listtable"
     "{\\list\\listtemplateid1"
-    "{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+    "{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-"
+    "360\\li720}"
     "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}{\\levelnumbers\\'01\\'03;}\\fi-360\\li1440}"
     "{\\listlevel\\levelnfc2\\levelstartat3{\\leveltext\\'02\\'02);}{\\levelnumbers\\'01;}\\fi-360\\li2160}"
     "\\listid10}"
     "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f2\\fi-360\\li720}\\listid20}"
-    "{\\list{\\listlevel\\levelnfc3\\levelstartat5\\levelfollow1{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}\\b}\\listid30}"
+    "{\\list{\\listlevel\\levelnfc3\\levelstartat5\\levelfollow1{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}\\b}"
+    "\\listid30}"
     "{\\list{\\listlevel\\levelnfc1\\levelstartat4{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;}}"
-    "{\\listlevel\\levelnfc0\\levelfollow2{\\leveltext\\'03\\'00-\\'01;}{\\levelnumbers\\'01\\'03;}\\levellegal1}\\listid40}"
+    "{\\listlevel\\levelnfc0\\levelfollow2{\\leveltext\\'03\\'00-\\'01;}{\\levelnumbers\\'01\\'03;}\\levellegal1}"
+    "\\listid40}"
     "}"
     "{\\*\\listoverridetable"
     "{\\listoverride\\listid10\\listoverridecount0\\ls1}"
@@ -31,7 +34,8 @@ const QByteArray kTables =
     "}";
 
 QByteArray ListRtf(const QByteArray& body) {
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}{\\f2\\ftech\\fcharset2 Symbol;}}" +
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}{\\f2\\ftech\\fcharset2 "
+         "Symbol;}}" +
          kTables + body + "}";
 }
 
@@ -61,11 +65,12 @@ void TestRtfLists::Labels_data() {
   QTest::newRow("roman, legal numbers, nothing after")
       << ListRtf(Para("\\ls6", "a") + Para("\\ls6\\ilvl1", "b") + Para("\\ls6\\ilvl1", "c")) << "IV\ta\r\n4-0b\r\n4-1c";
   QTest::newRow("nested levels restart below")
-      << ListRtf(Para("\\ls1", "a") + Para("\\ls1\\ilvl1", "b") + Para("\\ls1\\ilvl2", "c") + Para("\\ls1\\ilvl2", "d") +
-                 Para("\\ls1", "e") + Para("\\ls1\\ilvl1", "f") + Para("\\ls1\\ilvl2", "g"))
+      << ListRtf(Para("\\ls1", "a") + Para("\\ls1\\ilvl1", "b") + Para("\\ls1\\ilvl2", "c") +
+                 Para("\\ls1\\ilvl2", "d") + Para("\\ls1", "e") + Para("\\ls1\\ilvl1", "f") + Para("\\ls1\\ilvl2", "g"))
       << "1.\ta\r\n1.a\tb\r\niii)\tc\r\niv)\td\r\n2.\te\r\n2.a\tf\r\niii)\tg";
   QTest::newRow("count runs through other paragraphs and overrides of the list")
-      << ListRtf(Para("\\ls1", "a") + Para("", "plain") + Para("\\ls2", "b") + Para("\\ls4", "dot") + Para("\\ls1", "c"))
+      << ListRtf(Para("\\ls1", "a") + Para("", "plain") + Para("\\ls2", "b") + Para("\\ls4", "dot") +
+                 Para("\\ls1", "c"))
       << QStringLiteral("1.\ta\r\nplain\r\n2.\tb\r\n\u00B7\tdot\r\n3.\tc");
   QTest::newRow("override restart counts apart")
       << ListRtf(Para("\\ls1", "a") + Para("\\ls3", "b") + Para("\\ls3", "c") + Para("\\ls1", "d"))
@@ -75,16 +80,18 @@ void TestRtfLists::Labels_data() {
       << "1.\ta\r\n9.\tb\r\n3.\tc";
   QTest::newRow("paragraph properties carry on without pard")
       << ListRtf("\\pard\\ls1 a\\par b\\par") << "1.\ta\r\n2.\tb";
-  QTest::newRow("a line break stays in the item") << ListRtf(Para("\\ls1", "a\\line b") + Para("\\ls1", "c"))
-                                                   << "1.\ta\r\nb\r\n2.\tc";
+  QTest::newRow("a line break stays in the item")
+      << ListRtf(Para("\\ls1", "a\\line b") + Para("\\ls1", "c")) << "1.\ta\r\nb\r\n2.\tc";
   QTest::newRow("empty item keeps its number") << ListRtf(Para("\\ls1", "") + Para("\\ls1", "b")) << "1.\t\r\n2.\tb";
   QTest::newRow("unknown override and level: no label")
       << ListRtf(Para("\\ls99", "a") + Para("\\ls4\\ilvl3", "b") + Para("\\ls1", "c")) << "a\r\nb\r\n1.\tc";
-  QTest::newRow("in a table cell") << ListRtf("\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\ls1 a\\cell\\pard\\intbl\\ls1 b\\cell\\row")
-                                   << "1.\ta\t2.\tb";
+  QTest::newRow("in a table cell")
+      << ListRtf("\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\ls1 a\\cell\\pard\\intbl\\ls1 b\\cell\\row")
+      << "1.\ta\t2.\tb";
 
   const QByteArray pnDec = "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}";
-  QTest::newRow("pn decimal runs on") << Rtf(Para(pnDec, "a") + Para("", "plain") + Para(pnDec, "b")) << "1.\ta\r\nplain\r\n2.\tb";
+  QTest::newRow("pn decimal runs on") << Rtf(Para(pnDec, "a") + Para("", "plain") + Para(pnDec, "b"))
+                                      << "1.\ta\r\nplain\r\n2.\tb";
   QTest::newRow("pn another style starts anew")
       << Rtf(Para(pnDec, "a") + Para("{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta )}}", "b") +
              Para("{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart1{\\pntxtb (}{\\pntxta )}}", "c"))
@@ -98,7 +105,8 @@ void TestRtfLists::Labels_data() {
       << QStringLiteral("\u25AA\ta\r\n\u2022\tb");
   QTest::newRow("pn outline levels restart below")
       << Rtf(Para("{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}", "a") + Para("{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}", "b") +
-             Para("{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}", "c") + Para("{\\*\\pn\\pnlvl2\\pnlcltr\\pnprev{\\pntxta )}}", "d"))
+             Para("{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}", "c") +
+             Para("{\\*\\pn\\pnlvl2\\pnlcltr\\pnprev{\\pntxta )}}", "d"))
       << "1.\ta\r\na)\tb\r\n2.\tc\r\n2.a)\td";
   QTest::newRow("pn ordinal and cardinal words")
       << Rtf(Para("{\\*\\pn\\pnlvlbody\\pnord\\pnstart2}", "a") + Para("{\\*\\pn\\pnlvlbody\\pncard\\pnstart21}", "b"))
@@ -155,38 +163,47 @@ void TestRtfLists::Hostile_data() {
   QByteArray nine;
   for (int i = 0; i < 9; ++i) nine += "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}";
   QByteArray lists;
-  for (int i = 0; i < 10000; ++i) lists += "{\\list{\\listlevel{\\leveltext\\'01x;}}\\listid" + QByteArray::number(i) + "}";
+  for (int i = 0; i < 10000; ++i)
+    lists += "{\\list{\\listlevel{\\leveltext\\'01x;}}\\listid" + QByteArray::number(i) + "}";
   QByteArray overrides;
   for (int i = 0; i < 10000; ++i) overrides += "{\\listoverride\\listid5\\ls" + QByteArray::number(i + 1) + "}";
   QByteArray manyItems;
   for (int i = 0; i < 2000; ++i) manyItems += "\\pard\\ls1\\ilvl8 a\\par";
   const QByteArray one = "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
-  QTest::newRow("20,000 levels") << Rtf("{\\*\\listtable{\\list" + levels + "\\listid1}}" + one + "\\pard\\ls1\\ilvl8 a\\par")
+  QTest::newRow("20,000 levels") << Rtf("{\\*\\listtable{\\list" + levels + "\\listid1}}" + one +
+                                        "\\pard\\ls1\\ilvl8 a\\par")
                                  << "1.\ta";
-  QTest::newRow("10,000 lists") << Rtf("{\\*\\listtable" + lists + "}{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}" +
-                                       "\\pard\\ls1 a\\par")
+  QTest::newRow("10,000 lists") << Rtf("{\\*\\listtable" + lists +
+                                       "}{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}" + "\\pard\\ls1 a\\par")
                                 << "x\ta";
   QTest::newRow("10,000 overrides") << Rtf("{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'01x;}}\\listid5}}"
-                                           "{\\*\\listoverridetable" + overrides + "}\\pard\\ls4000 a\\par\\pard\\ls9000 b\\par")
+                                           "{\\*\\listoverridetable" +
+                                           overrides + "}\\pard\\ls4000 a\\par\\pard\\ls9000 b\\par")
                                     << "x\ta";
-  QTest::newRow("huge start") << Rtf("{\\*\\listtable{\\list{\\listlevel\\levelnfc2\\levelstartat2147483647{\\leveltext\\'01\\'00;}}"
-                                     "\\listid1}}" + one + "\\pard\\ls1 a\\par\\pard\\ls1 b\\par")
-                              << QString(100, u'm') + QStringLiteral("\ta");
-  QTest::newRow("negative start") << Rtf("{\\*\\listtable{\\list{\\listlevel\\levelstartat-5{\\leveltext\\'01\\'00;}}\\listid1}}" +
-                                         one + "\\pard\\ls1 a\\par")
-                                  << "0\ta";
+  QTest::newRow("huge start")
+      << Rtf("{\\*\\listtable{\\list{\\listlevel\\levelnfc2\\levelstartat2147483647{\\leveltext\\'01\\'00;}}"
+             "\\listid1}}" +
+             one + "\\pard\\ls1 a\\par\\pard\\ls1 b\\par")
+      << QString(100, u'm') + QStringLiteral("\ta");
+  QTest::newRow("negative start")
+      << Rtf("{\\*\\listtable{\\list{\\listlevel\\levelstartat-5{\\leveltext\\'01\\'00;}}\\listid1}}" + one +
+             "\\pard\\ls1 a\\par")
+      << "0\ta";
   QTest::newRow("level text longer than written, placeholders past the level")
-      << Rtf("{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'ff\\'00\\'05\\'08;}{\\levelnumbers\\'01\\'02\\'03\\'ff;}}\\listid1}}" +
+      << Rtf("{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'ff\\'00\\'05\\'08;}{\\levelnumbers\\'01\\'02\\'03\\'ff;}"
+             "}\\listid1}}" +
              one + "\\pard\\ls1 a\\par")
       << "0\ta";
   QTest::newRow("missing list table") << Rtf(one + "\\pard\\ls1 a\\par") << "a";
   QTest::newRow("override of itself, nested overrides")
       << Rtf("{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'01x;}}\\listid1}}"
-             "{\\*\\listoverridetable{\\listoverride\\listid1{\\listoverride\\listid1\\ls1}{\\lfolevel{\\lfolevel\\listoverridestartat"
+             "{\\*\\listoverridetable{\\listoverride\\listid1{\\listoverride\\listid1\\ls1}{\\lfolevel{"
+             "\\lfolevel\\listoverridestartat"
              "\\levelstartat9{\\listlevel\\levelstartat3}}}\\ls1}}\\pard\\ls1 a\\par")
       << "x\ta";
   QTest::newRow("list words in the text and the style sheet")
-      << Rtf("{\\stylesheet{\\s1{\\*\\pn\\pnlvlbody{\\pntxta .}}\\listlevel Style;}}{\\listlevel\\levelnfc3}{\\leveltext x;}"
+      << Rtf("{\\stylesheet{\\s1{\\*\\pn\\pnlvlbody{\\pntxta .}}\\listlevel "
+             "Style;}}{\\listlevel\\levelnfc3}{\\leveltext x;}"
              "{\\lfolevel}\\levelnumbers\\listid4\\pard\\s1 a\\par")
       << "a";
   QTest::newRow("labels at every level, many paragraphs")

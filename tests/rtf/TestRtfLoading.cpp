@@ -79,9 +79,12 @@ void TestRtfLoading::cleanup() {
 void TestRtfLoading::OpenErrors_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("shownPath");
-  QTest::newRow("relative") << "CHAPTERS/da.rtf" << "CHAPTERS/da.rtf";
-  QTest::newRow("dot segments") << "./CHAPTERS/../CHAPTERS/tableI.rtf" << "CHAPTERS/tableI.rtf";
-  QTest::newRow("missing folder") << "nowhere/x.rtf" << "nowhere/x.rtf";
+  QTest::newRow("relative") << "CHAPTERS/da.rtf"
+                            << "CHAPTERS/da.rtf";
+  QTest::newRow("dot segments") << "./CHAPTERS/../CHAPTERS/tableI.rtf"
+                                << "CHAPTERS/tableI.rtf";
+  QTest::newRow("missing folder") << "nowhere/x.rtf"
+                                  << "nowhere/x.rtf";
 }
 
 void TestRtfLoading::OpenErrors() {
@@ -93,8 +96,8 @@ void TestRtfLoading::OpenErrors() {
     QFAIL("no error");
   } catch (const ELoadError& error) {
     QCOMPARE(error.Kind, TLoadErrorKind::Open);
-    const QString expected = QStringLiteral("Cannot open file \"%1/%2\". No such file or directory")
-                                 .arg(QDir::currentPath(), shownPath);
+    const QString expected =
+        QStringLiteral("Cannot open file \"%1/%2\". No such file or directory").arg(QDir::currentPath(), shownPath);
     QCOMPARE(error.Message, expected);
   }
 }
@@ -109,16 +112,17 @@ void TestRtfLoading::DeviceIsAnOpenError() {
       QFAIL("no error");
     } catch (const ELoadError& error) {
       QCOMPARE(error.Kind, TLoadErrorKind::Open);
-      QCOMPARE(error.Message, QStringLiteral("Cannot open file \"%1/tableI.rtf\". Not a regular file").arg(QDir::currentPath()));
+      QCOMPARE(error.Message,
+               QStringLiteral("Cannot open file \"%1/tableI.rtf\". Not a regular file").arg(QDir::currentPath()));
     }
     QFile::remove(QStringLiteral("tableI.rtf"));
   }
 }
 
 void TestRtfLoading::PipeIsReadToItsEnd_data() {
-  QTest::addColumn<int>("lateMs");    // how long the writer waits before it opens the pipe
-  QTest::addColumn<int>("pauseMs");   // and halfway through the chapter
-  QTest::addColumn<bool>("holdOpen"); // whether it keeps the pipe open once written
+  QTest::addColumn<int>("lateMs");     // how long the writer waits before it opens the pipe
+  QTest::addColumn<int>("pauseMs");    // and halfway through the chapter
+  QTest::addColumn<bool>("holdOpen");  // whether it keeps the pipe open once written
   QTest::addColumn<int>("rows");
   QTest::newRow("all at once") << 0 << 0 << false << 10;
   // More than a pipe holds: the reader drains it faster than it is filled.
@@ -183,7 +187,8 @@ void TestRtfLoading::FolderIsAnOpenError() {
     QFAIL("no error");
   } catch (const ELoadError& error) {
     QCOMPARE(error.Kind, TLoadErrorKind::Open);
-    QCOMPARE(error.Message, QStringLiteral("Cannot open file \"%1/CHAPTERS/da.rtf\". Is a directory").arg(QDir::currentPath()));
+    QCOMPARE(error.Message,
+             QStringLiteral("Cannot open file \"%1/CHAPTERS/da.rtf\". Is a directory").arg(QDir::currentPath()));
   }
 }
 
@@ -236,7 +241,8 @@ void TestRtfLoading::PlainText_data() {
   QTest::newRow("mixed") << QByteArray("a\r\n\nb\r\rc") << "a\r\n\r\nb\r\n\r\nc";
   QTest::newRow("final line break") << QByteArray("a\n") << "a\r\n";
   QTest::newRow("tabs kept") << QByteArray("a\tb") << "a\tb";
-  QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\nx") << QString::fromUtf8("При\r\nx");
+  QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\nx")
+                                   << QString::fromUtf8("При\r\nx");
   QTest::newRow("rtf not at start") << QByteArray("x{\\rtf1 a}") << "x{\\rtf1 a}";
   QTest::newRow("rtf in capitals is not rtf") << QByteArray("{\\RTF1 a}") << "{\\RTF1 a}";
   QTest::newRow("braces and backslashes kept") << QByteArray("{\\b a}") << "{\\b a}";
@@ -298,11 +304,13 @@ void TestRtfLoading::SingleBytePagesMatchTheSystemConverter() {
 void TestRtfLoading::DoubleBytePages_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("text");
-  QTest::newRow("932 hex pair") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}") << QString::fromUtf8("日本");
+  QTest::newRow("932 hex pair") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}")
+                                << QString::fromUtf8("日本");
   QTest::newRow("932 trail as text") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'96\\{}") << QString::fromUtf8("本");
   QTest::newRow("932 half-width katakana") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'b1}") << QString::fromUtf8("ｱ");
-  QTest::newRow("932 by charset")
-      << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 M;}{\\f1 A;}}\\f0\\'93\\'fa\\f1 x}") << QString::fromUtf8("日x");
+  QTest::newRow("932 by charset") << QByteArray(
+                                         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 M;}{\\f1 A;}}\\f0\\'93\\'fa\\f1 x}")
+                                  << QString::fromUtf8("日x");
   QTest::newRow("936") << QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}") << QString::fromUtf8("中文");
   QTest::newRow("949") << QByteArray("{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}") << QString::fromUtf8("한");
   QTest::newRow("950") << QByteArray("{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}") << QString::fromUtf8("中");

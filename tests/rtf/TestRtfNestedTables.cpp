@@ -9,7 +9,9 @@
 namespace {
 
 // A nested row's definition: its cells' right edges in twips.
-QByteArray Props(const QByteArray& cells) { return "{\\*\\nesttableprops\\trowd" + cells + "\\nestrow}{\\nonesttables\\par}"; }
+QByteArray Props(const QByteArray& cells) {
+  return "{\\*\\nesttableprops\\trowd" + cells + "\\nestrow}{\\nonesttables\\par}";
+}
 
 const QByteArray kTwo = Props("\\cellx1500\\cellx3000");
 
@@ -54,40 +56,54 @@ void TestRtfNestedTables::NestedRowsAreKeptInTheirCell_data() {
   QTest::addColumn<QString>("rows");
   const QByteArray row = "\\trowd\\cellx5000\\cellx9000";
   const QByteArray nest = "\\pard\\intbl\\itap2 ";
-  QTest::newRow("between paragraphs of a cell")
-      << Rtf(row + "\\intbl outer\\par" + nest + "n1\\nestcell n2\\nestcell" + kTwo + "\\pard\\intbl after\\cell b\\cell\\row")
-      << "outer\r\nn1\tn2\r\nafter\tb" << "2@7+5[7+2 10+2]";
-  QTest::newRow("two rows, one table")
-      << Rtf(row + nest + "a\\nestcell b\\nestcell" + kTwo + nest + "c\\nestcell d\\nestcell" + kTwo + "\\pard\\intbl\\cell\\row")
-      << "a\tb\r\nc\td\r\n" << "2@0+3[0+1 2+1] 2@5+3[5+1 7+1]";
+  QTest::newRow("between paragraphs of a cell") << Rtf(row + "\\intbl outer\\par" + nest + "n1\\nestcell n2\\nestcell" +
+                                                       kTwo + "\\pard\\intbl after\\cell b\\cell\\row")
+                                                << "outer\r\nn1\tn2\r\nafter\tb"
+                                                << "2@7+5[7+2 10+2]";
+  QTest::newRow("two rows, one table") << Rtf(row + nest + "a\\nestcell b\\nestcell" + kTwo + nest +
+                                              "c\\nestcell d\\nestcell" + kTwo + "\\pard\\intbl\\cell\\row")
+                                       << "a\tb\r\nc\td\r\n"
+                                       << "2@0+3[0+1 2+1] 2@5+3[5+1 7+1]";
   QTest::newRow("the cell's last item: its end paragraph follows")
       << Rtf(row + "\\intbl x\\cell" + nest + "a\\nestcell" + Props("\\cellx1500") + "\\pard\\intbl\\cell\\row")
-      << "x\ta\r\n" << "2@2+1[2+1]";
+      << "x\ta\r\n"
+      << "2@2+1[2+1]";
   QTest::newRow("paragraphs in a nested cell")
-      << Rtf(row + nest + "a\\par b\\nestcell c\\nestcell" + kTwo + "\\pard\\intbl\\cell\\row")
-      << "a\r\nb\tc\r\n" << "2@0+6[0+4 5+1]";
-  QTest::newRow("empty nested cells") << Rtf(row + nest + "\\nestcell\\nestcell x\\nestcell" + Props("\\cellx1\\cellx2\\cellx3") + "\\pard\\intbl\\cell\\row")
-                                      << "\t\tx\r\n" << "2@0+3[0+0 1+0 2+1]";
-  QTest::newRow("nested three deep")
-      << Rtf(row + "\\pard\\intbl\\itap3 a\\nestcell" + Props("\\cellx1000") + "\\pard\\intbl\\itap2\\nestcell b\\nestcell" + kTwo +
-             "\\pard\\intbl\\cell\\row")
-      << "a\r\n\tb\r\n" << "2@0+5[0+3 4+1] 3@0+1[0+1]";
+      << Rtf(row + nest + "a\\par b\\nestcell c\\nestcell" + kTwo + "\\pard\\intbl\\cell\\row") << "a\r\nb\tc\r\n"
+      << "2@0+6[0+4 5+1]";
+  QTest::newRow("empty nested cells") << Rtf(row + nest + "\\nestcell\\nestcell x\\nestcell" +
+                                             Props("\\cellx1\\cellx2\\cellx3") + "\\pard\\intbl\\cell\\row")
+                                      << "\t\tx\r\n"
+                                      << "2@0+3[0+0 1+0 2+1]";
+  QTest::newRow("nested three deep") << Rtf(row + "\\pard\\intbl\\itap3 a\\nestcell" + Props("\\cellx1000") +
+                                            "\\pard\\intbl\\itap2\\nestcell b\\nestcell" + kTwo +
+                                            "\\pard\\intbl\\cell\\row")
+                                     << "a\r\n\tb\r\n"
+                                     << "2@0+5[0+3 4+1] 3@0+1[0+1]";
   QTest::newRow("begun inside a paragraph: a break comes first")
       << Rtf(row + "\\intbl outer\\itap2 a\\nestcell" + Props("\\cellx1000") + "\\pard\\intbl\\cell\\row")
-      << "outer\r\na\r\n" << "2@7+1[7+1]";
-  QTest::newRow("a row end outside the definition") << Rtf(row + nest + "a\\nestcell b\\nestrow\\pard\\intbl c\\cell\\row")
-                                                    << "a\tb\r\nc" << "2@0+3[0+1 2+1]";
+      << "outer\r\na\r\n"
+      << "2@7+1[7+1]";
+  QTest::newRow("a row end outside the definition")
+      << Rtf(row + nest + "a\\nestcell b\\nestrow\\pard\\intbl c\\cell\\row") << "a\tb\r\nc"
+      << "2@0+3[0+1 2+1]";
   QTest::newRow("a cell end before the nested row's end")
-      << Rtf(row + nest + "a\\nestcell b\\cell\\pard\\intbl z\\cell\\row") << "a\tb\tz" << "2@0+3[0+1 2+1]";
+      << Rtf(row + nest + "a\\nestcell b\\cell\\pard\\intbl z\\cell\\row") << "a\tb\tz"
+      << "2@0+3[0+1 2+1]";
   QTest::newRow("a paragraph of the outer cell before the nested row's end")
-      << Rtf(row + nest + "a\\nestcell\\pard\\intbl b\\cell\\row") << "a\r\nb" << "2@0+1[0+1]";
+      << Rtf(row + nest + "a\\nestcell\\pard\\intbl b\\cell\\row") << "a\r\nb"
+      << "2@0+1[0+1]";
   QTest::newRow("text after the row's end in its definition's group")
-      << Rtf(row + nest + "a\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000 hidden\\nestrow shown}\\nestcell" + Props("\\cellx1000") +
-             "\\pard\\intbl\\cell\\row")
-      << "a\r\nshown\r\n" << "2@0+1[0+1] 2@3+5[3+5]";
-  QTest::newRow("no depth given: read flat") << Rtf(row + "\\intbl a\\nestcell b\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}c\\cell\\row")
-                                            << "a\tb\r\nc" << "";
-  QTest::newRow("a row at the document's end") << Rtf(row + nest + "a\\nestcell b") << "a\tb" << "2@0+3[0+1 2+1]";
+      << Rtf(row + nest + "a\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000 hidden\\nestrow shown}\\nestcell" +
+             Props("\\cellx1000") + "\\pard\\intbl\\cell\\row")
+      << "a\r\nshown\r\n"
+      << "2@0+1[0+1] 2@3+5[3+5]";
+  QTest::newRow("no depth given: read flat")
+      << Rtf(row + "\\intbl a\\nestcell b\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}c\\cell\\row")
+      << "a\tb\r\nc"
+      << "";
+  QTest::newRow("a row at the document's end") << Rtf(row + nest + "a\\nestcell b") << "a\tb"
+                                               << "2@0+3[0+1 2+1]";
 }
 
 void TestRtfNestedTables::NestedRowsAreKeptInTheirCell() {
@@ -101,10 +117,11 @@ void TestRtfNestedTables::NestedRowsAreKeptInTheirCell() {
 }
 
 void TestRtfNestedTables::ANestedRowHasItsOwnDefinition() {
-  const TRichDocument doc = ParseRichText(
-      Rtf("\\trowd\\trgaph50\\cellx5000\\cellx9000\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
-          "{\\*\\nesttableprops\\trowd\\trleft-30\\clbrdrb\\brdrs\\brdrw30\\brdrcf1\\clcbpat2\\cellx1500\\cellx3000\\nestrow}"
-          "\\pard\\intbl\\cell c\\cell\\row"));
+  const TRichDocument doc =
+      ParseRichText(Rtf("\\trowd\\trgaph50\\cellx5000\\cellx9000\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
+                        "{\\*\\nesttableprops\\trowd\\trleft-"
+                        "30\\clbrdrb\\brdrs\\brdrw30\\brdrcf1\\clcbpat2\\cellx1500\\cellx3000\\nestrow}"
+                        "\\pard\\intbl\\cell c\\cell\\row"));
   QCOMPARE(doc.NestedRows().size(), std::size_t(1));
   const TRowFormat& nested = doc.RowFormatAt(doc.NestedRows()[0].RowFormat);
   QCOMPARE(nested.Left, -30);
@@ -134,7 +151,8 @@ void TestRtfNestedTables::DepthIsBounded() {
     // Each level past the bound reads as a paragraph break in the deepest cell kept.
     const TNestedRow& deepestRow = doc.NestedRows().back();
     const TCell& cell = doc.NestedCells()[deepestRow.FirstCell];
-    QCOMPARE(doc.Text().mid(cell.Start, cell.Length), u'x' + QStringLiteral("\r\n").repeated(std::max(0, depth - kBound)));
+    QCOMPARE(doc.Text().mid(cell.Start, cell.Length),
+             u'x' + QStringLiteral("\r\n").repeated(std::max(0, depth - kBound)));
     QCOMPARE(doc.Text().count(QStringLiteral("\r\n")), depth - 1);
   }
 }

@@ -56,41 +56,51 @@ void TestRtfPathological::EndsWithText_data() {
   QTest::addColumn<QString>("start");
   QTest::addColumn<qsizetype>("size");
   const int million = 1000000;
-  QTest::newRow("a million nested groups") << "{\\rtf1 " + QByteArray(million, '{') + "x" << "x" << qsizetype(1);
+  QTest::newRow("a million nested groups") << "{\\rtf1 " + QByteArray(million, '{') + "x"
+                                           << "x" << qsizetype(1);
   QTest::newRow("a huge run of braces") << "{\\rtf1 " + QByteArray(20 * million, '{') << "" << qsizetype(0);
   QTest::newRow("nested groups just under the limit")
-      << "{\\rtf1 " + QByteArray(4000, '{') + "x" + QByteArray(4000, '}') + "}" << "x" << qsizetype(1);
-  QTest::newRow("a million closing braces") << "{\\rtf1 a" + QByteArray(million, '}') + "b}" << "a" << qsizetype(1);
+      << "{\\rtf1 " + QByteArray(4000, '{') + "x" + QByteArray(4000, '}') + "}"
+      << "x" << qsizetype(1);
+  QTest::newRow("a million closing braces") << "{\\rtf1 a" + QByteArray(million, '}') + "b}"
+                                            << "a" << qsizetype(1);
   QTest::newRow("bin2000000000") << QByteArray("{\\rtf1 a\\bin2000000000 xyz}") << "a" << qsizetype(1);
   // The picture cut short keeps its place as one object character.
-  QTest::newRow("bin in a truncated picture") << QByteArray("{\\rtf1 a{\\pict\\bin2000000000 {{{") << "a\uFFFC" << qsizetype(2);
+  QTest::newRow("bin in a truncated picture")
+      << QByteArray("{\\rtf1 a{\\pict\\bin2000000000 {{{") << "a\uFFFC" << qsizetype(2);
   QTest::newRow("bin-5") << QByteArray("{\\rtf1 a\\bin-5 xyz}") << "axyz" << qsizetype(4);
   QTest::newRow("a million negative bins") << Rtf(Repeat("\\bin-2147483648 x", million)) << "xxx" << qsizetype(million);
   QTest::newRow("bin99999999999 saturates") << QByteArray("{\\rtf1 a\\bin99999999999 xyz}") << "a" << qsizetype(1);
   QTest::newRow("bin in a skipped group") << QByteArray("{\\rtf1 a{\\*\\x\\bin2000000000 {{{") << "a" << qsizetype(1);
-  QTest::newRow("a million pictures") << Rtf(Repeat("{\\pict\\pngblip 00}", million)) << "\uFFFC\uFFFC" << qsizetype(million);
-  QTest::newRow("endless u escapes") << Rtf(Repeat("\\u1071?", million)) << QString::fromUtf8("ЯЯЯ") << qsizetype(million);
+  QTest::newRow("a million pictures") << Rtf(Repeat("{\\pict\\pngblip 00}", million)) << "\uFFFC\uFFFC"
+                                      << qsizetype(million);
+  QTest::newRow("endless u escapes") << Rtf(Repeat("\\u1071?", million)) << QString::fromUtf8("ЯЯЯ")
+                                     << qsizetype(million);
   // Each escape's fallback is the next escape, so every other one shows.
-  QTest::newRow("u escapes as each other's fallback") << Rtf(Repeat("\\u-1", million)) << QString::fromUtf16(u"\uFFFF")
-                                                      << qsizetype(million / 2);
-  QTest::newRow("uc2000000000") << Rtf("{\\uc2000000000\\u1071 " + QByteArray(million, 'x') + "}y") << QString::fromUtf8("Яy")
-                                << qsizetype(2);
+  QTest::newRow("u escapes as each other's fallback")
+      << Rtf(Repeat("\\u-1", million)) << QString::fromUtf16(u"\uFFFF") << qsizetype(million / 2);
+  QTest::newRow("uc2000000000") << Rtf("{\\uc2000000000\\u1071 " + QByteArray(million, 'x') + "}y")
+                                << QString::fromUtf8("Яy") << qsizetype(2);
   QTest::newRow("a huge control word") << Rtf("\\" + QByteArray(10 * million, 'a') + " b") << "b" << qsizetype(1);
   QTest::newRow("a huge parameter") << Rtf("\\fs" + QByteArray(10 * million, '9') + " b") << "b" << qsizetype(1);
-  QTest::newRow("a million hex escapes") << Rtf(Repeat("\\'e0", million)) << QString::fromUtf8("ааа") << qsizetype(million);
+  QTest::newRow("a million hex escapes") << Rtf(Repeat("\\'e0", million)) << QString::fromUtf8("ааа")
+                                         << qsizetype(million);
   QTest::newRow("a 20 MB paragraph") << Rtf(Repeat("w123 ", 4 * million)) << "w123 w123" << qsizetype(20 * million);
-  QTest::newRow("a million paragraphs") << Rtf(Repeat("\\par", million) + " x") << "\r\n\r\n" << qsizetype(2 * million + 1);
+  QTest::newRow("a million paragraphs") << Rtf(Repeat("\\par", million) + " x") << "\r\n\r\n"
+                                        << qsizetype(2 * million + 1);
   // Each footnote mark looks ahead for its note, once for a run of them.
   QTest::newRow("a million note marks") << Rtf(Repeat("\\chftn", million)) << "111" << qsizetype(million);
-  QTest::newRow("marks before a note far on")
-      << Rtf("\\aftnnrlc" + Repeat("\\chftn", 80) + "{\\footnote" + QByteArray(10 * million, ' ') + "\\ftnalt x}\\chftn{\\footnote y}")
-      << "iii" << qsizetype(81);
+  QTest::newRow("marks before a note far on") << Rtf("\\aftnnrlc" + Repeat("\\chftn", 80) + "{\\footnote" +
+                                                     QByteArray(10 * million, ' ') + "\\ftnalt x}\\chftn{\\footnote y}")
+                                              << "iii" << qsizetype(81);
   QTest::newRow("a million stars") << Rtf(Repeat("\\*", million) + "x") << "x" << qsizetype(1);
-  QTest::newRow("unbalanced skipped group at end") << Rtf("a{\\*\\x " + QByteArray(million, '{')) << "a" << qsizetype(1);
+  QTest::newRow("unbalanced skipped group at end")
+      << Rtf("a{\\*\\x " + QByteArray(million, '{')) << "a" << qsizetype(1);
   QTest::newRow("a million empty groups") << Rtf(Repeat("{}", million) + "x") << "x" << qsizetype(1);
   // A real chapter with one damaged stretch of 5,000 '{': the rest still reads.
   QTest::newRow("5,000 nested groups in a chapter")
-      << Rtf("\\pard\\intbl a\\cell b\\cell\\row " + QByteArray(5000, '{') + "\\b c" + QByteArray(5000, '}') + "\\par d")
+      << Rtf("\\pard\\intbl a\\cell b\\cell\\row " + QByteArray(5000, '{') + "\\b c" + QByteArray(5000, '}') +
+             "\\par d")
       << "a\tb\r\nc\r\nd" << qsizetype(9);
   QTest::newRow("a million cells") << Rtf(Repeat("\\cell", million) + "\\row") << "\t\t\t" << qsizetype(million - 1);
 }
@@ -110,11 +120,12 @@ void TestRtfPathological::ManyDistinctFormatsStayLinear_data() {
   const int n = 200000;
   // Sizes are 16-bit, so that many distinct sizes at most.
   QTest::newRow("character formats") << Rtf(Numbered("\\fsN a", 60000)) << std::size_t(60000);
-  QTest::newRow("a font each letter")
-      << QByteArray("{\\rtf1{\\fonttbl" + Numbered("{\\fN\\froman Face N;}", 65000) + "}" + Numbered("\\fN a", 65000) + "}")
-      << std::size_t(65000);
+  QTest::newRow("a font each letter") << QByteArray("{\\rtf1{\\fonttbl" + Numbered("{\\fN\\froman Face N;}", 65000) +
+                                                    "}" + Numbered("\\fN a", 65000) + "}")
+                                      << std::size_t(65000);
   QByteArray colours = "{\\rtf1{\\colortbl;";
-  for (int i = 0; i < 65000; ++i) colours += "\\red" + QByteArray::number(i & 255) + "\\green" + QByteArray::number(i >> 8) + "\\blue0;";
+  for (int i = 0; i < 65000; ++i)
+    colours += "\\red" + QByteArray::number(i & 255) + "\\green" + QByteArray::number(i >> 8) + "\\blue0;";
   QTest::newRow("a colour each letter") << colours + "}" + Numbered("\\cfN a", 65000) + "}" << std::size_t(65000);
   QTest::newRow("paragraph formats") << Rtf(Numbered("\\liN a\\par", n)) << std::size_t(n);
   QTest::newRow("row formats") << Rtf(Numbered("\\trowd\\cellxN\\intbl a\\cell\\row", n)) << std::size_t(n);
@@ -142,9 +153,9 @@ void TestRtfPathological::FormatTablesAreCapped() {
 
 void TestRtfPathological::TablesAreCapped() {
   const int million = 1000000;
-  const TRichDocument doc = ParseRichText(
-      Rtf("{\\fonttbl" + Numbered("{\\fN F;}", 100000) + "}" + Repeat("\\cellx1", million) + "\\tx1" +
-          Numbered("\\txN", 100000) + " a\\cell\\row"));
+  const TRichDocument doc =
+      ParseRichText(Rtf("{\\fonttbl" + Numbered("{\\fN F;}", 100000) + "}" + Repeat("\\cellx1", million) + "\\tx1" +
+                        Numbered("\\txN", 100000) + " a\\cell\\row"));
   QCOMPARE(doc.Text(), QStringLiteral("a"));
   QVERIFY(doc.Fonts().size() <= 0xFFFE);
   QVERIFY(doc.RowFormats().at(doc.Rows().at(0).RowFormat).Cells.size() <= 256);
@@ -155,14 +166,15 @@ void TestRtfPathological::TablesAreCapped() {
 // (and added), so a file of many fields and fonts must not cost fields times fonts.
 void TestRtfPathological::FieldsNamingFontsStayLinear() {
   const int fields = 200000;
-  const TRichDocument doc = ParseRichText(
-      Rtf(Numbered("{\\field{\\*\\fldinst SYMBOL 65 \\\\f \"Face N\"}{\\fldrslt}}", fields) +
-          "{\\field{\\*\\fldinst SYMBOL 66 \\\\f \"FACE 5\"}{\\fldrslt}}"));
+  const TRichDocument doc =
+      ParseRichText(Rtf(Numbered("{\\field{\\*\\fldinst SYMBOL 65 \\\\f \"Face N\"}{\\fldrslt}}", fields) +
+                        "{\\field{\\*\\fldinst SYMBOL 66 \\\\f \"FACE 5\"}{\\fldrslt}}"));
   QCOMPARE(doc.Text(), QString(fields, u'A') + u'B');
   QCOMPARE(doc.Fonts().size(), std::size_t(kMaxFonts));
   const auto fontAt = [&](std::uint32_t pos) { return doc.CharFormats()[doc.Runs()[doc.RunAt(pos)].Format].Font; };
   // The header's two fonts come first.
-  for (const std::uint32_t i : {0u, 1000u, 60000u}) QCOMPARE(doc.Fonts()[fontAt(i)].Name, QStringLiteral("Face %1").arg(i));
+  for (const std::uint32_t i : {0u, 1000u, 60000u})
+    QCOMPARE(doc.Fonts()[fontAt(i)].Name, QStringLiteral("Face %1").arg(i));
   QCOMPARE(fontAt(fields), fontAt(5));
   // Past the font table's limit a field keeps the font of its text, the default one.
   QCOMPARE(fontAt(fields - 1), std::uint16_t(0));
@@ -173,11 +185,12 @@ void TestRtfPathological::FieldsNamingFontsStayLinear() {
 void TestRtfPathological::ManyListsCountApart() {
   const int lists = 4096;
   const int paragraphs = 20000;
-  const QByteArray table = "{\\*\\listtable" +
-                           Numbered("{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
-                                    "\\listidN}",
-                                    lists) +
-                           "}{\\*\\listoverridetable" + Numbered("{\\listoverride\\listidN\\listoverridecount0\\lsN}", lists) + "}";
+  const QByteArray table =
+      "{\\*\\listtable" +
+      Numbered("{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+               "\\listidN}",
+               lists) +
+      "}{\\*\\listoverridetable" + Numbered("{\\listoverride\\listidN\\listoverridecount0\\lsN}", lists) + "}";
   const TRichDocument doc = ParseRichText(Rtf(table + Repeat("\\pard\\ls4095 a\\par\\pard\\ls1 b\\par", paragraphs)));
   QString text;
   for (int i = 1; i <= paragraphs; ++i) text += QStringLiteral("%1.\ta\r\n%1.\tb\r\n").arg(i);
@@ -193,10 +206,12 @@ void TestRtfPathological::TablesAreCounted_data() {
   QTest::addColumn<std::size_t>("cells");
   QTest::addColumn<qsizetype>("size");
   const int n = 100000;
-  QTest::newRow("100,000 cells in a row") << Rtf("\\trowd" + Numbered("\\cellxN", n) + Numbered("\\intbl N\\cell", n) + "\\row")
-                                          << std::size_t(1) << std::size_t(n) << qsizetype(488890 + n - 1);
-  QTest::newRow("a million one-cell rows") << Rtf(Repeat("\\trowd\\cellx3000\\intbl ab\\cell\\row\n", 1000000))
-                                           << std::size_t(1000000) << std::size_t(1000000) << qsizetype(4 * 1000000 - 2);
+  QTest::newRow("100,000 cells in a row")
+      << Rtf("\\trowd" + Numbered("\\cellxN", n) + Numbered("\\intbl N\\cell", n) + "\\row") << std::size_t(1)
+      << std::size_t(n) << qsizetype(488890 + n - 1);
+  QTest::newRow("a million one-cell rows")
+      << Rtf(Repeat("\\trowd\\cellx3000\\intbl ab\\cell\\row\n", 1000000)) << std::size_t(1000000)
+      << std::size_t(1000000) << qsizetype(4 * 1000000 - 2);
   // Cut inside a row that never ends: its cells are all there.
   QTest::newRow("a row without its end") << "{\\rtf1\\trowd\\cellx1000" + Repeat("\\intbl ab\\cell ", n)
                                          << std::size_t(1) << std::size_t(n) << qsizetype(3 * n - 1);
@@ -261,18 +276,20 @@ void TestRtfPathological::TruncatedFileShowsItsContent() {
 void TestRtfPathological::EveryCutGivesAPrefix_data() {
   QTest::addColumn<QByteArray>("rtf");
   // One of each construct the reader knows, our own, beside the files word processors wrote.
-  QTest::newRow("every construct")
-      << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204{\\*\\panose 0}Times{\\*\\falt T};}"
-                    "{\\f1\\fswiss\\fcharset0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
-                    "{\\stylesheet{\\s1\\b\\fs28 Heading;}}{\\info{\\title t}}\\uc1\\pard\\plain\\s1 \\'cf\\'f0\\'e8 {\\cf1 red}\\par"
-                    "\\pard\\plain a\\tab b\\line c\\~d\\-e\\_f\\{\\}\\\\\\emdash{\\v hidden}\\u1071?{\\uc2\\u1072\\'e0\\'e0}"
-                    "{\\upr{x}{\\*\\ud{\\u1073?}}}\\'0d{\\*\\unknown{\\b z}}\\par"
-                    "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}{\\field{\\*\\fldinst SYMBOL 169 \\\\f \"Symbol\"}{\\fldrslt}}"
-                    "note\\chftn{\\footnote\\pard\\chftn foot}end{\\pict\\pngblip\\picw2\\pich2 89504e47}"
-                    "{\\pict\\wmetafile8\\bin4 \\{}x}{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}{\\shptxt box}}}\\sect"
-                    "\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1000\\clshdng5000\\cellx2000\\pard\\intbl one\\cell two\\par 2\\cell\\row"
-                    "\\trowd\\cellx1000\\intbl x\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\cell\\row"
-                    "\\pard{{{{{{{{deep}}}}}}}}\\page last\\bin-5 word}");
+  QTest::newRow("every construct") << QByteArray(
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204{\\*\\panose 0}Times{\\*\\falt T};}"
+      "{\\f1\\fswiss\\fcharset0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+      "{\\stylesheet{\\s1\\b\\fs28 Heading;}}{\\info{\\title t}}\\uc1\\pard\\plain\\s1 \\'cf\\'f0\\'e8 {\\cf1 red}\\par"
+      "\\pard\\plain a\\tab b\\line c\\~d\\-e\\_f\\{\\}\\\\\\emdash{\\v hidden}\\u1071?{\\uc2\\u1072\\'e0\\'e0}"
+      "{\\upr{x}{\\*\\ud{\\u1073?}}}\\'0d{\\*\\unknown{\\b z}}\\par"
+      "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}{\\field{\\*\\fldinst SYMBOL 169 \\\\f "
+      "\"Symbol\"}{\\fldrslt}}"
+      "note\\chftn{\\footnote\\pard\\chftn foot}end{\\pict\\pngblip\\picw2\\pich2 89504e47}"
+      "{\\pict\\wmetafile8\\bin4 \\{}x}{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}{\\shptxt box}}}\\sect"
+      "\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1000\\clshdng5000\\cellx2000\\pard\\intbl one\\cell two\\par "
+      "2\\cell\\row"
+      "\\trowd\\cellx1000\\intbl x\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\cell\\row"
+      "\\pard{{{{{{{{deep}}}}}}}}\\page last\\bin-5 word}");
   // The files word processors wrote, but for two that repeat another's header at twice the cost.
   const QDir dir(QStringLiteral(TOM3_FIXTURES "/rtf"));
   for (const QString& name : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
@@ -295,14 +312,18 @@ void TestRtfPathological::EveryCutGivesAPrefix() {
     qsizetype same = 0;
     while (same < text.size() && same < full.size() && text[same] == full[same]) ++same;
     const qsizetype lastBreak = text.lastIndexOf(QStringLiteral("\r\n"));
-    const QString where = QStringLiteral("cut at %1, after \"%2\"").arg(n).arg(QString::fromLatin1(rtf.mid(std::max<qsizetype>(0, n - 20), std::min<qsizetype>(n, 20))));
+    const QString where =
+        QStringLiteral("cut at %1, after \"%2\"")
+            .arg(n)
+            .arg(QString::fromLatin1(rtf.mid(std::max<qsizetype>(0, n - 20), std::min<qsizetype>(n, 20))));
     QVERIFY2(same >= lastBreak, qPrintable(where + QStringLiteral(": not the full text before its last paragraph")));
     // A cut \\pard read as \\par may end the text in a CR LF that a longer cut has not,
     // and in the label of the empty list item it begins.
     const QString lost = full.mid(same, std::max<qsizetype>(0, longest - same));
     static const QRegularExpression kLabel(QStringLiteral("^(\r\n)?[^\r\n\t]{1,16}\t$"));
     const bool endAndLabel = kLabel.match(lost).hasMatch();
-    QVERIFY2(same + 2 >= longest || endAndLabel, qPrintable(where + QStringLiteral(": text read from a shorter cut lost")));
+    QVERIFY2(same + 2 >= longest || endAndLabel,
+             qPrintable(where + QStringLiteral(": text read from a shorter cut lost")));
     longest = std::max(longest, same);
   }
   QCOMPARE(longest, full.size());

@@ -23,9 +23,11 @@ QByteArray WordRows(int count) {
   QByteArray out;
   for (int i = 0; i < count; ++i) {
     const QByteArray n = QByteArray::number(i);
-    const QByteArray def = "\\trowd \\irow" + n + "\\irowband" + n + "\\ltrrow\\trgaph108\\trleft-108\\trqc"
-                           "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrdb\\brdrcf2 \\clcbpat1\\clshdng2500\\clwWidth100\\cellx1000"
-                           "\\clvmgf\\clvertalc\\clbrdrb\\brdrth\\cellx2000";
+    const QByteArray def =
+        "\\trowd \\irow" + n + "\\irowband" + n +
+        "\\ltrrow\\trgaph108\\trleft-108\\trqc"
+        "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrdb\\brdrcf2 \\clcbpat1\\clshdng2500\\clwWidth100\\cellx1000"
+        "\\clvmgf\\clvertalc\\clbrdrb\\brdrth\\cellx2000";
     out += def + "\r\n\\pard\\intbl {a" + n + "\\cell }{b\\cell }{" + def + "\\row }\r\n";
   }
   return out;
@@ -48,7 +50,8 @@ void TestRtfRowRepeat::SameAsReading_data() {
   QTest::newRow("Word's rows") << Rtf(WordRows(6));
   QTest::newRow("row numbers of different lengths") << Rtf(WordRows(12));
   QTest::newRow("negative and missing row numbers")
-      << Rtf("\\trowd\\irow-5\\cellx100\r\n" + cells + "\\trowd\\irow\\cellx100\r\n" + cells + "\\trowd\\irow7 \\cellx100\r\n" + cells);
+      << Rtf("\\trowd\\irow-5\\cellx100\r\n" + cells + "\\trowd\\irow\\cellx100\r\n" + cells +
+             "\\trowd\\irow7 \\cellx100\r\n" + cells);
   QTest::newRow("a longer last parameter")
       << Rtf("\\trowd\\cellx100\\pard\\intbl A\\cell\\row \\trowd\\cellx1000\\pard\\intbl A\\cell\\row ");
   QTest::newRow("a longer word after it")
@@ -66,7 +69,8 @@ void TestRtfRowRepeat::SameAsReading_data() {
   QTest::newRow("colours defined between the rows")
       << Rtf("\\trowd\\clcbpat5\\brdrcf5\\cellx100\r\n" + cells +
              "{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5\\blue6;\\red7\\green8\\blue9;}"
-             "\\trowd\\clcbpat5\\brdrcf5\\cellx100\r\n" + cells);
+             "\\trowd\\clcbpat5\\brdrcf5\\cellx100\r\n" +
+             cells);
   QTest::newRow("a fallback byte pending at trowd")
       << Rtf("\\trowd\\cellx100\r\n" + cells + "\\uc1\\u1071\\trowd\\cellx100\r\n" + cells);
   QTest::newRow("star before trowd") << Rtf("\\trowd\\cellx100\r\n" + cells + "{\\*\\trowd\\cellx100\r\n}" + cells);
@@ -93,10 +97,34 @@ void TestRtfRowRepeat::SameAsReading() {
 // still read the same with and without the shortcut.
 void TestRtfRowRepeat::MutatedTablesReadTheSame() {
   const QByteArray base = Rtf(WordRows(8));
-  const QByteArray pieces[] = {"\\trowd ", "\\irow3", "\\irowband", "\\cellx1000", "\\cellx", "\\pard", "\\intbl ",
-                               "\\row ", "\\cell ", "{", "}", "\\", "\r\n", " ", "9", "-", "x", "\\brdrcf2",
-                               "{\\colortbl;\\red9\\green9\\blue9;}", "\\u1071 ", "\\*", "\\b ",
-                               "\\brdrt", "\\box", "\\clbrdrl", "\\brdrs", "\\brdrw30", "\\trbrdrb"};
+  const QByteArray pieces[] = {"\\trowd ",
+                               "\\irow3",
+                               "\\irowband",
+                               "\\cellx1000",
+                               "\\cellx",
+                               "\\pard",
+                               "\\intbl ",
+                               "\\row ",
+                               "\\cell ",
+                               "{",
+                               "}",
+                               "\\",
+                               "\r\n",
+                               " ",
+                               "9",
+                               "-",
+                               "x",
+                               "\\brdrcf2",
+                               "{\\colortbl;\\red9\\green9\\blue9;}",
+                               "\\u1071 ",
+                               "\\*",
+                               "\\b ",
+                               "\\brdrt",
+                               "\\box",
+                               "\\clbrdrl",
+                               "\\brdrs",
+                               "\\brdrw30",
+                               "\\trbrdrb"};
   QRandomGenerator random(17);
   for (int round = 0; round < 3000; ++round) {
     QByteArray rtf = base;
@@ -104,9 +132,9 @@ void TestRtfRowRepeat::MutatedTablesReadTheSame() {
     for (int e = 0; e < edits; ++e) {
       const qsizetype at = static_cast<qsizetype>(random.bounded(static_cast<quint32>(rtf.size())));
       switch (random.bounded(3)) {
-        case 0: rtf.insert(at, pieces[random.bounded(static_cast<quint32>(std::size(pieces)))]); break;
-        case 1: rtf.remove(at, 1 + static_cast<qsizetype>(random.bounded(12))); break;
-        default: rtf[at] = static_cast<char>(random.bounded(256)); break;
+      case 0: rtf.insert(at, pieces[random.bounded(static_cast<quint32>(std::size(pieces)))]); break;
+      case 1: rtf.remove(at, 1 + static_cast<qsizetype>(random.bounded(12))); break;
+      default: rtf[at] = static_cast<char>(random.bounded(256)); break;
       }
     }
     QVERIFY2(DigestOf(rtf, true) == DigestOf(rtf, false), rtf.constData());

@@ -89,12 +89,12 @@ void TestRtfText::Text_data() {
       << Rtf("a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}{\\shprslt{\\pict\\pngblip 00}}}b")
       << "a\uFFFCb";
   QTest::newRow("hidden picture") << Rtf("a{\\v{\\pict 00}}b") << "ab";
-  QTest::newRow("object shows result")
-      << Rtf("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}") << "R";
+  QTest::newRow("object shows result") << Rtf("{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}")
+                                       << "R";
   QTest::newRow("field shows result") << Rtf("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt shown}}") << "shown";
   QTest::newRow("field instruction without star") << Rtf("{\\field{\\fldinst INCLUDETEXT \"f\"}{\\fldrslt R}}") << "R";
-  QTest::newRow("themedata and datastore") << Rtf("{\\*\\themedata 504b}{\\*\\datastore 01}{\\*\\latentstyles x}x")
-                                           << "x";
+  QTest::newRow("themedata and datastore")
+      << Rtf("{\\*\\themedata 504b}{\\*\\datastore 01}{\\*\\latentstyles x}x") << "x";
   QTest::newRow("list table") << Rtf("{\\*\\listtable{\\list{\\listlevel{\\leveltext x;}}}}x") << "x";
   QTest::newRow("list text shows") << Rtf("{\\listtext 1.\\tab}Item") << "1.\tItem";
   QTest::newRow("hidden text") << Rtf("a{\\v hidden}b\\v c\\v0 d") << "abd";
@@ -114,8 +114,8 @@ void TestRtfText::Text_data() {
   QTest::newRow("row then paragraph") << Rtf("\\trowd\\cellx1\\intbl A\\cell\\row\\pard B\\par") << "A\r\nB";
   QTest::newRow("paragraph then row") << Rtf("P\\par\\trowd\\cellx1\\intbl A\\cell\\row") << "P\r\nA";
   QTest::newRow("empty cells") << Rtf("\\trowd\\intbl \\cell\\cell X\\cell\\row") << "\t\tX";
-  QTest::newRow("row reuses last definition") << Rtf("\\trowd\\cellx5\\intbl A\\cell\\row\\intbl B\\cell\\row")
-                                              << "A\r\nB";
+  QTest::newRow("row reuses last definition")
+      << Rtf("\\trowd\\cellx5\\intbl A\\cell\\row\\intbl B\\cell\\row") << "A\r\nB";
   QTest::newRow("paragraphs in a cell") << Rtf("\\intbl A\\par B\\cell C\\cell\\row") << "A\r\nB\tC";
   // pandoc's shape: the paragraph mark and the cell mark each end a paragraph.
   QTest::newRow("par before cell mark") << Rtf("{\\pard\\intbl A\\par}\\cell{\\pard\\intbl B\\par}\\cell\\row")
@@ -152,26 +152,31 @@ void TestRtfText::Text_data() {
   QTest::newRow("huge parameter") << Rtf("\\fs99999999999999999999 a\\li-99999999999999 b") << "ab";
   // Constructs real files trip on.
   QTest::newRow("destination without star") << Rtf("{\\wgrffmtfilter 2450}{\\xmlnstbl {\\xmlns1 u}}x") << "x";
-  QTest::newRow("ansicpg Mac Cyrillic") << QByteArray("{\\rtf1\\ansi\\ansicpg10007 \\'80\\'e0}") << QString::fromUtf8("Аа");
-  QTest::newRow("ansicpg Mac Japanese") << QByteArray("{\\rtf1\\ansi\\ansicpg10001 \\'82\\'a0}") << QString::fromUtf8("あ");
+  QTest::newRow("ansicpg Mac Cyrillic") << QByteArray("{\\rtf1\\ansi\\ansicpg10007 \\'80\\'e0}")
+                                        << QString::fromUtf8("Аа");
+  QTest::newRow("ansicpg Mac Japanese") << QByteArray("{\\rtf1\\ansi\\ansicpg10001 \\'82\\'a0}")
+                                        << QString::fromUtf8("あ");
   QTest::newRow("fcharset Mac Shift-JIS")
-      << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0\\'93\\'fa}") << QString::fromUtf8("あ日");
+      << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0\\'93\\'fa}")
+      << QString::fromUtf8("あ日");
   // Word writes a symbol font's characters as \uN at U+F0xx with the byte as fallback.
   QTest::newRow("symbol font u at F0xx is its byte")
-      << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\u-3913\\'b7\\'b7\\u61473 ?}") << QString::fromUtf16(u"\u00B7\u00B7!");
+      << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\u-3913\\'b7\\'b7\\u61473 ?}")
+      << QString::fromUtf16(u"\u00B7\u00B7!");
   QTest::newRow("F0xx kept in other fonts")
       << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset0 X;}}\\f1\\u-3913 ?}") << QString::fromUtf16(u"\uF0B7");
   QTest::newRow("symbol font keeps other u")
-      << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\u945 ?\\u-4096 ?}") << QString::fromUtf16(u"\u03B1\uF000");
-  QTest::newRow("fcharset Mac Cyrillic")
-      << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset89 X;}}\\f0 \\'80}") << QString::fromUtf8("А");
+      << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\u945 ?\\u-4096 ?}")
+      << QString::fromUtf16(u"\u03B1\uF000");
+  QTest::newRow("fcharset Mac Cyrillic") << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset89 X;}}\\f0 \\'80}")
+                                         << QString::fromUtf8("А");
   QTest::newRow("upr takes the unicode half")
       << Rtf("a{\\upr{\\b ansi ?}{\\*\\ud{uni \\u1071?}}}b") << QString::fromUtf8("auni Яb");
   QTest::newRow("symbol field with empty result")
       << Rtf("a{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\"}{\\fldrslt}}b") << "aJb";
   QTest::newRow("symbol field without result") << Rtf("{\\field{\\*\\fldinst SYMBOL 0x41 \\\\s 10}}") << "A";
-  QTest::newRow("symbol field in unicode") << Rtf("{\\field{\\*\\fldinst SYMBOL 8226 \\\\u}{\\fldrslt }}")
-                                           << QString::fromUtf8("•");
+  QTest::newRow("symbol field in unicode")
+      << Rtf("{\\field{\\*\\fldinst SYMBOL 8226 \\\\u}{\\fldrslt }}") << QString::fromUtf8("•");
   QTest::newRow("field result as written")
       << Rtf("{\\field{\\*\\fldinst SYMBOL 74}{\\fldrslt B}}{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}") << "B7";
   QTest::newRow("footnotes and endnotes count apart")
@@ -204,12 +209,12 @@ void TestRtfText::Text() {
 void TestRtfText::EveryKnownWordIsFound() {
   // The lookup's hash, head and probing against the whole table, and a few
   // near misses that must stay unknown.
-#define TOM3_CHECK_WORD(word, id, kind, def)                                              \
-  {                                                                                       \
-    const std::string_view name(#word);                                                   \
-    const TRtfWordInfo& info = LookupRtfWord(name, RtfWordHead(name));                    \
-    QVERIFY2(info.Id == TRtfWordId::id && info.Kind == TRtfWordKind::kind, #word);        \
-    QCOMPARE(info.Default, def);                                                          \
+#define TOM3_CHECK_WORD(word, id, kind, def)                                                                           \
+  {                                                                                                                    \
+    const std::string_view name(#word);                                                                                \
+    const TRtfWordInfo& info = LookupRtfWord(name, RtfWordHead(name));                                                 \
+    QVERIFY2(info.Id == TRtfWordId::id && info.Kind == TRtfWordKind::kind, #word);                                     \
+    QCOMPARE(info.Default, def);                                                                                       \
   }
   TOM3_RTF_WORDS(TOM3_CHECK_WORD, TOM3_CHECK_WORD)
 #undef TOM3_CHECK_WORD
@@ -221,12 +226,12 @@ void TestRtfText::EveryKnownWordIsFound() {
 void TestRtfText::DestinationsAreKnownWithoutStar() {
   // Damaged files leave out the \\*: every destination that shows nothing is
   // still skipped, and one whose text is part of the text still shows it.
-#define TOM3_CHECK_DESTINATION(word, id, kind, def)                                        \
-  if (TRtfWordKind::kind == TRtfWordKind::Skip) {                                          \
-    QVERIFY2(TextOf(Rtf("{\\" #word " inside}x")) == QStringLiteral("x"), #word);            \
-  } else if (TRtfWordKind::kind == TRtfWordKind::Inline) {                                 \
-    QVERIFY2(TextOf(Rtf("{\\" #word " inside}x")) == QStringLiteral("insidex"), #word);      \
-    QVERIFY2(TextOf(Rtf("{\\*\\" #word " inside}x")) == QStringLiteral("x"), #word);         \
+#define TOM3_CHECK_DESTINATION(word, id, kind, def)                                                                    \
+  if (TRtfWordKind::kind == TRtfWordKind::Skip) {                                                                      \
+    QVERIFY2(TextOf(Rtf("{\\" #word " inside}x")) == QStringLiteral("x"), #word);                                      \
+  } else if (TRtfWordKind::kind == TRtfWordKind::Inline) {                                                             \
+    QVERIFY2(TextOf(Rtf("{\\" #word " inside}x")) == QStringLiteral("insidex"), #word);                                \
+    QVERIFY2(TextOf(Rtf("{\\*\\" #word " inside}x")) == QStringLiteral("x"), #word);                                   \
   }
   TOM3_RTF_WORDS(TOM3_CHECK_DESTINATION, TOM3_CHECK_DESTINATION)
 #undef TOM3_CHECK_DESTINATION

@@ -31,8 +31,9 @@ inline QString BreaksIn(const QString& text, std::uint32_t from, std::uint32_t t
 // The cells [first, first + count) of cells tile the row text [start, end): one tab
 // between cells, and a cell's own paragraphs apart by whole CR LF pairs. what names
 // the row in what it reports.
-inline QString CellsTile(const TRichDocument& doc, std::uint32_t start, std::uint32_t end, const std::vector<TCell>& cells,
-                         std::uint32_t first, std::uint32_t count, const QString& what) {
+inline QString CellsTile(const TRichDocument& doc, std::uint32_t start, std::uint32_t end,
+                         const std::vector<TCell>& cells, std::uint32_t first, std::uint32_t count,
+                         const QString& what) {
   const QString& text = doc.Text();
   if (first > cells.size() || count > cells.size() - first) return what + QStringLiteral(": cells past the table");
   std::uint32_t at = start;
@@ -73,7 +74,8 @@ inline QString NestedRowsOf(const TRichDocument& doc) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const TNestedRow& r = rows[i];
     if (i > 0 && r.Start < rows[i - 1].Start) return QStringLiteral("nested row %1 out of order").arg(i);
-    if (r.Depth < 2 || r.Depth > TRichDocument::kMaxNestDepth) return QStringLiteral("nested row %1 depth %2").arg(i).arg(r.Depth);
+    if (r.Depth < 2 || r.Depth > TRichDocument::kMaxNestDepth)
+      return QStringLiteral("nested row %1 depth %2").arg(i).arg(r.Depth);
     if (r.RowFormat >= doc.RowFormats().size()) return QStringLiteral("nested row %1 format").arg(i);
     if (r.Start > size || r.Length > size - r.Start) return QStringLiteral("nested row %1 past the text").arg(i);
     if (r.CellCount == 0 || r.FirstCell > cells.size() || r.CellCount > cells.size() - r.FirstCell)
@@ -83,8 +85,10 @@ inline QString NestedRowsOf(const TRichDocument& doc) {
       taken[c] = true;
     }
     const std::uint32_t end = r.Start + r.Length;
-    while (!holders.empty() && (rows[holders.back()].Depth >= r.Depth || rows[holders.back()].Start + rows[holders.back()].Length < r.Start)) {
-      if (rows[holders.back()].Start + rows[holders.back()].Length >= r.Start) return QStringLiteral("nested row %1 overlaps row %2").arg(i).arg(holders.back());
+    while (!holders.empty() && (rows[holders.back()].Depth >= r.Depth ||
+                                rows[holders.back()].Start + rows[holders.back()].Length < r.Start)) {
+      if (rows[holders.back()].Start + rows[holders.back()].Length >= r.Start)
+        return QStringLiteral("nested row %1 overlaps row %2").arg(i).arg(holders.back());
       holders.pop_back();
     }
     // The cell that holds it.
@@ -96,7 +100,8 @@ inline QString NestedRowsOf(const TRichDocument& doc) {
       first = doc.Rows()[static_cast<std::size_t>(block.Row)].FirstCell;
       count = doc.Rows()[static_cast<std::size_t>(block.Row)].CellCount;
     } else {
-      if (holders.empty() || rows[holders.back()].Depth != r.Depth - 1) return QStringLiteral("nested row %1 without its holder").arg(i);
+      if (holders.empty() || rows[holders.back()].Depth != r.Depth - 1)
+        return QStringLiteral("nested row %1 without its holder").arg(i);
       holderCells = &cells;
       first = rows[holders.back()].FirstCell;
       count = rows[holders.back()].CellCount;
@@ -108,11 +113,13 @@ inline QString NestedRowsOf(const TRichDocument& doc) {
     }
     if (!holder) return QStringLiteral("nested row %1 in no cell").arg(i);
     const std::uint32_t holderEnd = holder->Start + holder->Length;
-    if (r.Start != holder->Start && !(r.Start >= holder->Start + 2 && text[r.Start - 2] == u'\r' && text[r.Start - 1] == u'\n'))
+    if (r.Start != holder->Start &&
+        !(r.Start >= holder->Start + 2 && text[r.Start - 2] == u'\r' && text[r.Start - 1] == u'\n'))
       return QStringLiteral("nested row %1 begins inside a paragraph").arg(i);
     if (end != holderEnd && !(end + 2 <= holderEnd && text[end] == u'\r' && text[end + 1] == u'\n'))
       return QStringLiteral("nested row %1 ends inside a paragraph").arg(i);
-    const QString broken = CellsTile(doc, r.Start, end, cells, r.FirstCell, r.CellCount, QStringLiteral("nested row %1").arg(i));
+    const QString broken =
+        CellsTile(doc, r.Start, end, cells, r.FirstCell, r.CellCount, QStringLiteral("nested row %1").arg(i));
     if (!broken.isEmpty()) return broken;
     holders.push_back(i);
   }

@@ -46,9 +46,7 @@ TSeenBox SeenOf(QWidget* box) {
 
 }  // namespace
 
-TBoxWatcher::TBoxWatcher(std::function<void()> onBox) : FOnBox(std::move(onBox)), FOuter(gCurrent) {
-  gCurrent = this;
-}
+TBoxWatcher::TBoxWatcher(std::function<void()> onBox) : FOnBox(std::move(onBox)), FOuter(gCurrent) { gCurrent = this; }
 
 TBoxWatcher::~TBoxWatcher() { gCurrent = FOuter; }
 

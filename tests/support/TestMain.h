@@ -12,8 +12,8 @@
 int RunWindowTests(int argc, char** argv, const std::function<std::unique_ptr<QObject>()>& makeTest);
 
 // The main of a window test.
-#define TOM3_TEST_MAIN(TestClass)                                                        \
-  int main(int argc, char** argv) {                                                      \
-    QTEST_SET_MAIN_SOURCE_PATH                                                           \
-    return RunWindowTests(argc, argv, [] { return std::make_unique<TestClass>(); });     \
+#define TOM3_TEST_MAIN(TestClass)                                                                                      \
+  int main(int argc, char** argv) {                                                                                    \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                                         \
+    return RunWindowTests(argc, argv, [] { return std::make_unique<TestClass>(); });                                   \
   }

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     const TRichDocument doc = LoadRichTextFile(QString::fromLocal8Bit(argv[1]));
     // A picture's object character is no text to print.
     const QByteArray text = QString(doc.Text()).remove(QChar(kObjectChar)).toUtf8();
-    if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout) != static_cast<std::size_t>(text.size()))
+    if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout) !=
+        static_cast<std::size_t>(text.size()))
       return 1;
     return std::fflush(stdout) == 0 ? 0 : 1;
   } catch (const ELoadError& error) {
