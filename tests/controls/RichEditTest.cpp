@@ -1,8 +1,8 @@
-#include "TDocumentFixtures.h"
 #include "controls/Colors.h"
 #include "controls/Exception.h"
 #include "controls/TForm.h"
 #include "controls/TRichEdit.h"
+#include "richtext/TDocumentFixtures.h"
 #include "richtext/TRichView.h"
 #include "support/TestMain.h"
 
@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestRichEdit : public QObject {
+class RichEditTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TForm> FForm;
@@ -145,5 +145,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestRichEdit)
-#include "tst_richedit.moc"
+TOM3_TEST_MAIN(RichEditTest)
+#include "RichEditTest.moc"

@@ -56,7 +56,7 @@ std::vector<int> PaletteCounts(const QImage& shot, const QRect& area) {
 
 }  // namespace
 
-class TestLetterColours : public QObject {
+class LetterColoursTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -125,5 +125,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestLetterColours)
-#include "tst_letter_colours.moc"
+TOM3_TEST_MAIN(LetterColoursTest)
+#include "LetterColoursTest.moc"

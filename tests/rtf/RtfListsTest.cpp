@@ -2,7 +2,7 @@
 // table (\ls, \ilvl) or the paragraph's \pn group, numbered by list and level;
 // those the writer gave (\listtext, \pntext) are shown as written.
 
-#include "RtfTestUtil.h"
+#include "support/RtfSnippets.h"
 
 #include <QTest>
 
@@ -45,7 +45,7 @@ QByteArray Para(const QByteArray& props, const QByteArray& text) {
 
 }  // namespace
 
-class TestRtfLists : public QObject {
+class RtfListsTest : public QObject {
   Q_OBJECT
 private slots:
   void Labels_data();
@@ -56,7 +56,7 @@ private slots:
   void Hostile();
 };
 
-void TestRtfLists::Labels_data() {
+void RtfListsTest::Labels_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("text");
   QTest::newRow("decimal") << ListRtf(Para("\\ls1", "a") + Para("\\ls1", "b")) << "1.\ta\r\n2.\tb";
@@ -120,14 +120,14 @@ void TestRtfLists::Labels_data() {
       << "1.\ta\r\n2.\tb";
 }
 
-void TestRtfLists::Labels() {
+void RtfListsTest::Labels() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, text);
   QCOMPARE(TextOf(rtf), text);
 }
 
 // The label takes its level's format over the text's; the text keeps its own.
-void TestRtfLists::LabelFormat() {
+void RtfListsTest::LabelFormat() {
   const TRichDocument doc = ParseRichText(ListRtf(Para("\\ls4\\f1\\fs20", "a") + Para("\\ls5\\i", "b") +
                                                   Para("\\plain{\\*\\pn\\pnlvlbody\\pnb{\\pntxta .}}", "c") +
                                                   Para("{\\*\\pn\\pnlvlbody\\pncf0\\pni{\\pntxta .}}", "d")));
@@ -147,7 +147,7 @@ void TestRtfLists::LabelFormat() {
 }
 
 // A list paragraph without indents of its own hangs as its level does.
-void TestRtfLists::LevelIndent() {
+void RtfListsTest::LevelIndent() {
   const TRichDocument doc = ParseRichText(ListRtf(Para("\\ls1\\ilvl1", "a") + Para("\\ls1\\li100", "b")));
   QCOMPARE(doc.ParaFormatAt(doc.Blocks().at(0).ParaFormat).LeftIndent, 1440);
   QCOMPARE(doc.ParaFormatAt(doc.Blocks().at(0).ParaFormat).FirstIndent, -360);
@@ -155,7 +155,7 @@ void TestRtfLists::LevelIndent() {
   QCOMPARE(doc.ParaFormatAt(doc.Blocks().at(1).ParaFormat).FirstIndent, 0);
 }
 
-void TestRtfLists::Hostile_data() {
+void RtfListsTest::Hostile_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("start");  // what the first paragraph reads as
   QByteArray levels;
@@ -210,12 +210,12 @@ void TestRtfLists::Hostile_data() {
       << Rtf("{\\*\\listtable{\\list" + nine + "\\listid1}}" + one + manyItems) << "1.\ta";
 }
 
-void TestRtfLists::Hostile() {
+void RtfListsTest::Hostile() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, start);
   const QString text = TextOf(rtf);
   QCOMPARE(text.left(text.indexOf(u'\r')), start);
 }
 
-QTEST_APPLESS_MAIN(TestRtfLists)
-#include "TestRtfLists.moc"
+QTEST_APPLESS_MAIN(RtfListsTest)
+#include "RtfListsTest.moc"

@@ -1,9 +1,9 @@
 // Header rows (\trhdr): the row format says which rows repeat above their table.
-#include "RtfTestUtil.h"
+#include "support/RtfSnippets.h"
 
 #include <QTest>
 
-class TestRtfHeaderRows : public QObject {
+class RtfHeaderRowsTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -37,5 +37,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestRtfHeaderRows)
-#include "TestRtfHeaderRows.moc"
+QTEST_MAIN(RtfHeaderRowsTest)
+#include "RtfHeaderRowsTest.moc"

@@ -1,9 +1,9 @@
 // A row definition that repeats the last one is taken, not read again: the
 // document must be exactly what reading it gives, whatever surrounds it.
 
-#include "RtfTestUtil.h"
 #include "document/TDocumentDigest.h"
 #include "rtf/TRtfReader.h"
+#include "support/RtfSnippets.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -35,7 +35,7 @@ QByteArray WordRows(int count) {
 
 }  // namespace
 
-class TestRtfRowRepeat : public QObject {
+class RtfRowRepeatTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -44,7 +44,7 @@ private slots:
   void MutatedTablesReadTheSame();
 };
 
-void TestRtfRowRepeat::SameAsReading_data() {
+void RtfRowRepeatTest::SameAsReading_data() {
   QTest::addColumn<QByteArray>("rtf");
   const QByteArray cells = "\\pard\\intbl A\\cell B\\cell\\row ";
   QTest::newRow("Word's rows") << Rtf(WordRows(6));
@@ -88,14 +88,14 @@ void TestRtfRowRepeat::SameAsReading_data() {
       << Rtf("\\trowd\\bin2 ab\\cellx100\r\n" + cells + "\\trowd\\bin2 ab\\cellx100\r\n" + cells);
 }
 
-void TestRtfRowRepeat::SameAsReading() {
+void RtfRowRepeatTest::SameAsReading() {
   QFETCH(QByteArray, rtf);
   QCOMPARE(DigestOf(rtf, true), DigestOf(rtf, false));
 }
 
 // Random damage to rows of the shape real tables have: every variant must
 // still read the same with and without the shortcut.
-void TestRtfRowRepeat::MutatedTablesReadTheSame() {
+void RtfRowRepeatTest::MutatedTablesReadTheSame() {
   const QByteArray base = Rtf(WordRows(8));
   const QByteArray pieces[] = {"\\trowd ",
                                "\\irow3",
@@ -141,5 +141,5 @@ void TestRtfRowRepeat::MutatedTablesReadTheSame() {
   }
 }
 
-QTEST_APPLESS_MAIN(TestRtfRowRepeat)
-#include "TestRtfRowRepeat.moc"
+QTEST_APPLESS_MAIN(RtfRowRepeatTest)
+#include "RtfRowRepeatTest.moc"

@@ -30,7 +30,7 @@ TBorder Line(TBorderStyle style = TBorderStyle::Single, std::uint16_t space = 0)
 
 }  // namespace
 
-class TestParagraphRender : public QObject {
+class ParagraphRenderTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -399,5 +399,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestParagraphRender)
-#include "tst_paragraph_render.moc"
+TOM3_TEST_MAIN(ParagraphRenderTest)
+#include "ParagraphRenderTest.moc"

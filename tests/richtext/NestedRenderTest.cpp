@@ -62,7 +62,7 @@ QRectF RectOf(TRichView& view, QStringView text) {
 
 }  // namespace
 
-class TestNestedRender : public QObject {
+class NestedRenderTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -182,5 +182,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestNestedRender)
-#include "tst_nested_render.moc"
+TOM3_TEST_MAIN(NestedRenderTest)
+#include "NestedRenderTest.moc"

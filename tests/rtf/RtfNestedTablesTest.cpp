@@ -1,8 +1,8 @@
 // Tables nested in a cell (\itap, \nestcell, \nestrow, \nesttableprops): kept as
 // rows of their own inside the cell's text, which reads as it did when they were
 // read flat (cells apart by a tab, rows by a paragraph break).
-#include "RtfTestUtil.h"
 #include "support/DocumentInvariants.h"
+#include "support/RtfSnippets.h"
 
 #include <QTest>
 
@@ -38,7 +38,7 @@ QByteArray Deep(int depth) {
 
 }  // namespace
 
-class TestRtfNestedTables : public QObject {
+class RtfNestedTablesTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -50,7 +50,7 @@ private slots:
   void TruncatedAtEveryByteKeepsTheRules();
 };
 
-void TestRtfNestedTables::NestedRowsAreKeptInTheirCell_data() {
+void RtfNestedTablesTest::NestedRowsAreKeptInTheirCell_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("rows");
@@ -106,7 +106,7 @@ void TestRtfNestedTables::NestedRowsAreKeptInTheirCell_data() {
                                                << "2@0+3[0+1 2+1]";
 }
 
-void TestRtfNestedTables::NestedRowsAreKeptInTheirCell() {
+void RtfNestedTablesTest::NestedRowsAreKeptInTheirCell() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, text);
   QFETCH(QString, rows);
@@ -116,7 +116,7 @@ void TestRtfNestedTables::NestedRowsAreKeptInTheirCell() {
   QCOMPARE(DocumentInvariants::Broken(doc), QString());
 }
 
-void TestRtfNestedTables::ANestedRowHasItsOwnDefinition() {
+void RtfNestedTablesTest::ANestedRowHasItsOwnDefinition() {
   const TRichDocument doc =
       ParseRichText(Rtf("\\trowd\\trgaph50\\cellx5000\\cellx9000\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
                         "{\\*\\nesttableprops\\trowd\\trleft-"
@@ -139,7 +139,7 @@ void TestRtfNestedTables::ANestedRowHasItsOwnDefinition() {
 }
 
 // Nesting past the bound is read flat into the deepest cell kept; its text stays.
-void TestRtfNestedTables::DepthIsBounded() {
+void RtfNestedTablesTest::DepthIsBounded() {
   constexpr int kBound = static_cast<int>(TRichDocument::kMaxNestDepth);
   for (const int depth : {kBound, kBound + 1, kBound + 5, 2000}) {
     const TRichDocument doc = ParseRichText(Deep(depth));
@@ -157,7 +157,7 @@ void TestRtfNestedTables::DepthIsBounded() {
   }
 }
 
-void TestRtfNestedTables::TruncatedAtEveryByteKeepsTheRules() {
+void RtfNestedTablesTest::TruncatedAtEveryByteKeepsTheRules() {
   QFETCH(QByteArray, rtf);
   for (qsizetype cut = 0; cut < rtf.size(); ++cut) {
     const TRichDocument doc = ParseRichText(rtf.left(cut));
@@ -166,5 +166,5 @@ void TestRtfNestedTables::TruncatedAtEveryByteKeepsTheRules() {
   }
 }
 
-QTEST_APPLESS_MAIN(TestRtfNestedTables)
-#include "TestRtfNestedTables.moc"
+QTEST_APPLESS_MAIN(RtfNestedTablesTest)
+#include "RtfNestedTablesTest.moc"

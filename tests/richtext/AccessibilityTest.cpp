@@ -54,7 +54,7 @@ void Record(QAccessibleEvent* event) {
 
 }  // namespace
 
-class TestRichAccessible : public QObject {
+class AccessibilityTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TRichView> FView;
@@ -163,5 +163,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestRichAccessible)
-#include "tst_richaccessible.moc"
+TOM3_TEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"

@@ -2,10 +2,10 @@
 // its size, with a document (or the plain-text fall-back) and never a crash.
 // Sizes are chosen so that quadratic work would show as a timeout.
 
-#include "RtfTestUtil.h"
 #include "document/TDocumentLimits.h"
 #include "rtf/TRtfLimits.h"
 #include "support/DocumentInvariants.h"
+#include "support/RtfSnippets.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ QByteArray Numbered(const char* pattern, int times) {
 
 }  // namespace
 
-class TestRtfPathological : public QObject {
+class RtfPathologicalTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -51,7 +51,7 @@ private slots:
 };
 
 // Each input and the text it must give (the plain-text fall-back shows the bytes).
-void TestRtfPathological::EndsWithText_data() {
+void RtfPathologicalTest::EndsWithText_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("start");
   QTest::addColumn<qsizetype>("size");
@@ -105,7 +105,7 @@ void TestRtfPathological::EndsWithText_data() {
   QTest::newRow("a million cells") << Rtf(Repeat("\\cell", million) + "\\row") << "\t\t\t" << qsizetype(million - 1);
 }
 
-void TestRtfPathological::EndsWithText() {
+void RtfPathologicalTest::EndsWithText() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, start);
   QFETCH(qsizetype, size);
@@ -114,7 +114,7 @@ void TestRtfPathological::EndsWithText() {
   QVERIFY2(start.isEmpty() || text.startsWith(start), qPrintable(text.left(20)));
 }
 
-void TestRtfPathological::ManyDistinctFormatsStayLinear_data() {
+void RtfPathologicalTest::ManyDistinctFormatsStayLinear_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<std::size_t>("formats");
   const int n = 200000;
@@ -131,7 +131,7 @@ void TestRtfPathological::ManyDistinctFormatsStayLinear_data() {
   QTest::newRow("row formats") << Rtf(Numbered("\\trowd\\cellxN\\intbl a\\cell\\row", n)) << std::size_t(n);
 }
 
-void TestRtfPathological::ManyDistinctFormatsStayLinear() {
+void RtfPathologicalTest::ManyDistinctFormatsStayLinear() {
   QFETCH(QByteArray, rtf);
   QFETCH(std::size_t, formats);
   const TRichDocument doc = ParseRichText(rtf);
@@ -140,7 +140,7 @@ void TestRtfPathological::ManyDistinctFormatsStayLinear() {
   QVERIFY(stored <= std::min(formats + 2, TRichDocument::kMaxFormats));
 }
 
-void TestRtfPathological::FormatTablesAreCapped() {
+void RtfPathologicalTest::FormatTablesAreCapped() {
   // More distinct formats than a table holds: the rest read as the default.
   QByteArray body;
   for (int i = 0; i < 70000; ++i) body += "{\\li" + QByteArray::number(i) + " a\\par}";
@@ -151,7 +151,7 @@ void TestRtfPathological::FormatTablesAreCapped() {
   QCOMPARE(doc.ParaFormats()[doc.Blocks()[1000].ParaFormat].LeftIndent, 1000);
 }
 
-void TestRtfPathological::TablesAreCapped() {
+void RtfPathologicalTest::TablesAreCapped() {
   const int million = 1000000;
   const TRichDocument doc =
       ParseRichText(Rtf("{\\fonttbl" + Numbered("{\\fN F;}", 100000) + "}" + Repeat("\\cellx1", million) + "\\tx1" +
@@ -164,7 +164,7 @@ void TestRtfPathological::TablesAreCapped() {
 
 // A symbol field names its font: each name is looked up among the fonts so far
 // (and added), so a file of many fields and fonts must not cost fields times fonts.
-void TestRtfPathological::FieldsNamingFontsStayLinear() {
+void RtfPathologicalTest::FieldsNamingFontsStayLinear() {
   const int fields = 200000;
   const TRichDocument doc =
       ParseRichText(Rtf(Numbered("{\\field{\\*\\fldinst SYMBOL 65 \\\\f \"Face N\"}{\\fldrslt}}", fields) +
@@ -182,7 +182,7 @@ void TestRtfPathological::FieldsNamingFontsStayLinear() {
 
 // Thousands of lists, their paragraphs mixed: each list counts its own, and a
 // paragraph finds its list without a scan of them all.
-void TestRtfPathological::ManyListsCountApart() {
+void RtfPathologicalTest::ManyListsCountApart() {
   const int lists = 4096;
   const int paragraphs = 20000;
   const QByteArray table =
@@ -200,7 +200,7 @@ void TestRtfPathological::ManyListsCountApart() {
 
 // Rows and cells as many as the file has, their text whole, and the per-row
 // formats capped: what a hostile table may cost is bounded by its bytes.
-void TestRtfPathological::TablesAreCounted_data() {
+void RtfPathologicalTest::TablesAreCounted_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<std::size_t>("rows");
   QTest::addColumn<std::size_t>("cells");
@@ -217,7 +217,7 @@ void TestRtfPathological::TablesAreCounted_data() {
                                          << std::size_t(1) << std::size_t(n) << qsizetype(3 * n - 1);
 }
 
-void TestRtfPathological::TablesAreCounted() {
+void RtfPathologicalTest::TablesAreCounted() {
   QFETCH(QByteArray, rtf);
   QFETCH(std::size_t, rows);
   QFETCH(std::size_t, cells);
@@ -233,7 +233,7 @@ void TestRtfPathological::TablesAreCounted() {
 
 // A real chapter with a damaged stretch between two rows reads as it did
 // undamaged: groups past the depth limit are read flat, never given up on.
-void TestRtfPathological::DamagedStretchInAChapterKeepsItsText_data() {
+void RtfPathologicalTest::DamagedStretchInAChapterKeepsItsText_data() {
   QTest::addColumn<QByteArray>("stretch");
   QTest::newRow("5,000 '{' never closed") << QByteArray(5000, '{');
   QTest::newRow("5,000 groups closed") << QByteArray(5000, '{') + QByteArray(5000, '}');
@@ -242,7 +242,7 @@ void TestRtfPathological::DamagedStretchInAChapterKeepsItsText_data() {
   QTest::newRow("5,000 groups, a destination in each") << Repeat("{\\*\\x y}{", 5000);
 }
 
-void TestRtfPathological::DamagedStretchInAChapterKeepsItsText() {
+void RtfPathologicalTest::DamagedStretchInAChapterKeepsItsText() {
   QFETCH(QByteArray, stretch);
   QFile file(QStringLiteral(TOM3_FIXTURES "/rtf/libreoffice_table.rtf"));
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -256,7 +256,7 @@ void TestRtfPathological::DamagedStretchInAChapterKeepsItsText() {
   QCOMPARE(doc.Rows().size(), undamaged.Rows().size());
 }
 
-void TestRtfPathological::TruncatedFileShowsItsContent() {
+void RtfPathologicalTest::TruncatedFileShowsItsContent() {
   QFile file(QStringLiteral(TOM3_FIXTURES "/rtf/libreoffice_table.rtf"));
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QByteArray whole = file.readAll();
@@ -273,7 +273,7 @@ void TestRtfPathological::TruncatedFileShowsItsContent() {
 // A cut at every byte of each file, and so inside every construct it has: the
 // document keeps its rules, all of it before its last paragraph is the file's
 // full text as far as it goes, and no text that a shorter cut gave is lost.
-void TestRtfPathological::EveryCutGivesAPrefix_data() {
+void RtfPathologicalTest::EveryCutGivesAPrefix_data() {
   QTest::addColumn<QByteArray>("rtf");
   // One of each construct the reader knows, our own, beside the files word processors wrote.
   QTest::newRow("every construct") << QByteArray(
@@ -300,7 +300,7 @@ void TestRtfPathological::EveryCutGivesAPrefix_data() {
   }
 }
 
-void TestRtfPathological::EveryCutGivesAPrefix() {
+void RtfPathologicalTest::EveryCutGivesAPrefix() {
   QFETCH(QByteArray, rtf);
   const QString full = TextOf(rtf);
   qsizetype longest = 0;  // the most of the full text that a shorter cut gave
@@ -329,5 +329,5 @@ void TestRtfPathological::EveryCutGivesAPrefix() {
   QCOMPARE(longest, full.size());
 }
 
-QTEST_APPLESS_MAIN(TestRtfPathological)
-#include "TestRtfPathological.moc"
+QTEST_APPLESS_MAIN(RtfPathologicalTest)
+#include "RtfPathologicalTest.moc"

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestRtf2Text : public QObject {
+class Rtf2TextTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -31,7 +31,7 @@ TRun Run(const QString& argument, const QString& cwd = QString()) {
 
 }  // namespace
 
-void TestRtf2Text::PrintsTheTextAsUtf8WithCrLf() {
+void Rtf2TextTest::PrintsTheTextAsUtf8WithCrLf() {
   const TRun run = Run(QStringLiteral(TOM3_FIXTURES "/rtf/libreoffice_table.rtf"));
   QCOMPARE(run.Status, 0);
   QFile expected(QStringLiteral(TOM3_FIXTURES "/rtf/libreoffice_table.txt"));
@@ -42,7 +42,7 @@ void TestRtf2Text::PrintsTheTextAsUtf8WithCrLf() {
   QVERIFY(run.Err.isEmpty());
 }
 
-void TestRtf2Text::ErrorsGoToStandardErrorWithStatus1_data() {
+void Rtf2TextTest::ErrorsGoToStandardErrorWithStatus1_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("reason");
   QTest::newRow("missing") << "CHAPTERS/none.rtf"
@@ -51,7 +51,7 @@ void TestRtf2Text::ErrorsGoToStandardErrorWithStatus1_data() {
                           << "Is a directory";
 }
 
-void TestRtf2Text::ErrorsGoToStandardErrorWithStatus1() {
+void Rtf2TextTest::ErrorsGoToStandardErrorWithStatus1() {
   QFETCH(QString, path);
   QFETCH(QString, reason);
   QTemporaryDir dir;
@@ -63,5 +63,5 @@ void TestRtf2Text::ErrorsGoToStandardErrorWithStatus1() {
            QStringLiteral("Cannot open file \"%1/%2\". %3\n").arg(QDir(dir.path()).canonicalPath(), path, reason));
 }
 
-QTEST_GUILESS_MAIN(TestRtf2Text)
-#include "TestRtf2Text.moc"
+QTEST_GUILESS_MAIN(Rtf2TextTest)
+#include "Rtf2TextTest.moc"

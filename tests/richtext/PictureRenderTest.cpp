@@ -39,7 +39,7 @@ QRect BoxOf(const QImage& image, QColor color) {
 
 }  // namespace
 
-class TestPictureRender : public QObject {
+class PictureRenderTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -161,5 +161,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestPictureRender)
-#include "tst_picture_render.moc"
+TOM3_TEST_MAIN(PictureRenderTest)
+#include "PictureRenderTest.moc"

@@ -1,11 +1,11 @@
 // The text a snippet of rich text gives: the table at the heart of the reader's tests.
 
-#include "RtfTestUtil.h"
 #include "rtf/TRtfControlWords.h"
+#include "support/RtfSnippets.h"
 
 #include <QTest>
 
-class TestRtfText : public QObject {
+class RtfTextTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -15,7 +15,7 @@ private slots:
   void DestinationsAreKnownWithoutStar();
 };
 
-void TestRtfText::Text_data() {
+void RtfTextTest::Text_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("text");
 
@@ -200,13 +200,13 @@ void TestRtfText::Text_data() {
   QTest::newRow("byte-order mark before header") << QByteArray("\xEF\xBB\xBF{\\rtf1 a}") << "a";
 }
 
-void TestRtfText::Text() {
+void RtfTextTest::Text() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, text);
   QCOMPARE(TextOf(rtf), text);
 }
 
-void TestRtfText::EveryKnownWordIsFound() {
+void RtfTextTest::EveryKnownWordIsFound() {
   // The lookup's hash, head and probing against the whole table, and a few
   // near misses that must stay unknown.
 #define TOM3_CHECK_WORD(word, id, kind, def)                                                                           \
@@ -223,7 +223,7 @@ void TestRtfText::EveryKnownWordIsFound() {
   }
 }
 
-void TestRtfText::DestinationsAreKnownWithoutStar() {
+void RtfTextTest::DestinationsAreKnownWithoutStar() {
   // Damaged files leave out the \\*: every destination that shows nothing is
   // still skipped, and one whose text is part of the text still shows it.
 #define TOM3_CHECK_DESTINATION(word, id, kind, def)                                                                    \
@@ -237,5 +237,5 @@ void TestRtfText::DestinationsAreKnownWithoutStar() {
 #undef TOM3_CHECK_DESTINATION
 }
 
-QTEST_APPLESS_MAIN(TestRtfText)
-#include "TestRtfText.moc"
+QTEST_APPLESS_MAIN(RtfTextTest)
+#include "RtfTextTest.moc"

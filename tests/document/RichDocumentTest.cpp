@@ -1,12 +1,12 @@
 // The document's own rules, which the view relies on (support/DocumentInvariants.h):
 // documents the reader builds keep them, and so does a cut at any position.
 
-#include "RtfTestUtil.h"
 #include "support/DocumentInvariants.h"
+#include "support/RtfSnippets.h"
 
 #include <QTest>
 
-class TestRichDocument : public QObject {
+class RichDocumentTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -18,7 +18,7 @@ private slots:
   void FinishGivesTheLastParagraphItsFormat();
 };
 
-void TestRichDocument::BuiltDocumentsKeepTheRules_data() {
+void RichDocumentTest::BuiltDocumentsKeepTheRules_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::newRow("paragraphs") << Rtf("a\\par b\\par\\par c");
   QTest::newRow("rows") << Rtf("p\\par\\intbl a\\cell b\\par c\\cell\\row\\intbl d\\cell\\row q");
@@ -36,12 +36,12 @@ void TestRichDocument::BuiltDocumentsKeepTheRules_data() {
   QTest::newRow("plain text") << QByteArray("a\r\nb\n\nc\r");
 }
 
-void TestRichDocument::BuiltDocumentsKeepTheRules() {
+void RichDocumentTest::BuiltDocumentsKeepTheRules() {
   QFETCH(QByteArray, rtf);
   QCOMPARE(DocumentInvariants::Broken(ParseRichText(rtf)), QString());
 }
 
-void TestRichDocument::TruncateAtEveryPositionKeepsTheRules() {
+void RichDocumentTest::TruncateAtEveryPositionKeepsTheRules() {
   QFETCH(QByteArray, rtf);
   const TRichDocument whole = ParseRichText(rtf);
   for (qsizetype cut = 0; cut <= whole.Text().size() + 1; ++cut) {
@@ -56,7 +56,7 @@ void TestRichDocument::TruncateAtEveryPositionKeepsTheRules() {
 
 // A CR or LF that comes as a character is not a paragraph break the tables
 // know of; left in the text it would read as one.
-void TestRichDocument::BreaksGivenAsTextBecomeSpaces() {
+void RichDocumentTest::BreaksGivenAsTextBecomeSpaces() {
   TRichDocument doc;
   doc.AppendText(u"a\rb\nc", 0);
   doc.AppendChar(u'\r', 0);
@@ -66,7 +66,7 @@ void TestRichDocument::BreaksGivenAsTextBecomeSpaces() {
   QCOMPARE(doc.Blocks().size(), std::size_t(1));
 }
 
-void TestRichDocument::FinishGivesTheLastParagraphItsFormat() {
+void RichDocumentTest::FinishGivesTheLastParagraphItsFormat() {
   TRichDocument doc;
   TParaFormat centered;
   centered.Align = TAlign::Center;
@@ -80,5 +80,5 @@ void TestRichDocument::FinishGivesTheLastParagraphItsFormat() {
   QCOMPARE(doc.InternParaFormat(centered), format);
 }
 
-QTEST_APPLESS_MAIN(TestRichDocument)
-#include "TestRichDocument.moc"
+QTEST_APPLESS_MAIN(RichDocumentTest)
+#include "RichDocumentTest.moc"

@@ -9,7 +9,7 @@
 #include <QTest>
 
 // What the view lays out, and how far it lets the text scroll.
-class TestRichLayout : public QObject {
+class LayoutTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TRichView> FView;
@@ -297,5 +297,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestRichLayout)
-#include "tst_richlayout.moc"
+TOM3_TEST_MAIN(LayoutTest)
+#include "LayoutTest.moc"

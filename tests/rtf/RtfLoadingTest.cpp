@@ -1,8 +1,8 @@
 // Opening files, plain text, the fall-back from rich text, code pages, and the
 // files real word processors wrote.
 
-#include "RtfTestUtil.h"
 #include "rtf/TCodePage.h"
+#include "support/RtfSnippets.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ QByteArray ReadFixture(const QString& name) {
 
 }  // namespace
 
-class TestRtfLoading : public QObject {
+class RtfLoadingTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -63,20 +63,20 @@ private:
   QString FOldCwd;
 };
 
-void TestRtfLoading::init() {
+void RtfLoadingTest::init() {
   FDir = new QTemporaryDir;
   QVERIFY(FDir->isValid());
   FOldCwd = QDir::currentPath();
   QVERIFY(QDir::setCurrent(FDir->path()));
 }
 
-void TestRtfLoading::cleanup() {
+void RtfLoadingTest::cleanup() {
   QDir::setCurrent(FOldCwd);
   delete FDir;
   FDir = nullptr;
 }
 
-void TestRtfLoading::OpenErrors_data() {
+void RtfLoadingTest::OpenErrors_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("shownPath");
   QTest::newRow("relative") << "CHAPTERS/da.rtf"
@@ -87,7 +87,7 @@ void TestRtfLoading::OpenErrors_data() {
                                   << "nowhere/x.rtf";
 }
 
-void TestRtfLoading::OpenErrors() {
+void RtfLoadingTest::OpenErrors() {
   QFETCH(QString, path);
   QFETCH(QString, shownPath);
   QDir().mkdir(QStringLiteral("CHAPTERS"));
@@ -102,7 +102,7 @@ void TestRtfLoading::OpenErrors() {
   }
 }
 
-void TestRtfLoading::DeviceIsAnOpenError() {
+void RtfLoadingTest::DeviceIsAnOpenError() {
   // A chapter linked to a device would be read until the size limit or never
   // end: it is refused at once.
   for (const QString& device : {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom")}) {
@@ -119,7 +119,7 @@ void TestRtfLoading::DeviceIsAnOpenError() {
   }
 }
 
-void TestRtfLoading::PipeIsReadToItsEnd_data() {
+void RtfLoadingTest::PipeIsReadToItsEnd_data() {
   QTest::addColumn<int>("lateMs");     // how long the writer waits before it opens the pipe
   QTest::addColumn<int>("pauseMs");    // and halfway through the chapter
   QTest::addColumn<bool>("holdOpen");  // whether it keeps the pipe open once written
@@ -133,7 +133,7 @@ void TestRtfLoading::PipeIsReadToItsEnd_data() {
   QTest::newRow("held open") << 0 << 0 << true << 10;
 }
 
-void TestRtfLoading::PipeIsReadToItsEnd() {
+void RtfLoadingTest::PipeIsReadToItsEnd() {
   QFETCH(int, lateMs);
   QFETCH(int, pauseMs);
   QFETCH(bool, holdOpen);
@@ -180,7 +180,7 @@ void TestRtfLoading::PipeIsReadToItsEnd() {
   QFile::remove(QStringLiteral("pipe.rtf"));
 }
 
-void TestRtfLoading::FolderIsAnOpenError() {
+void RtfLoadingTest::FolderIsAnOpenError() {
   QDir().mkpath(QStringLiteral("CHAPTERS/da.rtf"));
   try {
     LoadRichTextFile(QStringLiteral("CHAPTERS/da.rtf"));
@@ -192,7 +192,7 @@ void TestRtfLoading::FolderIsAnOpenError() {
   }
 }
 
-void TestRtfLoading::UnreadableFileIsAnOpenError() {
+void RtfLoadingTest::UnreadableFileIsAnOpenError() {
   if (geteuid() == 0) QSKIP("root reads every file");
   QFile file(QStringLiteral("locked.rtf"));
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -208,7 +208,7 @@ void TestRtfLoading::UnreadableFileIsAnOpenError() {
   }
 }
 
-void TestRtfLoading::LoadsRichTextFromFile() {
+void RtfLoadingTest::LoadsRichTextFromFile() {
   QFile file(QStringLiteral("a.rtf"));
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\par \\'e2\\'e5\\'f2}");
@@ -217,7 +217,7 @@ void TestRtfLoading::LoadsRichTextFromFile() {
   QCOMPARE(LoadRichTextFile(QDir::currentPath() + QStringLiteral("/a.rtf")).Text(), QString::fromUtf8("При\r\nвет"));
 }
 
-void TestRtfLoading::FileIsOpenedReadOnlyAndClosed() {
+void RtfLoadingTest::FileIsOpenedReadOnlyAndClosed() {
   QFile file(QStringLiteral("ro.rtf"));
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("{\\rtf1 x}");
@@ -229,7 +229,7 @@ void TestRtfLoading::FileIsOpenedReadOnlyAndClosed() {
   QCOMPARE(fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), before);
 }
 
-void TestRtfLoading::PlainText_data() {
+void RtfLoadingTest::PlainText_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("text");
   QTest::newRow("empty") << QByteArray() << "";
@@ -248,7 +248,7 @@ void TestRtfLoading::PlainText_data() {
   QTest::newRow("braces and backslashes kept") << QByteArray("{\\b a}") << "{\\b a}";
 }
 
-void TestRtfLoading::PlainText() {
+void RtfLoadingTest::PlainText() {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, text);
   QCOMPARE(TextOf(bytes), text);
@@ -257,7 +257,7 @@ void TestRtfLoading::PlainText() {
   QCOMPARE(doc.Blocks().size(), static_cast<std::size_t>(text.count(QStringLiteral("\r\n")) + 1));
 }
 
-void TestRtfLoading::DeepNestingIsReadFlat() {
+void RtfLoadingTest::DeepNestingIsReadFlat() {
   // A damaged stretch of groups past the depth limit is read flat: the rest of
   // the chapter still reads as rich text, formats and destinations included.
   const QByteArray deep = QByteArray(5000, '{') + "middle" + QByteArray(5000, '}');
@@ -271,12 +271,12 @@ void TestRtfLoading::DeepNestingIsReadFlat() {
            QStringLiteral("xyz end"));
 }
 
-void TestRtfLoading::DeepNestingInSkippedGroupIsNoError() {
+void RtfLoadingTest::DeepNestingInSkippedGroupIsNoError() {
   const QByteArray rtf = "{\\rtf1 a{\\*\\x" + QByteArray(100000, '{') + QByteArray(100000, '}') + "}b}";
   QCOMPARE(TextOf(rtf), QStringLiteral("ab"));
 }
 
-void TestRtfLoading::SingleBytePagesMatchTheSystemConverter_data() {
+void RtfLoadingTest::SingleBytePagesMatchTheSystemConverter_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<QByteArray>("name");
   QTest::newRow("1251") << 1251 << QByteArray("windows-1251");
@@ -286,7 +286,7 @@ void TestRtfLoading::SingleBytePagesMatchTheSystemConverter_data() {
   QTest::newRow("10007") << 10007 << QByteArray("x-mac-cyrillic");
 }
 
-void TestRtfLoading::SingleBytePagesMatchTheSystemConverter() {
+void RtfLoadingTest::SingleBytePagesMatchTheSystemConverter() {
   QFETCH(int, page);
   QFETCH(QByteArray, name);
   QStringDecoder decoder(name.constData());
@@ -301,7 +301,7 @@ void TestRtfLoading::SingleBytePagesMatchTheSystemConverter() {
   }
 }
 
-void TestRtfLoading::DoubleBytePages_data() {
+void RtfLoadingTest::DoubleBytePages_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("text");
   QTest::newRow("932 hex pair") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}")
@@ -317,14 +317,14 @@ void TestRtfLoading::DoubleBytePages_data() {
   QTest::newRow("lone lead byte dropped at brace") << QByteArray("{\\rtf1\\ansi\\ansicpg932 a{\\'93}b}") << "ab";
 }
 
-void TestRtfLoading::DoubleBytePages() {
+void RtfLoadingTest::DoubleBytePages() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, text);
   if (!QStringDecoder("windows-31j").isValid()) QSKIP("Qt has no double-byte converters here");
   QCOMPARE(TextOf(rtf), text);
 }
 
-void TestRtfLoading::Fixtures_data() {
+void RtfLoadingTest::Fixtures_data() {
   QTest::addColumn<QString>("name");
   const QDir dir(QStringLiteral(TOM3_FIXTURES "/rtf"));
   const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
@@ -332,11 +332,11 @@ void TestRtfLoading::Fixtures_data() {
   for (const QString& file : files) QTest::newRow(qPrintable(file)) << file.chopped(4);
 }
 
-void TestRtfLoading::Fixtures() {
+void RtfLoadingTest::Fixtures() {
   QFETCH(QString, name);
   const QString expected = QString::fromUtf8(ReadFixture(name + ".txt"));
   QCOMPARE(LoadRichTextFile(QStringLiteral(TOM3_FIXTURES "/rtf/") + name + ".rtf").Text(), expected);
 }
 
-QTEST_APPLESS_MAIN(TestRtfLoading)
-#include "TestRtfLoading.moc"
+QTEST_APPLESS_MAIN(RtfLoadingTest)
+#include "RtfLoadingTest.moc"

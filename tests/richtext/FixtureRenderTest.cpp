@@ -25,7 +25,7 @@ int CountNear(const QImage& image, QColor color) {
 
 }  // namespace
 
-class TestFixtureRender : public QObject {
+class FixtureRenderTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -135,5 +135,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestFixtureRender)
-#include "tst_fixture_render.moc"
+TOM3_TEST_MAIN(FixtureRenderTest)
+#include "FixtureRenderTest.moc"

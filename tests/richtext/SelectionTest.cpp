@@ -48,7 +48,7 @@ TRichDocument HeadedTable(int n, int headers = 1, bool markHeaders = true, int t
 
 }  // namespace
 
-class TestRichSelect : public QObject {
+class SelectionTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TRichView> FView;
@@ -404,5 +404,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestRichSelect)
-#include "tst_richselect.moc"
+TOM3_TEST_MAIN(SelectionTest)
+#include "SelectionTest.moc"

@@ -82,7 +82,7 @@ QList<QList<QStringList>> HtmlTables(const QString& html) {
 
 }  // namespace
 
-class TestRichClipboard : public QObject {
+class ClipboardTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -245,5 +245,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestRichClipboard)
-#include "tst_richclipboard.moc"
+TOM3_TEST_MAIN(ClipboardTest)
+#include "ClipboardTest.moc"

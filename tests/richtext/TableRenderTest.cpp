@@ -78,7 +78,7 @@ bool IsYellow(QRgb c) { return Render::IsNear(c, QColor(255, 255, 0)); }
 
 }  // namespace
 
-class TestTableRender : public QObject {
+class TableRenderTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -464,5 +464,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestTableRender)
-#include "tst_table_render.moc"
+TOM3_TEST_MAIN(TableRenderTest)
+#include "TableRenderTest.moc"

@@ -29,7 +29,7 @@ static qsizetype CellLineBreaks(const TRichDocument& doc) {
   return count;
 }
 
-class TestRichView : public QObject {
+class RichViewTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TRichView> FView;
@@ -580,5 +580,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestRichView)
-#include "tst_richview.moc"
+TOM3_TEST_MAIN(RichViewTest)
+#include "RichViewTest.moc"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 // Which face the view draws a font table entry in, told by the advance of a line.
-class TestRichFonts : public QObject {
+class FontTest : public QObject {
   Q_OBJECT
 
   static constexpr int kHalfPoints = 24;
@@ -100,5 +100,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestRichFonts)
-#include "tst_richfonts.moc"
+TOM3_TEST_MAIN(FontTest)
+#include "FontTest.moc"

@@ -1,6 +1,6 @@
 // Character, paragraph and table formats the reader records beside the text.
 
-#include "RtfTestUtil.h"
+#include "support/RtfSnippets.h"
 
 #include <QTest>
 
@@ -110,7 +110,7 @@ const QByteArray kStyles = "{\\stylesheet{\\ql \\fs24 \\snext0 Normal;}"
 
 }  // namespace
 
-class TestRtfFormats : public QObject {
+class RtfFormatsTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -129,7 +129,7 @@ private slots:
 };
 
 // The format of the character X in the snippet's text.
-void TestRtfFormats::CharFormat_data() {
+void RtfFormatsTest::CharFormat_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("format");
   QTest::newRow("default font") << Rtf("X") << "font=Arial";
@@ -185,7 +185,7 @@ void TestRtfFormats::CharFormat_data() {
                               << "font=Times fs=20 b i strike uldb super cf=ff bg=ff0000";
 }
 
-void TestRtfFormats::CharFormat() {
+void RtfFormatsTest::CharFormat() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, format);
   const TRichDocument doc = ParseRichText(rtf);
@@ -196,7 +196,7 @@ void TestRtfFormats::CharFormat() {
 }
 
 // The format of the paragraph that holds X.
-void TestRtfFormats::ParaFormat_data() {
+void RtfFormatsTest::ParaFormat_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("format");
   QTest::newRow("default") << Rtf("X\\par") << "left";
@@ -242,7 +242,7 @@ void TestRtfFormats::ParaFormat_data() {
   QTest::newRow("pard drops borders and shading") << Rtf("\\box\\brdrs\\cbpat1 a\\par\\pard X\\par") << "left";
 }
 
-void TestRtfFormats::ParaFormat() {
+void RtfFormatsTest::ParaFormat() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, format);
   const TRichDocument doc = ParseRichText(rtf);
@@ -253,7 +253,7 @@ void TestRtfFormats::ParaFormat() {
 }
 
 // The format of the first row.
-void TestRtfFormats::RowFormat_data() {
+void RtfFormatsTest::RowFormat_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("format");
   QTest::newRow("edges") << Rtf("\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx2500\\intbl a\\cell b\\cell\\row")
@@ -299,7 +299,7 @@ void TestRtfFormats::RowFormat_data() {
       << "left=0 gap=0 left | 5";
 }
 
-void TestRtfFormats::RowFormat() {
+void RtfFormatsTest::RowFormat() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, format);
   const TRichDocument doc = ParseRichText(rtf);
@@ -308,7 +308,7 @@ void TestRtfFormats::RowFormat() {
 }
 
 // The pictures of the snippet: kind, size shown in twips, and their bytes.
-void TestRtfFormats::Pictures_data() {
+void RtfFormatsTest::Pictures_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("pictures");
   QTest::newRow("png at its goal size") << Rtf("a{\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300 0a0B ff}b")
@@ -331,7 +331,7 @@ void TestRtfFormats::Pictures_data() {
                                         << "png 126720x10 01";
 }
 
-void TestRtfFormats::Pictures() {
+void RtfFormatsTest::Pictures() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, pictures);
   const TRichDocument doc = ParseRichText(rtf);
@@ -349,7 +349,7 @@ void TestRtfFormats::Pictures() {
   QCOMPARE(doc.Text().count(QChar(kObjectChar)), doc.Pictures().size());
 }
 
-void TestRtfFormats::FontTable() {
+void RtfFormatsTest::FontTable() {
   // Grouped and inline entries, families, a name in the font's own code page,
   // and entries a reader must not take as names.
   const TRichDocument doc = ParseRichText(
@@ -375,7 +375,7 @@ void TestRtfFormats::FontTable() {
   QCOMPARE(doc.CharFormats()[doc.Runs()[doc.RunAt(1)].Format].Font, std::uint16_t(2));
 }
 
-void TestRtfFormats::EqualFormatsAreShared() {
+void RtfFormatsTest::EqualFormatsAreShared() {
   // Word repeats the same formats run after run and row after row; each
   // distinct format is stored once.
   QByteArray body;
@@ -390,7 +390,7 @@ void TestRtfFormats::EqualFormatsAreShared() {
   QCOMPARE(doc.RowFormats()[doc.Rows()[0].RowFormat], doc.RowFormats()[doc.Rows()[49].RowFormat]);
 }
 
-void TestRtfFormats::TableStructure() {
+void RtfFormatsTest::TableStructure() {
   const TRichDocument doc =
       ParseRichText(Rtf("Intro\\par\\trowd\\cellx1\\cellx2\\intbl A\\cell B\\par b\\cell\\row\\pard End"));
   QCOMPARE(doc.Text(), QStringLiteral("Intro\r\nA\tB\r\nb\r\nEnd"));
@@ -409,7 +409,7 @@ void TestRtfFormats::TableStructure() {
   QCOMPARE(doc.Text().mid(second.Start, second.Length), QStringLiteral("B\r\nb"));
 }
 
-void TestRtfFormats::RowExtentsSkipTabsTypedInCells() {
+void RtfFormatsTest::RowExtentsSkipTabsTypedInCells() {
   const TRichDocument doc = ParseRichText(Rtf("\\intbl a\\tab b\\cell c\\cell\\row"));
   QCOMPARE(doc.Text(), QStringLiteral("a\tb\tc"));
   QCOMPARE(doc.Rows()[0].CellCount, 2u);
@@ -417,5 +417,5 @@ void TestRtfFormats::RowExtentsSkipTabsTypedInCells() {
   QCOMPARE(doc.Cells()[1].Start, 4u);
 }
 
-QTEST_APPLESS_MAIN(TestRtfFormats)
-#include "TestRtfFormats.moc"
+QTEST_APPLESS_MAIN(RtfFormatsTest)
+#include "RtfFormatsTest.moc"

@@ -104,7 +104,7 @@ int CountNear(const QImage& image, const QRect& area, QColor color, int toleranc
 
 }  // namespace
 
-class TestRichTableScreenshot : public QObject {
+class TableScreenshotTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -161,5 +161,5 @@ private slots:
   }
 };
 
-TOM3_TEST_MAIN(TestRichTableScreenshot)
-#include "tst_richtable_screenshot.moc"
+TOM3_TEST_MAIN(TableScreenshotTest)
+#include "TableScreenshotTest.moc"
