@@ -1,16 +1,19 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails the build when a library includes a header of a layer it may not use.
-# Data flows file -> reader -> document -> view -> window; a layer includes only
+# Data flows file -> reader -> document -> view -> window (code pages serve the
+# reader and the file's plain text); a layer includes only
 # itself and the layers listed for it here. version/ is the header CMake generates
 # from project(VERSION).
 set(allowed_document "document")
 set(allowed_content "content")
-set(allowed_rtf "rtf;document")
+set(allowed_codepage "codepage")
+set(allowed_rtf "rtf;document;codepage")
+set(allowed_file "file;rtf;document;codepage")
 set(allowed_richtext "richtext;document")
-set(allowed_controls "controls;richtext;rtf;document;version")
+set(allowed_controls "controls;richtext;file;document;version")
 set(allowed_form "form;controls;content;document")
 set(allowed_app "app;form;controls")
-set(layers document content rtf richtext controls form app)
+set(layers document content codepage rtf file richtext controls form app)
 
 set(failures "")
 foreach(layer IN LISTS layers)

@@ -1,5 +1,5 @@
 # What the build knows of the platform. TOM3_PLATFORM names the component layer's
-# platform file (src/controls/Platform<platform>.cpp); src/rtf picks its
+# platform file (src/controls/Platform<platform>.cpp); src/file and src/codepage pick their
 # chapter-file and code-page files the same way. No other code asks.
 if(WIN32)
   set(TOM3_PLATFORM Windows)

@@ -12,7 +12,7 @@
 // fastest one before it.
 
 #include "BenchReport.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 
 #include <QString>
 

@@ -15,7 +15,7 @@
 #include "form/LineSearch.h"
 #include "form/Unit1.h"
 #include "richtext/TRichView.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 
 #include <QApplication>
 #include <QDir>

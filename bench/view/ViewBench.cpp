@@ -11,7 +11,7 @@
 #include "BenchReport.h"
 #include "TDocumentFixtures.h"
 #include "richtext/TRichView.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "controls/Exception.h"
 #include "controls/TForm.h"
 #include "richtext/TRichView.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/TRichDocument.h"
-#include "rtf/TCodePage.h"
+#include "codepage/TCodePage.h"
 #include "rtf/TRtfControlWords.h"
 #include "rtf/TRtfLimits.h"
 

@@ -1,6 +1,6 @@
 #include "rtf/TRtfReader.h"
 
-#include "rtf/TCodePage.h"
+#include "codepage/TCodePage.h"
 #include "rtf/TRtfControlWords.h"
 #include "rtf/TRtfDocumentBuilder.h"
 #include "rtf/TRtfHeaderTables.h"

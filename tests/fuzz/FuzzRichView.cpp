@@ -4,7 +4,7 @@
 // text limit, what the keys and the mouse do); the rest is the file.
 
 #include "richtext/TRichView.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // and the same document with and without the repeated-row-definition shortcut.
 
 #include "document/TDocumentDigest.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 #include "rtf/TRtfReader.h"
 
 // Relative, so the fuzz build needs no include folder of the tests.

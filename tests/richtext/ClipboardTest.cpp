@@ -3,7 +3,7 @@
 #include "TDocumentFixtures.h"
 #include "richtext/TClipboardExport.h"
 #include "richtext/TRichView.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 #include "support/TestMain.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // suite's rendering of the same file.
 
 #include "TRenderProbe.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 #include "support/TestMain.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "TDocumentFixtures.h"
 #include "TRenderProbe.h"
 #include "richtext/TBlockLayout.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 #include "support/DocumentInvariants.h"
 #include "support/TestMain.h"
 

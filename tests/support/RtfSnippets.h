@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 
 #include <QByteArray>
 #include <QString>

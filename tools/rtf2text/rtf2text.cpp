@@ -4,7 +4,7 @@
 // builds of the reader. On an error prints its message and exits 1.
 
 #include "document/TDocumentDigest.h"
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "rtf/TCodePage.h"
+#include "codepage/TCodePage.h"
 
-#include "rtf/TSystemDecoder.h"
+#include "codepage/TSystemDecoder.h"
 
 #include <map>
 #include <mutex>

@@ -1,7 +1,7 @@
-#include "rtf/TChapterLoader.h"
+#include "file/TChapterLoader.h"
 
-#include "rtf/TChapterFile.h"
-#include "rtf/TCodePage.h"
+#include "codepage/TCodePage.h"
+#include "file/TChapterFile.h"
 #include "rtf/TRtfLimits.h"
 #include "rtf/TRtfReader.h"
 

@@ -1,4 +1,4 @@
-#include "rtf/TSystemDecoder.h"
+#include "codepage/TSystemDecoder.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "rtf/TChapterFile.h"
+#include "file/TChapterFile.h"
 
 #include <algorithm>
 #include <cstdlib>

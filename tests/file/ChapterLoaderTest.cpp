@@ -1,7 +1,7 @@
 // Opening files, plain text, the fall-back from rich text, code pages, and the
 // files real word processors wrote.
 
-#include "rtf/TCodePage.h"
+#include "codepage/TCodePage.h"
 #include "support/RtfSnippets.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ QByteArray ReadFixture(const QString& name) {
 
 }  // namespace
 
-class RtfLoadingTest : public QObject {
+class ChapterLoaderTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -63,20 +63,20 @@ private:
   QString FOldCwd;
 };
 
-void RtfLoadingTest::init() {
+void ChapterLoaderTest::init() {
   FDir = new QTemporaryDir;
   QVERIFY(FDir->isValid());
   FOldCwd = QDir::currentPath();
   QVERIFY(QDir::setCurrent(FDir->path()));
 }
 
-void RtfLoadingTest::cleanup() {
+void ChapterLoaderTest::cleanup() {
   QDir::setCurrent(FOldCwd);
   delete FDir;
   FDir = nullptr;
 }
 
-void RtfLoadingTest::OpenErrors_data() {
+void ChapterLoaderTest::OpenErrors_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("shownPath");
   QTest::newRow("relative") << "CHAPTERS/da.rtf"
@@ -87,7 +87,7 @@ void RtfLoadingTest::OpenErrors_data() {
                                   << "nowhere/x.rtf";
 }
 
-void RtfLoadingTest::OpenErrors() {
+void ChapterLoaderTest::OpenErrors() {
   QFETCH(QString, path);
   QFETCH(QString, shownPath);
   QDir().mkdir(QStringLiteral("CHAPTERS"));
@@ -102,7 +102,7 @@ void RtfLoadingTest::OpenErrors() {
   }
 }
 
-void RtfLoadingTest::DeviceIsAnOpenError() {
+void ChapterLoaderTest::DeviceIsAnOpenError() {
   // A chapter linked to a device would be read until the size limit or never
   // end: it is refused at once.
   for (const QString& device : {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom")}) {
@@ -119,7 +119,7 @@ void RtfLoadingTest::DeviceIsAnOpenError() {
   }
 }
 
-void RtfLoadingTest::PipeIsReadToItsEnd_data() {
+void ChapterLoaderTest::PipeIsReadToItsEnd_data() {
   QTest::addColumn<int>("lateMs");     // how long the writer waits before it opens the pipe
   QTest::addColumn<int>("pauseMs");    // and halfway through the chapter
   QTest::addColumn<bool>("holdOpen");  // whether it keeps the pipe open once written
@@ -133,7 +133,7 @@ void RtfLoadingTest::PipeIsReadToItsEnd_data() {
   QTest::newRow("held open") << 0 << 0 << true << 10;
 }
 
-void RtfLoadingTest::PipeIsReadToItsEnd() {
+void ChapterLoaderTest::PipeIsReadToItsEnd() {
   QFETCH(int, lateMs);
   QFETCH(int, pauseMs);
   QFETCH(bool, holdOpen);
@@ -180,7 +180,7 @@ void RtfLoadingTest::PipeIsReadToItsEnd() {
   QFile::remove(QStringLiteral("pipe.rtf"));
 }
 
-void RtfLoadingTest::FolderIsAnOpenError() {
+void ChapterLoaderTest::FolderIsAnOpenError() {
   QDir().mkpath(QStringLiteral("CHAPTERS/da.rtf"));
   try {
     LoadRichTextFile(QStringLiteral("CHAPTERS/da.rtf"));
@@ -192,7 +192,7 @@ void RtfLoadingTest::FolderIsAnOpenError() {
   }
 }
 
-void RtfLoadingTest::UnreadableFileIsAnOpenError() {
+void ChapterLoaderTest::UnreadableFileIsAnOpenError() {
   if (geteuid() == 0) QSKIP("root reads every file");
   QFile file(QStringLiteral("locked.rtf"));
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -208,7 +208,7 @@ void RtfLoadingTest::UnreadableFileIsAnOpenError() {
   }
 }
 
-void RtfLoadingTest::LoadsRichTextFromFile() {
+void ChapterLoaderTest::LoadsRichTextFromFile() {
   QFile file(QStringLiteral("a.rtf"));
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\par \\'e2\\'e5\\'f2}");
@@ -217,7 +217,7 @@ void RtfLoadingTest::LoadsRichTextFromFile() {
   QCOMPARE(LoadRichTextFile(QDir::currentPath() + QStringLiteral("/a.rtf")).Text(), QString::fromUtf8("При\r\nвет"));
 }
 
-void RtfLoadingTest::FileIsOpenedReadOnlyAndClosed() {
+void ChapterLoaderTest::FileIsOpenedReadOnlyAndClosed() {
   QFile file(QStringLiteral("ro.rtf"));
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("{\\rtf1 x}");
@@ -229,7 +229,7 @@ void RtfLoadingTest::FileIsOpenedReadOnlyAndClosed() {
   QCOMPARE(fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), before);
 }
 
-void RtfLoadingTest::PlainText_data() {
+void ChapterLoaderTest::PlainText_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("text");
   QTest::newRow("empty") << QByteArray() << "";
@@ -248,7 +248,7 @@ void RtfLoadingTest::PlainText_data() {
   QTest::newRow("braces and backslashes kept") << QByteArray("{\\b a}") << "{\\b a}";
 }
 
-void RtfLoadingTest::PlainText() {
+void ChapterLoaderTest::PlainText() {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, text);
   QCOMPARE(TextOf(bytes), text);
@@ -257,7 +257,7 @@ void RtfLoadingTest::PlainText() {
   QCOMPARE(doc.Blocks().size(), static_cast<std::size_t>(text.count(QStringLiteral("\r\n")) + 1));
 }
 
-void RtfLoadingTest::DeepNestingIsReadFlat() {
+void ChapterLoaderTest::DeepNestingIsReadFlat() {
   // A damaged stretch of groups past the depth limit is read flat: the rest of
   // the chapter still reads as rich text, formats and destinations included.
   const QByteArray deep = QByteArray(5000, '{') + "middle" + QByteArray(5000, '}');
@@ -271,12 +271,12 @@ void RtfLoadingTest::DeepNestingIsReadFlat() {
            QStringLiteral("xyz end"));
 }
 
-void RtfLoadingTest::DeepNestingInSkippedGroupIsNoError() {
+void ChapterLoaderTest::DeepNestingInSkippedGroupIsNoError() {
   const QByteArray rtf = "{\\rtf1 a{\\*\\x" + QByteArray(100000, '{') + QByteArray(100000, '}') + "}b}";
   QCOMPARE(TextOf(rtf), QStringLiteral("ab"));
 }
 
-void RtfLoadingTest::SingleBytePagesMatchTheSystemConverter_data() {
+void ChapterLoaderTest::SingleBytePagesMatchTheSystemConverter_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<QByteArray>("name");
   QTest::newRow("1251") << 1251 << QByteArray("windows-1251");
@@ -286,7 +286,7 @@ void RtfLoadingTest::SingleBytePagesMatchTheSystemConverter_data() {
   QTest::newRow("10007") << 10007 << QByteArray("x-mac-cyrillic");
 }
 
-void RtfLoadingTest::SingleBytePagesMatchTheSystemConverter() {
+void ChapterLoaderTest::SingleBytePagesMatchTheSystemConverter() {
   QFETCH(int, page);
   QFETCH(QByteArray, name);
   QStringDecoder decoder(name.constData());
@@ -301,7 +301,7 @@ void RtfLoadingTest::SingleBytePagesMatchTheSystemConverter() {
   }
 }
 
-void RtfLoadingTest::DoubleBytePages_data() {
+void ChapterLoaderTest::DoubleBytePages_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("text");
   QTest::newRow("932 hex pair") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}")
@@ -317,14 +317,14 @@ void RtfLoadingTest::DoubleBytePages_data() {
   QTest::newRow("lone lead byte dropped at brace") << QByteArray("{\\rtf1\\ansi\\ansicpg932 a{\\'93}b}") << "ab";
 }
 
-void RtfLoadingTest::DoubleBytePages() {
+void ChapterLoaderTest::DoubleBytePages() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, text);
   if (!QStringDecoder("windows-31j").isValid()) QSKIP("Qt has no double-byte converters here");
   QCOMPARE(TextOf(rtf), text);
 }
 
-void RtfLoadingTest::Fixtures_data() {
+void ChapterLoaderTest::Fixtures_data() {
   QTest::addColumn<QString>("name");
   const QDir dir(QStringLiteral(TOM3_FIXTURES "/rtf"));
   const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
@@ -332,11 +332,11 @@ void RtfLoadingTest::Fixtures_data() {
   for (const QString& file : files) QTest::newRow(qPrintable(file)) << file.chopped(4);
 }
 
-void RtfLoadingTest::Fixtures() {
+void ChapterLoaderTest::Fixtures() {
   QFETCH(QString, name);
   const QString expected = QString::fromUtf8(ReadFixture(name + ".txt"));
   QCOMPARE(LoadRichTextFile(QStringLiteral(TOM3_FIXTURES "/rtf/") + name + ".rtf").Text(), expected);
 }
 
-QTEST_APPLESS_MAIN(RtfLoadingTest)
-#include "RtfLoadingTest.moc"
+QTEST_APPLESS_MAIN(ChapterLoaderTest)
+#include "ChapterLoaderTest.moc"
