@@ -1,8 +1,5 @@
 #include "file/TChapterFile.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <utility>
 
 TChapterBytes::~TChapterBytes() { Release(); }
@@ -26,52 +23,21 @@ TChapterBytes& TChapterBytes::operator=(TChapterBytes&& other) noexcept {
 
 TChapterFile::~TChapterFile() { Close(); }
 
-bool TChapterFile::ReadAll(std::int64_t limit, TChapterBytes& bytes) {
+TChapterRead TChapterFile::ReadAll(std::int64_t limit, TChapterBytes& bytes) {
   bytes.Release();
-  if (FKind == TChapterFileKind::Regular) {
-    // Up to the size the file had when it was opened: a file that grows
-    // meanwhile is read as it was.
-    if (FSize > limit) return false;
-    if (FSize > 0 && MapWhole(bytes)) return true;
-    // A file system that cannot map, or a file cut short: a plain read.
-    bytes.FData = static_cast<char*>(std::malloc(std::max<std::size_t>(static_cast<std::size_t>(FSize), 1)));
-    if (bytes.FData == nullptr) throw std::bad_alloc();
-    bytes.FHold = TChapterBytes::THold::Heap;
-    bytes.FCapacity = FSize;
-    std::int64_t offset = 0;
-    while (offset < FSize) {
-      const std::int64_t n = ReadSome(bytes.FData + offset, FSize - offset);
-      if (n < 0) return false;
-      if (n == 0) break;
-      offset += n;
-    }
-    bytes.FSize = offset;
-    return true;
-  }
-  // A stream of no known size: grown by doubling, never past limit.
+  if (FKind != TChapterFileKind::Regular || FStamp.Size > limit) return TChapterRead::Failed;
+  bytes.Allocate(FStamp.Size);
   std::int64_t offset = 0;
-  for (;;) {
-    if (offset == bytes.FCapacity) {
-      if (bytes.FCapacity >= limit) return false;
-      const std::int64_t capacity = std::min<std::int64_t>(limit, std::max<std::int64_t>(65536, bytes.FCapacity * 2));
-      void* grown = std::realloc(bytes.FData, static_cast<std::size_t>(capacity));
-      if (grown == nullptr) throw std::bad_alloc();
-      bytes.FData = static_cast<char*>(grown);
-      bytes.FCapacity = capacity;
-      bytes.FHold = TChapterBytes::THold::Heap;
-    }
-    const std::int64_t n = ReadSome(bytes.FData + offset, bytes.FCapacity - offset);
-    if (n < 0) return false;
+  while (offset < FStamp.Size) {
+    const std::int64_t n = ReadSome(bytes.FData + offset, FStamp.Size - offset);
+    if (n < 0) return TChapterRead::Failed;
     if (n == 0) break;
     offset += n;
   }
-  // The doubling's slack is given back before the bytes are read.
-  if (offset > 0 && offset < bytes.FCapacity) {
-    if (void* shrunk = std::realloc(bytes.FData, static_cast<std::size_t>(offset))) {
-      bytes.FData = static_cast<char*>(shrunk);
-      bytes.FCapacity = offset;
-    }
-  }
   bytes.FSize = offset;
-  return true;
+  // Written to or cut meanwhile (another program saving it, a copy over it):
+  // the bytes are part before and part after, which no one ever wrote.
+  TStamp now;
+  if (!StampNow(now)) return TChapterRead::Failed;
+  return offset == FStamp.Size && now == FStamp ? TChapterRead::Whole : TChapterRead::Changed;
 }

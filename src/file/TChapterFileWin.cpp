@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include <windows.h>
 
@@ -37,8 +38,16 @@ constexpr std::int64_t kMaxRead = 1 << 30;
 
 }  // namespace
 
+void TChapterBytes::Allocate(std::int64_t size) {
+  Release();
+  if (size <= 0) return;
+  FData = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
+  if (FData == nullptr) throw std::bad_alloc();
+  FCapacity = size;
+  FHold = THold::Heap;
+}
+
 void TChapterBytes::Release() {
-  // Nothing is mapped here: the heap holds it all.
   if (FHold != THold::None) std::free(FData);
   FData = nullptr;
   FSize = FCapacity = 0;
@@ -48,35 +57,34 @@ void TChapterBytes::Release() {
 TChapterFile::TChapterFile(const QString& path) {
   // By its wide-character name, so that any folder name opens whatever the code
   // page. Others may read the file meanwhile, as Windows' own viewers allow; one
-  // that has it open for writing keeps it locked. Folders open too (backup
-  // semantics), so that they are told apart from a file that is missing.
+  // that has it open for writing keeps it locked, and while we hold it no one
+  // can write to it. Folders open too (backup semantics), so that they are told
+  // apart from a file that is missing. Opening a pipe or a device here never
+  // waits (a busy pipe fails at once); either is closed again unread.
   const QString name = ExtendedPath(path);
   const HANDLE file =
       CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw EChapterFile(Reason(GetLastError()));
   FHandle = reinterpret_cast<std::intptr_t>(file);
-  switch (GetFileType(file)) {
-  case FILE_TYPE_DISK: {
-    BY_HANDLE_FILE_INFORMATION info{};
-    LARGE_INTEGER size{};
-    if (!GetFileInformationByHandle(file, &info) ||
-        (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !GetFileSizeEx(file, &size))) {
-      const DWORD error = GetLastError();
-      Close();
-      throw EChapterFile(Reason(error));
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      FKind = TChapterFileKind::Folder;
-    } else {
-      FKind = TChapterFileKind::Regular;
-      FSize = size.QuadPart;
-    }
-    break;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    FKind = TChapterFileKind::Other;
+    Close();
+    return;
   }
-  case FILE_TYPE_PIPE: FKind = TChapterFileKind::Stream; break;
-  default: FKind = TChapterFileKind::Other; break;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(file, &info);
+  if (known && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    FKind = TChapterFileKind::Folder;
+    Close();
+    return;
   }
+  if (!known || !StampNow(FStamp)) {
+    const DWORD error = GetLastError();
+    Close();
+    throw EChapterFile(Reason(error));
+  }
+  FKind = TChapterFileKind::Regular;
 }
 
 void TChapterFile::Close() {
@@ -84,16 +92,18 @@ void TChapterFile::Close() {
   FHandle = -1;
 }
 
-bool TChapterFile::MapWhole(TChapterBytes& /*bytes*/) {
-  // Read with ReadFile, as a Windows program reads a file it shows.
-  return false;
-}
-
 std::int64_t TChapterFile::ReadSome(char* data, std::int64_t size) {
   DWORD read = 0;
-  if (!ReadFile(Handle(FHandle), data, static_cast<DWORD>(std::min(size, kMaxRead)), &read, nullptr)) {
-    // A pipe whose writer has closed it is at its end.
-    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
-  }
+  if (!ReadFile(Handle(FHandle), data, static_cast<DWORD>(std::min(size, kMaxRead)), &read, nullptr)) return -1;
   return read;
+}
+
+bool TChapterFile::StampNow(TStamp& stamp) const {
+  FILE_BASIC_INFO times{};
+  LARGE_INTEGER size{};
+  if (!GetFileInformationByHandleEx(Handle(FHandle), FileBasicInfo, &times, sizeof times) ||
+      !GetFileSizeEx(Handle(FHandle), &size))
+    return false;
+  stamp = {size.QuadPart, times.LastWriteTime.QuadPart, times.ChangeTime.QuadPart};
+  return true;
 }

@@ -87,14 +87,17 @@ TRichDocument LoadRichTextFile(const QString& path) {
   try {
     TChapterFile file(path);
     switch (file.Kind()) {
-    case TChapterFileKind::Regular:
-    case TChapterFileKind::Stream: break;
+    case TChapterFileKind::Regular: break;
     case TChapterFileKind::Folder: throw OpenError(path, QStringLiteral("Is a directory"));
-    // A device would be read until the size limit (the zero device) or
-    // never end; a chapter never is one.
+    // A device would be read until the size limit (the zero device) or never
+    // end, and a pipe for as long as its writer pleases: a chapter is neither.
     case TChapterFileKind::Other: throw OpenError(path, QStringLiteral("Not a regular file"));
     }
-    if (!file.ReadAll(kMaxFileBytes, bytes)) throw StreamError();
+    switch (file.ReadAll(kMaxFileBytes, bytes)) {
+    case TChapterRead::Whole: break;
+    case TChapterRead::Failed: throw StreamError();
+    case TChapterRead::Changed: throw OpenError(path, QStringLiteral("The file changed while it was read"));
+    }
   } catch (const EChapterFile& error) {
     throw OpenError(path, error.Reason);
   }

@@ -8,7 +8,7 @@
 #include <exception>
 
 enum class TLoadErrorKind {
-  Open,    // the file could not be opened: missing, a folder, no permission
+  Open,    // the file could not be opened: missing, not a regular file, no permission, changed while read
   Stream,  // opened, but neither rich text nor plain text could be read from it
 };
 
@@ -21,11 +21,12 @@ public:
   QString Message;  // the whole message as shown, e.g. Cannot open file "/x/CHAPTERS/da.rtf". No such file or directory
 };
 
-// The chapter-file loader. Opens the file read-only, takes its bytes whole,
-// closes it, then reads them as rich text, or as plain text when they are not
-// rich text. A chapter is a regular file or a pipe. Throws ELoadError: Open
-// when the file cannot be opened or is a folder or a device, Stream when
-// reading it fails or it is larger than the reader's limit.
+// The chapter-file loader. Opens the file read-only, copies its bytes whole
+// into memory of its own, closes it, then reads them as rich text, or as plain
+// text when they are not rich text. A chapter is a regular file (or a link to
+// one). Throws ELoadError: Open when the file cannot be opened, is a folder, a
+// pipe, a socket or a device, or was cut or written to while it was read;
+// Stream when reading it fails or it is larger than the reader's limit.
 TRichDocument LoadRichTextFile(const QString& path);
 
 // Parses bytes already in memory the same way. Bytes that begin with {\rtf

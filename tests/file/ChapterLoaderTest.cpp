@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +30,19 @@ QByteArray ReadFixture(const QString& name) {
   return file.readAll();
 }
 
+// What the chapter's path names, when it is no regular file.
+enum class TNode {
+  ZeroDevice,      // a link to /dev/zero
+  RandomDevice,    // a link to /dev/urandom
+  Pipe,            // a named pipe that no one writes to
+  PipeWithWriter,  // a named pipe that a writer is ready to fill
+  LinkToPipe,      // a link to a named pipe
+  Socket,          // a local socket bound to the path
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(TNode)
 
 class ChapterLoaderTest : public QObject {
   Q_OBJECT
@@ -38,9 +54,8 @@ private slots:
   void OpenErrors_data();
   void OpenErrors();
   void FolderIsAnOpenError();
-  void DeviceIsAnOpenError();
-  void PipeIsReadToItsEnd_data();
-  void PipeIsReadToItsEnd();
+  void NotARegularFileIsAnOpenError_data();
+  void NotARegularFileIsAnOpenError();
   void UnreadableFileIsAnOpenError();
   void LoadsRichTextFromFile();
   void FileIsOpenedReadOnlyAndClosed();
@@ -102,82 +117,72 @@ void ChapterLoaderTest::OpenErrors() {
   }
 }
 
-void ChapterLoaderTest::DeviceIsAnOpenError() {
-  // A chapter linked to a device would be read until the size limit or never
-  // end: it is refused at once.
-  for (const QString& device : {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom")}) {
-    QVERIFY(QFile::link(device, QStringLiteral("tableI.rtf")));
-    try {
-      LoadRichTextFile(QStringLiteral("tableI.rtf"));
-      QFAIL("no error");
-    } catch (const ELoadError& error) {
-      QCOMPARE(error.Kind, TLoadErrorKind::Open);
-      QCOMPARE(error.Message,
-               QStringLiteral("Cannot open file \"%1/tableI.rtf\". Not a regular file").arg(QDir::currentPath()));
-    }
-    QFile::remove(QStringLiteral("tableI.rtf"));
-  }
+void ChapterLoaderTest::NotARegularFileIsAnOpenError_data() {
+  QTest::addColumn<TNode>("node");
+  // A device would be read until the size limit or never end.
+  QTest::newRow("link to /dev/zero") << TNode::ZeroDevice;
+  QTest::newRow("link to /dev/urandom") << TNode::RandomDevice;
+  // A pipe would be read for as long as its writer pleases; opened with no
+  // writer, it would hold the open until one comes.
+  QTest::newRow("pipe, no writer") << TNode::Pipe;
+  QTest::newRow("pipe, a writer waiting") << TNode::PipeWithWriter;
+  QTest::newRow("link to a pipe") << TNode::LinkToPipe;
+  QTest::newRow("socket") << TNode::Socket;
 }
 
-void ChapterLoaderTest::PipeIsReadToItsEnd_data() {
-  QTest::addColumn<int>("lateMs");     // how long the writer waits before it opens the pipe
-  QTest::addColumn<int>("pauseMs");    // and halfway through the chapter
-  QTest::addColumn<bool>("holdOpen");  // whether it keeps the pipe open once written
-  QTest::addColumn<int>("rows");
-  QTest::newRow("all at once") << 0 << 0 << false << 10;
-  // More than a pipe holds: the reader drains it faster than it is filled.
-  QTest::newRow("larger than the pipe") << 0 << 0 << false << 100000;
-  QTest::newRow("a pause halfway") << 0 << 300 << false << 10;
-  QTest::newRow("a late writer") << 300 << 0 << false << 10;
-  // A writer that never closes it: what it gave is the chapter, once it falls silent.
-  QTest::newRow("held open") << 0 << 0 << true << 10;
-}
-
-void ChapterLoaderTest::PipeIsReadToItsEnd() {
-  QFETCH(int, lateMs);
-  QFETCH(int, pauseMs);
-  QFETCH(bool, holdOpen);
-  QFETCH(int, rows);
-  QByteArray rtf = "{\\rtf1 ";
-  QString text;
-  for (int i = 0; i < rows; ++i) {
-    rtf += "row " + QByteArray::number(i) + "\\par\n";
-    text += QStringLiteral("row %1\r\n").arg(i);
+void ChapterLoaderTest::NotARegularFileIsAnOpenError() {
+  QFETCH(TNode, node);
+  const char* const path = "tableI.rtf";
+  int sock = -1;
+  switch (node) {
+  case TNode::ZeroDevice: QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QString::fromLatin1(path))); break;
+  case TNode::RandomDevice: QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), QString::fromLatin1(path))); break;
+  case TNode::Pipe:
+  case TNode::PipeWithWriter: QVERIFY(::mkfifo(path, 0600) == 0); break;
+  case TNode::LinkToPipe:
+    QVERIFY(::mkfifo("pipe", 0600) == 0);
+    QVERIFY(QFile::link(QStringLiteral("pipe"), QString::fromLatin1(path)));
+    break;
+  case TNode::Socket: {
+    sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path);
+    QVERIFY(sock >= 0 && ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+    break;
   }
-  rtf += "end}";
-  text += QStringLiteral("end");
-  QVERIFY(::mkfifo("pipe.rtf", 0600) == 0);
-  // A loader that stops early leaves the writer writing to no reader: an error, not a signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  int holder = -1;
-  std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
-    // Opens once the loader has the pipe open for reading; a loader that has
-    // already given up leaves the writer with no reader, and the text short.
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 300; ++tries) {
-      fd = ::open("pipe.rtf", O_WRONLY | O_NONBLOCK);
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (fd < 0 || ::fcntl(fd, F_SETFL, 0) != 0) return;
-    const auto put = [fd](QByteArrayView bytes) {
-      for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n <= 0) return;
-        done += n;
+  }
+  // A writer that keeps trying to open the pipe finds a reader only if the
+  // loader opens it; it then gives it a chapter.
+  std::atomic<bool> stop = false;
+  std::atomic<bool> foundReader = false;
+  std::thread writer;
+  if (node == TNode::PipeWithWriter) {
+    std::signal(SIGPIPE, SIG_IGN);
+    writer = std::thread([&] {
+      while (!stop) {
+        const int fd = ::open(path, O_WRONLY | O_NONBLOCK);
+        if (fd < 0) continue;
+        foundReader = true;
+        const bool written = ::write(fd, "{\\rtf1 x}", 9) == 9;
+        ::close(fd);
+        if (written) break;
       }
-    };
-    put(QByteArrayView(rtf).first(rtf.size() / 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-    put(QByteArrayView(rtf).sliced(rtf.size() / 2));
-    if (holdOpen) holder = fd;
-    else ::close(fd);
-  });
-  const TRichDocument doc = LoadRichTextFile(QStringLiteral("pipe.rtf"));
-  writer.join();
-  if (holder >= 0) ::close(holder);
-  QCOMPARE(doc.Text(), text);
-  QFile::remove(QStringLiteral("pipe.rtf"));
+    });
+    // Trying before the loader starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  QString message;
+  try {
+    LoadRichTextFile(QString::fromLatin1(path));
+  } catch (const ELoadError& error) {
+    message = error.Kind == TLoadErrorKind::Open ? error.Message : QStringLiteral("a stream error");
+  }
+  stop = true;
+  if (writer.joinable()) writer.join();
+  if (sock >= 0) ::close(sock);
+  QCOMPARE(message, QStringLiteral("Cannot open file \"%1/tableI.rtf\". Not a regular file").arg(QDir::currentPath()));
+  QVERIFY(!foundReader);
 }
 
 void ChapterLoaderTest::FolderIsAnOpenError() {
@@ -215,6 +220,9 @@ void ChapterLoaderTest::LoadsRichTextFromFile() {
   file.close();
   QCOMPARE(LoadRichTextFile(QStringLiteral("a.rtf")).Text(), QString::fromUtf8("При\r\nвет"));
   QCOMPARE(LoadRichTextFile(QDir::currentPath() + QStringLiteral("/a.rtf")).Text(), QString::fromUtf8("При\r\nвет"));
+  // A link to a regular file is that file.
+  QVERIFY(QFile::link(QStringLiteral("a.rtf"), QStringLiteral("link.rtf")));
+  QCOMPARE(LoadRichTextFile(QStringLiteral("link.rtf")).Text(), QString::fromUtf8("При\r\nвет"));
 }
 
 void ChapterLoaderTest::FileIsOpenedReadOnlyAndClosed() {
