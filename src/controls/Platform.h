@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMargins>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -15,6 +16,14 @@ class QWidget;
 // Font files that the system holds but does not offer to programs by itself; the
 // application adds those that exist.
 QStringList SystemFontFiles();
+
+// Keeps the libraries behind Qt's D-Bus users from launching a message bus of their
+// own where the session has none: the daemon they start outlives the reader. Qt then
+// finds no bus, as on a machine without D-Bus. Call before the application object.
+void KeepSessionBusFromStarting();
+
+// Where Qt's translations of its own texts (edit menus, dialog buttons) are found.
+QString QtTranslationsFolder();
 
 // How the design font is hinted.
 QFont::HintingPreference DesignFontHinting();

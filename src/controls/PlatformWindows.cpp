@@ -46,6 +46,15 @@ QStringList SystemFontFiles() {
   return {};
 }
 
+void KeepSessionBusFromStarting() {
+  // Qt for Windows is built without D-Bus.
+}
+
+QString QtTranslationsFolder() {
+  // The zip carries them beside the program.
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+}
+
 QFont::HintingPreference DesignFontHinting() {
   // Windows' Tahoma is hinted for these small sizes, and drawn as Windows draws it
   // everywhere else; any other preference would draw it through DirectWrite.

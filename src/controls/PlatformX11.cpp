@@ -3,12 +3,16 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // CMake defines TOM3_HAVE_XCB where it found XCB.
 #ifdef TOM3_HAVE_XCB
@@ -80,6 +84,21 @@ QStringList SystemFontFiles() {
   // advances, so bold is better made from the regular face.
   return {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")};
 }
+
+void KeepSessionBusFromStarting() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+  // Without the address, libdbus and GLib use the user's bus here, if it runs, and
+  // only then launch one.
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  struct stat info {};
+  if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+      info.st_uid == ::getuid())
+    return;
+  // An address of no known kind: every connection to it fails at once, starting nothing.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+QString QtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 QFont::HintingPreference DesignFontHinting() {
   // That Tahoma loses small marks such as the breve of Й under full hinting.

@@ -5,6 +5,8 @@
 #include "controls/TForm.h"
 #include "version/Version.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTranslator>
 
 TApplication* Application = nullptr;
 
@@ -20,9 +23,24 @@ QString ErrorDisplayText(const QString& message) {
   return message;
 }
 
-TApplication::TApplication(int& argc, char** argv) : FQt(std::make_unique<QApplication>(argc, argv)) {
-  Application = this;
+namespace {
+
+std::unique_ptr<QApplication> StartQt(int& argc, char** argv) {
+  KeepSessionBusFromStarting();
+  return std::make_unique<QApplication>(argc, argv);
 }
+
+// A plain top-level widget (the form) is a frame to screen readers, named by its
+// caption; Qt would make it a pane.
+QAccessibleInterface* WindowAccessibility(const QString& className, QObject* object) {
+  if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : FQt(StartQt(argc, argv)) { Application = this; }
 
 TApplication::~TApplication() {
   for (auto it = FForms.rbegin(); it != FForms.rend(); ++it) it->Destroy(it->Form);
@@ -36,6 +54,14 @@ void TApplication::Initialize() {
   for (const QString& path : SystemFontFiles()) {
     if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
   }
+  // Qt's own texts in the program's language, whatever the system's; without the
+  // file they stay in English.
+  auto qtTexts = std::make_unique<QTranslator>();
+  if (qtTexts->load(QStringLiteral("qtbase_ru"), QtTranslationsFolder())) {
+    QCoreApplication::installTranslator(qtTexts.get());
+    FQtTexts = std::move(qtTexts);
+  }
+  QAccessible::installFactory(WindowAccessibility);
 }
 
 void TApplication::AdoptForm(TForm* form, void (*destroy)(TForm*)) {

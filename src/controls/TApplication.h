@@ -10,6 +10,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 class TForm;
 
 // The application object: owns the Qt application, the forms, the title and the
@@ -54,6 +55,7 @@ private:
   void AdoptForm(TForm* form, void (*destroy)(TForm*));
 
   std::unique_ptr<QApplication> FQt;
+  std::unique_ptr<QTranslator> FQtTexts;  // Qt's own texts in Russian
   QString FTitle;
   struct TOwnedForm {
     TForm* Form;

@@ -46,6 +46,9 @@ public:
   void SetFont(const QFont& font) { FWidget->setFont(font); }
   void SetFontColor(const QColor& color);
 
+  // What screen readers call the control.
+  void SetAccessibleName(const QString& name) { FWidget->setAccessibleName(name); }
+
   // A control aligned to the client area follows its form's size.
   void SetAlignClient(bool alignClient);
 

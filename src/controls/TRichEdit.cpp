@@ -2,13 +2,22 @@
 
 #include "controls/Colors.h"
 #include "controls/Exception.h"
+#include "controls/TApplication.h"
 #include "controls/TForm.h"
 #include "richtext/TRichView.h"
 #include "file/TChapterLoader.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,7 +30,56 @@ public:
   TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
+// A title longer than this is cut: a name is read out whole.
+constexpr qsizetype kMaxTitleLength = 200;
+// How far into the text the title line is looked for: a text that opens with
+// megabytes of empty paragraphs has no title.
+constexpr qsizetype kTitleSearchLength = 1 << 16;
+
 }  // namespace
+
+// While the view is shown, the controls it covers (those beneath it in the stacking,
+// within its bounds) take no focus: a reader who cannot see them must not be typing
+// into them, by Tab or otherwise.
+class TRichEdit::TCover : public QObject {
+public:
+  explicit TCover(QWidget* view) : FView(view) { view->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == FView && event->type() == QEvent::ShowToParent) Cover();
+    if (watched == FView && event->type() == QEvent::HideToParent) Uncover();
+    return false;
+  }
+
+private:
+  void Cover() {
+    Uncover();
+    QWidget* parent = FView->parentWidget();
+    if (!parent) return;
+    bool focusCovered = false;
+    // Children come in stacking order, the lowest first.
+    for (QObject* child : parent->children()) {
+      if (child == FView) break;
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (!widget || widget->isWindow() || !FView->geometry().contains(widget->geometry())) continue;
+      focusCovered = focusCovered || widget->isAncestorOf(QApplication::focusWidget()) || widget->hasFocus();
+      if (widget->focusPolicy() == Qt::NoFocus) continue;
+      FCovered.emplace_back(widget, widget->focusPolicy());
+      widget->setFocusPolicy(Qt::NoFocus);
+    }
+    if (focusCovered) FView->setFocus(Qt::OtherFocusReason);
+  }
+
+  void Uncover() {
+    for (const auto& [widget, policy] : FCovered)
+      if (widget) widget->setFocusPolicy(policy);
+    FCovered.clear();
+  }
+
+  QWidget* FView;
+  std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> FCovered;
+};
 
 TRichEdit::TRichEdit(TForm* owner) : TControl(new TRichView(owner->Surface())) {
   FView = static_cast<TRichView*>(Widget());
@@ -29,9 +87,44 @@ TRichEdit::TRichEdit(TForm* owner) : TControl(new TRichView(owner->Surface())) {
   FView->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   FView->setLineWidth(2);
   FView->SetHideSelection(true);
+  FCover = std::make_unique<TCover>(FView);
+  FView->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(FView, &QWidget::customContextMenuRequested, FView,
+                   [this](QPoint at) { Application->Guard([&] { ShowContextMenu(at); }); });
 }
 
-void TRichEdit::Clear() { FView->SetDocument(TRichDocument()); }
+TRichEdit::~TRichEdit() = default;
+
+void TRichEdit::ShowContextMenu(QPoint at) {
+  QMenu menu(FView);
+  // The shortcuts are the view's own keys; here they are only shown beside the commands.
+  QAction* copy = menu.addAction(QStringLiteral("Копировать"));
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(SelLength() > 0);
+  QAction* selectAll = menu.addAction(QStringLiteral("Выделить всё"));
+  selectAll->setShortcut(QKeySequence::SelectAll);
+  selectAll->setEnabled(!Text().isEmpty());
+  QAction* chosen = menu.exec(FView->viewport()->mapToGlobal(at));
+  if (chosen == copy) FView->Copy();
+  if (chosen == selectAll) FView->SelectAll();
+}
+
+QString TRichEdit::TitleLine(QStringView text) {
+  const QStringView head = text.first(std::min(text.size(), kTitleSearchLength));
+  const auto start = std::find_if(head.begin(), head.end(), [](QChar c) { return !c.isSpace(); });
+  if (start == head.end()) return QString();
+  QStringView line = text.sliced(start - head.begin());
+  line = line.first(std::min(line.size(), kMaxTitleLength));
+  const auto end = std::find_if(line.begin(), line.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+  line = line.first(end - line.begin());
+  // The cells of a title row read as words.
+  return line.toString().replace(u'\t', u' ').trimmed();
+}
+
+void TRichEdit::Clear() {
+  FView->SetDocument(TRichDocument());
+  FView->setAccessibleName(QString());
+}
 
 void TRichEdit::LoadFromFile(const QString& path) {
   TWaitCursor wait;
@@ -44,6 +137,7 @@ void TRichEdit::LoadFromFile(const QString& path) {
   }
   if (document.Text().size() > FTextLimit) document.Truncate(static_cast<std::uint32_t>(FTextLimit));
   FView->SetDocument(std::move(document));
+  FView->setAccessibleName(TitleLine(FView->Text()));
   FTextLimit = kLoadedTextLimit;
 }
 

@@ -3,14 +3,19 @@
 #include "controls/TControl.h"
 #include "document/TDocumentLimits.h"
 
+#include <QPoint>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
+#include <memory>
 
 class TForm;
 class TRichView;
 
-// The chapter text view: read-only rich text over our own view widget.
+// The chapter text view: read-only rich text over our own view widget, with a
+// context menu to copy and select all. While it is shown, the controls beneath it
+// take no keyboard focus.
 class TRichEdit : public TControl {
 public:
   // The limit before any file has been loaded, as the platform's control starts.
@@ -19,6 +24,7 @@ public:
   static constexpr std::int64_t kLoadedTextLimit = kMaxTextLength;
 
   explicit TRichEdit(TForm* owner);
+  ~TRichEdit() override;
 
   void Clear();
   // Replaces the whole content with the file's, read as rich text or else as plain
@@ -44,7 +50,15 @@ public:
 
   TRichView* View() const { return FView; }
 
+  // What screen readers call the view: the first line of the text that holds more than
+  // spaces, the chapter's title, cut to a name's length; empty for an empty view.
+  static QString TitleLine(QStringView text);
+
 private:
+  class TCover;
+  void ShowContextMenu(QPoint at);
+
   TRichView* FView;
   std::int64_t FTextLimit = kDefaultTextLimit;
+  std::unique_ptr<TCover> FCover;
 };

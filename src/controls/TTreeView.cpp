@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleFactory>
@@ -34,13 +35,15 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent* event) override {
-    // The base double-click handler may pass its event on here; that is no new press.
-    if (!FInDoubleClick && event->button() == Qt::LeftButton) FLeftPressed = true;
-    // Empty space below the lines keeps the selection, as the classic tree does.
+    // Empty space below the lines keeps the selection, as the classic tree does, and
+    // is no click: a click there would open whatever line was selected before.
     if (!indexAt(event->position().toPoint()).isValid()) {
+      FLeftPressed = false;
       setFocus(Qt::MouseFocusReason);
       return;
     }
+    // The base double-click handler may pass its event on here; that is no new press.
+    if (!FInDoubleClick && event->button() == Qt::LeftButton) FLeftPressed = true;
     QTreeWidget::mousePressEvent(event);
   }
 
@@ -57,9 +60,26 @@ protected:
     if (viewport()->rect().contains(event->position().toPoint())) FOnClick();
   }
 
-  // A click on the selected line starts editing it a moment later; by then the click
-  // may have opened something over the tree, and an editor beneath it would take
-  // the keyboard unseen. So no editor opens on a line that cannot be seen.
+  // Enter and keypad Enter open the line with the focus as a click on it does.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // The Enter that ends an edit comes on from the editor; it only ends the edit.
+    const bool fromEditor = state() == EditingState || !hasFocus();
+    if (!enter || fromEditor || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+      QTreeWidget::keyPressEvent(event);
+      return;
+    }
+    event->accept();
+    // Held down, the key would open the chapter again and again.
+    if (event->isAutoRepeat()) return;
+    // The focus may rest on a line the selection has not followed (the first line,
+    // when the tree is reached with Tab); a click there would select it first.
+    if (QTreeWidgetItem* current = currentItem(); current && !current->isSelected()) setCurrentItem(current);
+    FOnClick();
+  }
+
+  // An editor opens only on F2, which a covered tree cannot get; should one open on a
+  // line that cannot be seen, it would take the keyboard unseen.
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     if (trigger != NoEditTriggers && !Uncovered(index)) return false;
     return QTreeWidget::edit(index, trigger, event);
@@ -130,8 +150,9 @@ TTreeView::TTreeView(TForm* owner)
   FTree->setDragEnabled(false);
   FTree->setAcceptDrops(false);
   FTree->setDragDropMode(QAbstractItemView::NoDragDrop);
-  // Editing starts as on the classic tree: a click on the selected line, or F2.
-  FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  // Editing starts with F2 alone: a click on a title always opens it, even when it
+  // lands on the line already selected (a quick return, then a click).
+  FTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
   FTree->setFont(DesignFont());
 
   QPalette palette = FTree->palette();
@@ -170,6 +191,14 @@ std::optional<QString> TTreeView::SelectedText() const {
   const QList<QTreeWidgetItem*> selection = FTree->selectedItems();
   if (selection.isEmpty()) return std::nullopt;
   return selection.first()->text(0);
+}
+
+void TTreeView::FocusSelectedLine() {
+  const QList<QTreeWidgetItem*> selection = FTree->selectedItems();
+  // Only the current line moves, not the scroll position the reader left.
+  if (!selection.isEmpty() && FTree->currentItem() != selection.first())
+    FTree->setCurrentItem(selection.first(), 0, QItemSelectionModel::NoUpdate);
+  FTree->setFocus(Qt::OtherFocusReason);
 }
 
 void TTreeView::Click() { Application->Dispatch(FOnClick, this); }

@@ -29,8 +29,12 @@ public:
   // The text of the first entry of the selection, or nothing when no line is selected.
   std::optional<QString> SelectedText() const;
 
-  // Runs once per left-button click pressed and released inside the tree, after the
-  // press has changed the selection; not for keyboard moves.
+  // Gives the tree the keyboard focus on its selected line, where one is selected.
+  void FocusSelectedLine();
+
+  // Runs once per left-button click pressed on a line and released inside the tree,
+  // after the press has changed the selection, and for Enter or keypad Enter; not for
+  // keyboard moves, nor for a click on the empty space below the lines.
   void SetOnClick(TNotifyEvent handler) { FOnClick = std::move(handler); }
 
 private:

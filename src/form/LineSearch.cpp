@@ -1,5 +1,6 @@
 #include "form/LineSearch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -66,4 +67,15 @@ qsizetype FindLineStart(QStringView text, QStringView query) {
 #else
   return FindAfterFeeds(text, 0, query);
 #endif
+}
+
+qsizetype FindNextLineStart(QStringView text, QStringView query, qsizetype selStart, qsizetype selLength) {
+  const qsizetype last = std::clamp<qsizetype>(selStart + std::max<qsizetype>(selLength - 1, 0), 0, text.size());
+  if (const qsizetype feed = text.indexOf(u'\n', last); feed >= 0) {
+    // Just after a line feed: a line start, where the key of an empty query ends.
+    const qsizetype next = feed + 1;
+    if (query.isEmpty()) return next;
+    if (const qsizetype found = FindLineStart(text.sliced(next), query); found >= 0) return next + found;
+  }
+  return FindLineStart(text, query);
 }

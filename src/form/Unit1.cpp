@@ -79,6 +79,18 @@ void TForm1::LoadDesign() {
   Edit2 = Own(new TEdit(this));
   Edit2->SetBounds(825, 32, 170, 24);
   Edit2->SetVisible(false);
+
+  LoadKeyboardDesign();
+}
+
+void TForm1::LoadKeyboardDesign() {
+  FindNextKey = Own(new TShortcut(this, QKeySequence(Qt::Key_F3)));
+  FindNextKey->SetOnExecute([this](TObject* sender) { FindNextKeyExecute(sender); });
+  FindKey = Own(new TShortcut(this, QKeySequence::Find));
+  FindKey->SetOnExecute([this](TObject* sender) { FindKeyExecute(sender); });
+  // The buttons are named by their texts, the chapter view by its title line.
+  TreeView1->SetAccessibleName(QStringLiteral("Оглавление"));
+  Edit2->SetAccessibleName(QStringLiteral("Поиск по началу строки"));
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {}
@@ -129,6 +141,8 @@ void TForm1::TreeView1Click(TObject* /*Sender*/) {
     Button4->SetVisible(entry.SearchEnabled);
     Edit2->SetVisible(entry.SearchEnabled);
     RichEdit1->Show();
+    // The keys go to the text, the caret at its start, even if the file cannot be read.
+    RichEdit1->SetFocus();
     RichEdit1->LoadFromFile(HostPath(entry.FileName));
   }
 }
@@ -137,6 +151,9 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
   RichEdit1->Clear();
   Edit2->Clear();
   RichEdit1->Hide();
+  // Back on the title that was opened, before the buttons go, so that the focus
+  // passes over none of them on its way.
+  TreeView1->FocusSelectedLine();
   Button2->Hide();
   Button4->Hide();
   Edit2->Hide();
@@ -146,6 +163,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 void TForm1::Button4Click(TObject* /*Sender*/) {
   RichEdit1->SetHideSelection(false);
   const QString query = Edit2->Text();
+  FLastQuery = query;
   // The box holds the search key, hidden, while the search runs.
   Edit2->SetText(QChar(u'\n') + query);
   Edit2->Hide();
@@ -159,4 +177,25 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   }
   Edit2->Clear();
   Edit2->Show();
+}
+
+void TForm1::FindNextKeyExecute(TObject* Sender) {
+  // Only a chapter that offers search is searched.
+  if (!RichEdit1->Visible() || !Button4->Visible()) return;
+  if (!FLastQuery) {
+    FindKeyExecute(Sender);
+    return;
+  }
+  const QString text = RichEdit1->Text();
+  const qsizetype found = FindNextLineStart(text, *FLastQuery, RichEdit1->SelStart(), RichEdit1->SelLength());
+  if (found >= 0) {
+    RichEdit1->SetSelStart(static_cast<int>(found));
+    RichEdit1->SetSelLength(static_cast<int>(FLastQuery->size()));
+  } else {
+    ShowMessage(QStringLiteral("Не найдено!"));
+  }
+}
+
+void TForm1::FindKeyExecute(TObject* /*Sender*/) {
+  if (Edit2->Visible()) Edit2->SetFocus();
 }

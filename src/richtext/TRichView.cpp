@@ -42,6 +42,10 @@ constexpr QStringView kLineBreak = u"\n";
 constexpr std::size_t kMaxPinnedRows = 8;
 // Lines of context kept above a found line brought into view.
 constexpr int kContextLines = 3;
+// A new document is told to screen readers with at most this much of the old and the
+// new text: they read the text itself through the text interface, and a whole chapter
+// in one event is megabytes over the accessibility bus.
+constexpr qsizetype kMaxTextInEvent = 1024;
 
 bool IsWordChar(QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch.isMark(); }
 bool IsDecimalMark(QChar ch) { return ch == u',' || ch == u'.'; }
@@ -75,7 +79,7 @@ void TRichView::SetDocument(TRichDocument document) {
   }
   // Layouts point into the old text, so they go before it does.
   FCache.Reset(nullptr, nullptr, nullptr, FCache.Width());
-  const QString oldText = QAccessible::isActive() ? FDocument.Text() : QString();
+  const QString oldText = QAccessible::isActive() ? FDocument.Text().left(kMaxTextInEvent) : QString();
   FDocument = std::move(document);
   FAnchor = FCaret = 0;
   FTop = TScrollPos{};
@@ -98,7 +102,7 @@ void TRichView::SetDocument(TRichDocument document) {
   FAnyHeader = std::any_of(rowFormats.begin(), rowFormats.end(), [](const TRowFormat& f) { return f.Header; });
   Relayout();
   if (QAccessible::isActive()) {
-    QAccessibleTextUpdateEvent event(this, 0, oldText, FDocument.Text());
+    QAccessibleTextUpdateEvent event(this, 0, oldText, FDocument.Text().left(kMaxTextInEvent));
     QAccessible::updateAccessibility(&event);
   }
 }

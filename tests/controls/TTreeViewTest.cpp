@@ -29,8 +29,11 @@ private Q_SLOTS:
   void SelectionIsHiddenWithoutFocus();
   void CutOffLineShowsItsTextAsToolTip();
   void LineTextCanBeEditedInPlace();
-  void ClickOnTheSelectedLineStartsEditing_data();
-  void ClickOnTheSelectedLineStartsEditing();
+  void ClickOnTheSelectedLineNeverEdits_data();
+  void ClickOnTheSelectedLineNeverEdits();
+  void EnterClicksTheLineWithTheFocus_data();
+  void EnterClicksTheLineWithTheFocus();
+  void FocusReturnsToTheSelectedLine();
 
 private:
   QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(FTree->Widget()); }
@@ -103,13 +106,17 @@ void TTreeViewTest::ClickFiresOncePerLeftClick_data() {
   QTest::newRow("on a line") << "line"
                              << "click" << 1;
   QTest::newRow("on empty space") << "empty"
-                                  << "click" << 1;
+                                  << "click" << 0;
   QTest::newRow("on an expand button") << "button"
                                        << "click" << 1;
   QTest::newRow("double click on a line") << "line"
                                           << "double" << 1;
   QTest::newRow("double click on empty space") << "empty"
-                                               << "double" << 1;
+                                               << "double" << 0;
+  QTest::newRow("pressed on empty space, released on a line") << "empty"
+                                                              << "onto line" << 0;
+  QTest::newRow("pressed on a line, released on empty space") << "line"
+                                                              << "onto empty" << 1;
   QTest::newRow("right button") << "line"
                                 << "right" << 0;
   QTest::newRow("released outside the tree") << "line"
@@ -135,6 +142,10 @@ void TTreeViewTest::ClickFiresOncePerLeftClick() {
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, QPoint(Viewport()->width() + 30, at.y()));
   } else if (how == QLatin1String("press")) {
     QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
+  } else if (how.startsWith(QLatin1String("onto"))) {
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {},
+                        how == QLatin1String("onto line") ? LinePoint(0, 1) : EmptySpacePoint());
   } else {
     QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, at);
@@ -153,12 +164,12 @@ void TTreeViewTest::ClickSeesTheSelectionThePressMade() {
   QCOMPARE(FSelectedAtClick, std::optional<QString>(QStringLiteral("First")));
   QTest::mouseClick(Viewport(), Qt::LeftButton, {}, LinePoint(0, 1));
   QCOMPARE(FSelectedAtClick, std::optional<QString>(QStringLiteral("Second")));
-  // Empty space and the expand button leave the selection where it was.
+  // Empty space is no click; it and the expand button leave the selection where it was.
   QTest::mouseClick(Viewport(), Qt::LeftButton, {}, EmptySpacePoint());
-  QCOMPARE(FSelectedAtClick, std::optional<QString>(QStringLiteral("Second")));
+  QCOMPARE(FClicks, 2);
   QTest::mouseClick(Viewport(), Qt::LeftButton, {}, ExpandButtonPoint(0));
   QCOMPARE(FSelectedAtClick, std::optional<QString>(QStringLiteral("Second")));
-  QCOMPARE(FClicks, 4);
+  QCOMPARE(FClicks, 3);
   // The empty root line is a line like any other.
   QTest::mouseClick(Viewport(), Qt::LeftButton, {}, LinePoint(1));
   QCOMPARE(FSelectedAtClick, std::optional<QString>(QString()));
@@ -178,6 +189,13 @@ void TTreeViewTest::KeyboardMovesDoNotClick() {
 void TTreeViewTest::SelectedTextIsNothingWithoutSelection() {
   QVERIFY(!FTree->SelectedText().has_value());
   QTest::mouseClick(Viewport(), Qt::LeftButton, {}, EmptySpacePoint());
+  QVERIFY(!FTree->SelectedText().has_value());
+  // Enter in a tree without a current line clicks on no line.
+  Tree()->setCurrentItem(nullptr);
+  FTree->SetFocus();
+  QTRY_VERIFY(Tree()->hasFocus());
+  Tree()->setCurrentItem(nullptr);
+  QTest::keyClick(Tree(), Qt::Key_Return);
   QCOMPARE(FClicks, 1);
   QVERIFY(!FSelectedAtClick.has_value());
 }
@@ -239,32 +257,82 @@ void TTreeViewTest::LineTextCanBeEditedInPlace() {
   QCOMPARE(FClicks, 1);
 }
 
-void TTreeViewTest::ClickOnTheSelectedLineStartsEditing_data() {
+void TTreeViewTest::ClickOnTheSelectedLineNeverEdits_data() {
   QTest::addColumn<bool>("covered");
   QTest::newRow("tree in view") << false;
   QTest::newRow("covered by the click") << true;
 }
 
-void TTreeViewTest::ClickOnTheSelectedLineStartsEditing() {
+void TTreeViewTest::ClickOnTheSelectedLineNeverEdits() {
   QFETCH(bool, covered);
   QWidget cover(FForm->Surface());
   cover.setGeometry(FForm->Surface()->rect());
   cover.hide();
   QTest::mouseClick(Viewport(), Qt::LeftButton, {}, LinePoint(0, 1));
-  // As a chapter view opened by the handler covers the tree.
-  if (covered) FTree->SetOnClick([&](TObject*) { cover.show(); });
+  // As a chapter view opened by the handler covers the tree, and goes again.
+  if (covered)
+    FTree->SetOnClick([&](TObject*) {
+      ++FClicks;
+      cover.show();
+    });
+  // A second click long after the first, and one soon after it: neither edits.
+  QTest::qWait(2 * QApplication::doubleClickInterval());
   QTest::mouseClick(Viewport(), Qt::LeftButton, {}, LinePoint(0, 1));
-  const int wait = 3 * QApplication::doubleClickInterval();
-  auto editorOpen = [&] {
-    auto* editor = Tree()->findChild<QLineEdit*>();
-    return editor && editor->isVisible();
-  };
-  if (covered) {
-    QTest::qWait(wait);
-    QVERIFY(!editorOpen());
+  cover.hide();
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, LinePoint(0, 1), QApplication::doubleClickInterval() + 50);
+  QTest::qWait(3 * QApplication::doubleClickInterval());
+  auto* editor = Tree()->findChild<QLineEdit*>();
+  QVERIFY(!editor || !editor->isVisible());
+  QCOMPARE(FClicks, 3);
+}
+
+void TTreeViewTest::EnterClicksTheLineWithTheFocus_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("selectFirst");  // else the first child is only the current line
+  QTest::addColumn<bool>("autoRepeat");
+  QTest::addColumn<int>("clicks");
+  const int keypad = Qt::KeypadModifier;
+  QTest::newRow("Enter on the selected line") << int(Qt::Key_Return) << 0 << true << false << 1;
+  QTest::newRow("keypad Enter on the selected line") << int(Qt::Key_Enter) << keypad << true << false << 1;
+  QTest::newRow("Enter on a current line not selected") << int(Qt::Key_Return) << 0 << false << false << 1;
+  QTest::newRow("Enter held down") << int(Qt::Key_Return) << 0 << true << true << 0;
+  QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true << false << 0;
+  QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true << false << 0;
+}
+
+void TTreeViewTest::EnterClicksTheLineWithTheFocus() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, selectFirst);
+  QFETCH(bool, autoRepeat);
+  QFETCH(int, clicks);
+  QApplication::setActiveWindow(FForm->Widget());
+  FTree->SetFocus();
+  QTRY_VERIFY(Tree()->hasFocus());
+  QTreeWidgetItem* first = Tree()->topLevelItem(0)->child(0);
+  if (selectFirst) {
+    Tree()->setCurrentItem(first);
   } else {
-    QTRY_VERIFY_WITH_TIMEOUT(editorOpen(), wait);
+    Tree()->clearSelection();
+    Tree()->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
   }
+  QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+  QApplication::sendEvent(Tree(), &press);
+  QCOMPARE(FClicks, clicks);
+  if (clicks) QCOMPARE(FSelectedAtClick, std::optional<QString>(QStringLiteral("First")));
+}
+
+void TTreeViewTest::FocusReturnsToTheSelectedLine() {
+  QApplication::setActiveWindow(FForm->Widget());
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, LinePoint(0, 1));
+  Tree()->setCurrentItem(Tree()->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+  FOther->SetFocus();
+  QTRY_VERIFY(!Tree()->hasFocus());
+  FTree->FocusSelectedLine();
+  QTRY_VERIFY(Tree()->hasFocus());
+  QCOMPARE(Tree()->currentItem(), Tree()->topLevelItem(0)->child(1));
+  QCOMPARE(FTree->SelectedText(), std::optional<QString>(QStringLiteral("Second")));
 }
 
 TOM3_TEST_MAIN(TTreeViewTest)

@@ -23,7 +23,7 @@ private Q_SLOTS:
   void LinesWithoutChapterOpenNothing_data();
   void LinesWithoutChapterOpenNothing();
   void ClickWithoutSelectionIsNoError();
-  void EmptySpaceReopensTheSelectedChapter();
+  void EmptySpaceOpensNothing();
   void ExpandButtonAlsoOpensTheSelection();
   void EditedLineOpensNothing();
   void ReturnEmptiesTheSearchBox();
@@ -141,21 +141,28 @@ void TChapterScreenTest::ClickWithoutSelectionIsNoError() {
   ClickButton(Form1->Button1);
   ClickEmptySpace();
   QVERIFY(boxes.Seen().isEmpty());
-  // The steps before the lookup have run: the back button is shown.
-  VerifyContentsScreen(true);
+  // A click on no line is no click in the contents: not even the back button shows.
+  VerifyContentsScreen(false);
   QVERIFY(!Form1->TreeView1->SelectedText().has_value());
 }
 
-void TChapterScreenTest::EmptySpaceReopensTheSelectedChapter() {
+void TChapterScreenTest::EmptySpaceOpensNothing() {
   FVolume->WriteVolume();
+  TBoxWatcher boxes;
   ClickButton(Form1->Button1);
   ClickLine(20);
   ClickButton(Form1->Button2);
-  FVolume->Write(QStringLiteral("CHAPTERS/tableXXI.rtf"), "{\\rtf1 rewritten\\par}");
   ClickEmptySpace();
+  ClickEmptySpace();
+  VerifyContentsScreen(false);
+  QVERIFY(Form1->RichEdit1->Text().isEmpty());
+  QCOMPARE(Form1->TreeView1->SelectedText(), std::optional<QString>(ChapterCatalogue()[20].Title));
+  // The line itself opens its chapter anew from the file.
+  FVolume->Write(QStringLiteral("CHAPTERS/tableXXI.rtf"), "{\\rtf1 rewritten\\par}");
+  ClickLine(20);
   VerifyChapterScreen(20);
-  // Loaded anew from the file.
   QCOMPARE(Form1->RichEdit1->Text(), QStringLiteral("rewritten"));
+  QVERIFY(boxes.Seen().isEmpty());
 }
 
 void TChapterScreenTest::ExpandButtonAlsoOpensTheSelection() {
@@ -177,7 +184,7 @@ void TChapterScreenTest::EditedLineOpensNothing() {
   ClickLine(0);
   ClickButton(Form1->Button2);
   ContentsItem(0)->setText(0, ChapterCatalogue()[0].Title + QLatin1Char(' '));
-  ClickEmptySpace();
+  ClickLine(0);
   VerifyContentsScreen(true);
 }
 
