@@ -6,11 +6,17 @@
 #include "richtext/TRichView.h"
 #include "support/TestMain.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class RichEditTest : public QObject {
   Q_OBJECT
@@ -36,6 +42,35 @@ class RichEditTest : public QObject {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
       qFatal("cannot write %s", qPrintable(path));
     return path;
+  }
+
+  // What the context menu offered, and what it did with the command chosen by keys.
+  struct TMenuSeen {
+    QStringList Texts;
+    QList<bool> Enabled;
+    QList<QKeySequence> Keys;
+  };
+  TMenuSeen ContextMenu(TRichEdit& edit, int choose) {
+    TMenuSeen seen;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        seen.Texts << action->text();
+        seen.Enabled << action->isEnabled();
+        seen.Keys << action->shortcut();
+      }
+      if (choose >= 0 && choose < menu->actions().size() && menu->actions()[choose]->isEnabled()) {
+        menu->setActiveAction(menu->actions()[choose]);
+        QTest::keyClick(menu, Qt::Key_Return);
+      } else {
+        menu->close();
+      }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            edit.View()->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(edit.View()->viewport(), &event);
+    return seen;
   }
 
 private slots:
@@ -133,6 +168,97 @@ private slots:
     QCOMPARE(edit.TextLimit(), TRichEdit::kDefaultTextLimit);
     // The wait cursor of the load is gone again, even though it failed.
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+  }
+
+  void TheTitleLineNamesTheView_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the first paragraph") << "Title\r\nrest"
+                                         << "Title";
+    QTest::newRow("after empty and blank paragraphs") << "\r\n \r\n\t\r\n  Title here \r\nrest"
+                                                      << "Title here";
+    QTest::newRow("a row's cells read as words") << "Word\tipm\tLL\r\nrest"
+                                                 << "Word ipm LL";
+    QTest::newRow("a text of one line") << "Only"
+                                        << "Only";
+    QTest::newRow("nothing but spaces") << " \r\n\t\r\n"
+                                        << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a long title is cut") << QString(300, u'x') << QString(200, u'x');
+    QTest::newRow("a title past a long run of empty paragraphs")
+        << QStringLiteral("\r\n").repeated(40000) + QStringLiteral("late") << "";
+  }
+  void TheTitleLineNamesTheView() {
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(TRichEdit::TitleLine(text), name);
+  }
+
+  void ALoadNamesTheViewAndClearingUnnamesIt() {
+    TRichEdit& edit = Edit();
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(edit.View());
+    QVERIFY(view);
+    edit.LoadFromFile(WriteFile("named.rtf", "{\\rtf1\\ansi \\par \\par {\\b Frequency list}\\par body\\par}"));
+    QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Frequency list"));
+    edit.Clear();
+    QCOMPARE(view->text(QAccessible::Name), QString());
+  }
+
+  void TheContextMenuCopiesAndSelectsAll() {
+    TRichEdit& edit = Edit();
+    edit.View()->SetDocument(Fixtures::Sample());
+    QGuiApplication::clipboard()->clear();
+    // Nothing selected: nothing to copy.
+    TMenuSeen seen = ContextMenu(edit, -1);
+    QCOMPARE(seen.Texts, (QStringList{QStringLiteral("Копировать"), QStringLiteral("Выделить всё")}));
+    QCOMPARE(seen.Enabled, (QList<bool>{false, true}));
+    QCOMPARE(seen.Keys, (QList<QKeySequence>{QKeySequence(QKeySequence::Copy), QKeySequence(QKeySequence::SelectAll)}));
+    edit.SetSelStart(6);
+    edit.SetSelLength(4);
+    seen = ContextMenu(edit, 0);
+    QCOMPARE(seen.Enabled, (QList<bool>{true, true}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("beta"));
+    ContextMenu(edit, 1);
+    QCOMPARE(edit.SelStart(), 0);
+    QCOMPARE(edit.SelLength(), int(edit.Text().size()));
+    // An empty view has nothing to select.
+    edit.Clear();
+    QCOMPARE(ContextMenu(edit, -1).Enabled, (QList<bool>{false, false}));
+  }
+
+  void ControlsBeneathTheShownViewTakeNoFocus() {
+    FForm = std::make_unique<TForm>();
+    FForm->SetClientSize(600, 400);
+    auto* beneath = new QLineEdit(FForm->Surface());
+    beneath->setGeometry(10, 10, 100, 20);
+    auto* beside = new QLineEdit(FForm->Surface());
+    beside->setGeometry(500, 10, 90, 20);
+    FEdit = std::make_unique<TRichEdit>(FForm.get());
+    FEdit->SetBounds(0, 0, 400, 400);
+    FEdit->Hide();
+    auto* above = new QLineEdit(FForm->Surface());
+    above->setGeometry(20, 40, 100, 20);
+    FForm->Widget()->show();
+    QApplication::setActiveWindow(FForm->Widget());
+    beneath->setFocus();
+    QTRY_VERIFY(beneath->hasFocus());
+    FEdit->Show();
+    // The covered edit gives up the focus to the view, and Tab passes it by.
+    QVERIFY(FEdit->Focused());
+    QCOMPARE(beneath->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(beside->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(above->focusPolicy(), Qt::StrongFocus);
+    QList<QWidget*> seen;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen << QApplication::focusWidget();
+    }
+    QVERIFY(!seen.contains(beneath));
+    FEdit->Hide();
+    QCOMPARE(beneath->focusPolicy(), Qt::StrongFocus);
+    beneath->setFocus();
+    QTRY_VERIFY(beneath->hasFocus());
   }
 
   void TheControlStartsAsTheWindowWantsIt() {
