@@ -37,8 +37,13 @@ class ChaptersTest(ContentsWindow, AppTestCase):
         path = self.shot("returned")
         self.assertNotEqual(self.client_pixel(600, 900), GREEN, path)
 
-        # A click on empty space opens the chapter still selected.
+        # A click on empty space opens nothing, though the chapter's line is still selected.
         self.client_click((600, 900))
+        self.assertTrue(self.no_dialog(0.5))
+        self.assertEqual(self.display.window_name(self.window), "ОГЛАВЛЕНИЕ")
+        self.assertNotEqual(self.client_pixel(600, 900), GREEN, self.shot("empty-space-after-return"))
+        # A click on the line itself opens it again, however soon after the return.
+        self.click_line(1 + XXI)
         self.assertTrue(self.caption_is(""))
         self.assertTrue(wait_until(self.view_has_text, timeout=5))
 
