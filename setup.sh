@@ -18,6 +18,8 @@ mode="${1:-run}"
 run_packages="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-wine fonts-dejavu-core python3
 fortunes fortunes-ru fortunes-cs"
 run_packages="$run_packages fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea"
+# Qt's own texts (edit menus, dialog buttons) in Russian.
+run_packages="$run_packages qt6-translations-l10n"
 # Qt's base module is built for Windows from Debian's source package of the host's
 # version, so the host's moc, rcc and uic serve both.
 windows_packages="$run_packages qt6-base-dev-tools dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
@@ -25,6 +27,9 @@ gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine w
 test_packages="$windows_packages xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils
 clang libclang-rt-14-dev time unrtf"
 test_packages="$test_packages libreoffice-writer-nogui fonts-liberation2 poppler-utils"
+# A screen reader's side (a session bus, the accessibility bus, pyatspi), and strace
+# for what the reader starts; dbus-x11 is where D-Bus would launch a bus unasked.
+test_packages="$test_packages at-spi2-core dbus-x11 python3-pyatspi strace"
 
 install_packages() {
   missing=""
