@@ -4,8 +4,8 @@
 #include "controls/Exception.h"
 #include "controls/TApplication.h"
 #include "controls/TForm.h"
-#include "richtext/TRichView.h"
 #include "file/TChapterLoader.h"
+#include "richtext/TRichView.h"
 
 #include <QAction>
 #include <QApplication>
