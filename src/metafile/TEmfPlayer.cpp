@@ -132,7 +132,7 @@ TGdiBrush BrushOf(std::uint32_t style, std::uint32_t color, std::uint32_t hatch)
 TGdiFont FontOf(const TMetafileBytes& r) {
   TGdiFont font;
   font.Height = r.S32(12);
-  font.Width = std::abs(r.S32(16));
+  font.Width = std::abs(double(r.S32(16)));
   font.Escapement = r.S32(20);
   font.Weight = r.S32(28);
   font.Italic = r.U8(32);
@@ -248,7 +248,7 @@ bool PlayRecord(TGdiContext& dc, std::uint32_t type, const TMetafileBytes& r) {
   case kDeleteObject: dc.Delete(r.U32(8)); break;
   case kCreatePen: {
     TGdiPen pen = PenOf(r.U32(12), r.S32(16), r.U32(24));
-    pen.Width = std::abs(r.S32(16));  // CreatePen's widths are logical whatever the style
+    pen.Width = std::abs(double(r.S32(16)));  // CreatePen's widths are logical whatever the style
     dc.Put(r.U32(8), pen);
     break;
   }

@@ -198,15 +198,16 @@ QPen TGdiContext::Pen(double scale) const {
   const TGdiPen& p = FState.Pen;
   if (p.Null) return Qt::NoPen;
   QPen pen(p.Color);
-  pen.setStyle(p.Style);
+  // GDI draws a styled pen wider than a pixel solid.
+  pen.setStyle(p.Style != Qt::SolidLine && p.Width * scale > 1 ? Qt::SolidLine : p.Style);
   pen.setCapStyle(p.Cap);
   pen.setJoinStyle(p.Join);
   // GDI draws a pen thinner than a pixel one pixel wide.
-  if (p.Width * scale < 1) {
+  if (!(p.Width * scale >= 1) || !std::isfinite(p.Width * scale)) {
     pen.setWidth(0);
     pen.setCosmetic(true);
   } else {
-    pen.setWidthF(p.Width);
+    pen.setWidthF(std::min(p.Width, kMaxDeviceCoordinate / scale));
     pen.setCosmetic(false);
   }
   return pen;
@@ -225,9 +226,11 @@ void TGdiContext::PaintDevice(const QPainterPath& path, bool fill, bool stroke) 
   FPainter.setBackgroundMode(FState.Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
   FPainter.setBackground(FState.BkColor);
   if (fill && !FState.Brush.Null) FPainter.fillPath(path, Brush());
-  if (stroke && !FState.Pen.Null) {
-    QPen pen = Pen(std::sqrt(std::abs(Device().determinant())));
-    if (!pen.isCosmetic()) pen.setWidthF(pen.widthF() * std::sqrt(std::abs(Device().determinant())));
+  // The path is in device pixels already; its pen is as wide as the mapping made it.
+  const double scale = std::sqrt(std::abs(Device().determinant()));
+  if (stroke && !FState.Pen.Null && std::isfinite(scale)) {
+    QPen pen = Pen(scale);
+    if (!pen.isCosmetic()) pen.setWidthF(pen.widthF() * scale);
     FPainter.strokePath(path, pen);
   }
 }
@@ -345,6 +348,11 @@ void TGdiContext::Bitmap(const QRectF& dest, const QImage& image, const QRectF& 
   QTransform place = QTransform::fromTranslate(-target.center().x(), -target.center().y()) * flip *
                      QTransform::fromTranslate(target.center().x(), target.center().y()) * device;
   FPainter.setWorldTransform(place);
+  // Enlarged, a bitmap's pixels stay sharp squares, as GDI stretches them;
+  // reduced, they are averaged.
+  const QRectF shown = place.mapRect(target);
+  FPainter.setRenderHint(QPainter::SmoothPixmapTransform,
+                         shown.width() < source.width() || shown.height() < source.height());
   switch (rop) {
   case 0x008800C6: FPainter.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;  // SRCAND
   case 0x00EE0086: FPainter.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;   // SRCPAINT

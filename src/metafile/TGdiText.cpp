@@ -81,7 +81,7 @@ void TGdiContext::Text(QPointF at, const QString& shown, const std::vector<doubl
   }
   if (s.Font.Width > 0) {
     const double average = QFontMetricsF(font, FPainter.device()).averageCharWidth();
-    if (average > 0) font.setStretch(std::clamp(int(std::lround(s.Font.Width * scaleX / average * 100)), 1, 4000));
+    if (average > 0) font.setStretch(int(std::lround(std::clamp(s.Font.Width * scaleX / average * 100, 1.0, 4000.0))));
   }
   const QFontMetricsF metrics(font, FPainter.device());
 

@@ -101,6 +101,14 @@ private slots:
     QVERIFY(Near(Played(none.Bytes(), TMetafileKind::Wmf).pixel(60, 60), Qt::white));
   }
 
+  // GDI draws a dashed or dotted pen wider than a pixel solid.
+  void AWideStyledPenIsDrawnSolid() {
+    TWmfWriter w;
+    w.Pen(1, 100, kBlue).Select(0).Record(0x0214, {500, 0}).Record(0x0213, {500, 1000});
+    const QImage image = Played(w.Bytes(), TMetafileKind::Wmf);
+    for (int x = 15; x < 105; ++x) QVERIFY2(Near(image.pixel(x, 60), Qt::blue), qPrintable(QString::number(x)));
+  }
+
   // A deleted object's slot is the next one created: the table is GDI's.
   void ADeletedSlotIsTakenByTheNextObject() {
     TWmfWriter w;
@@ -145,7 +153,7 @@ private slots:
     // RGBQUAD: blue, green, red, a spare byte.
     const QByteArray palette = Longs({0x0000FF, 0xFFFFFF, 0x00FF00, 0xFF0000});
     const QByteArray indexed = Dib(2, 2, 8, palette, QByteArray::fromHex("0001000003020000"));
-    QTest::newRow("DIBBitBlt of 8 bits")
+    QTest::newRow("DIBStretchBlt of 8 bits")
         << TWmfWriter().Record(0x0B41, Longs({0x00CC0020}) + Words({2, 2, 0, 0, 1000, 1000, 0, 0}) + indexed).Bytes();
   }
   void ABitmapIsStretchedOntoItsRectangle() {
@@ -155,6 +163,9 @@ private slots:
     QVERIFY(Near(image.pixel(90, 30), Qt::green));
     QVERIFY(Near(image.pixel(30, 90), Qt::blue));
     QVERIFY(Near(image.pixel(90, 90), Qt::white));
+    // Enlarged, each pixel stays a square of its own colour, as GDI stretches it.
+    QVERIFY2(Near(image.pixel(58, 58), Qt::red), qPrintable(QColor(image.pixel(58, 58)).name()));
+    QVERIFY(Near(image.pixel(62, 62), Qt::white));
   }
 
   // Text in its colour, placed by its alignment about the point: centred text
