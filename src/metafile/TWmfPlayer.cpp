@@ -1,6 +1,7 @@
 #include "metafile/TWmfPlayer.h"
 
 #include "metafile/TDib.h"
+#include "metafile/TEmfPlayer.h"
 #include "metafile/TGdiContext.h"
 #include "metafile/TMetafileLimits.h"
 
@@ -16,6 +17,7 @@ enum : std::uint16_t {
   kEof = 0x0000,
   kSaveDc = 0x001E,
   kCreatePalette = 0x00F7,
+  kEscape = 0x0626,
   kSetBkMode = 0x0102,
   kSetMapMode = 0x0103,
   kSetPolyFillMode = 0x0106,
@@ -273,6 +275,27 @@ QRectF FirstWindow(const TMetafileBytes& bytes, qint64 at) {
   return QRectF(origin.value_or(QPointF()), *extent);
 }
 
+// The enhanced metafile some writers carry inside a Windows one, in comment
+// escapes ("WMFC") before a plainer copy of the picture: the better of the two.
+QByteArray EmbeddedEmf(const TMetafileBytes& bytes, qint64 at) {
+  QByteArray emf;
+  qint64 expected = -1;
+  for (qint64 records = 0; records < kMaxMetafileRecords && bytes.Has(at, kRecordHeader); ++records) {
+    const qint64 words = bytes.U32(at);
+    if (words < 3 || !bytes.Has(at, 2 * words)) break;
+    const TMetafileBytes p = bytes.Sub(at + kRecordHeader, 2 * words - kRecordHeader);
+    if (bytes.U16(at + 4) != kEscape) break;  // the escapes come first
+    if (p.U16(0) == 0x000F && p.U32(4) == 0x43464D57 && p.U32(8) == 1) {
+      const qint64 size = p.U32(34), chunk = p.U32(26);
+      if (expected < 0) expected = size;
+      if (size != expected || !p.Has(38, chunk) || emf.size() + chunk > expected) return {};
+      emf.append(p.Slice(38, chunk));
+    }
+    at += 2 * words;
+  }
+  return emf.size() == expected ? emf : QByteArray();
+}
+
 }  // namespace
 
 std::optional<TWmfPlayer::THeader> TWmfPlayer::ReadHeader(const TMetafileBytes& bytes) {
@@ -294,6 +317,8 @@ std::optional<TWmfPlayer::THeader> TWmfPlayer::ReadHeader(const TMetafileBytes& 
 bool TWmfPlayer::Play(const TMetafileBytes& bytes, QPainter& painter, const QRectF& frame) {
   const std::optional<THeader> header = ReadHeader(bytes);
   if (!header) return false;
+  const QByteArray emf = EmbeddedEmf(bytes, header->RecordsAt);
+  if (!emf.isEmpty() && TEmfPlayer::Play(TMetafileBytes(emf), painter, frame)) return true;
   const bool boxed = header->Placeable && header->Box.width() != 0 && header->Box.height() != 0;
   const QRectF reference = boxed ? header->Box : FirstWindow(bytes, header->RecordsAt);
   const double inch = header->Placeable && header->Inch > 0 ? header->Inch : 1440;

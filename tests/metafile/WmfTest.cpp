@@ -59,6 +59,22 @@ private slots:
     QTest::newRow("a rectangle past the frame is cut at it")
         << RedFill().Rectangle(-5000, -5000, 5000, 5000).Bytes() << true << QPoint(12, 12) << QPoint(5, 5);
   }
+  // An enhanced metafile carried in comment escapes is played instead of the
+  // plainer records after it.
+  void AnEmbeddedEnhancedMetafileIsPlayed() {
+    TEmfWriter emf;
+    emf.Record(39, Longs({1, 0, kRed, 0})).Record(37, Longs({1})).Record(43, Longs({0, 0, 100, 100}));
+    const QByteArray inner = emf.Bytes();
+    TWmfWriter w;
+    for (qsizetype at = 0; at < inner.size(); at += 100) {
+      const QByteArray chunk = inner.mid(at, 100);
+      w.Record(0x0626, Words({0x000F, int(34 + chunk.size())}) + Longs({0x43464D57, 1, 0x00010000}) + Words({0}) +
+                           Longs({0, 2, chunk.size(), inner.size() - at - chunk.size(), inner.size()}) + chunk);
+    }
+    w.Brush(0, kBlue).Select(0).Rectangle(0, 0, 1000, 1000);
+    QVERIFY(Near(Played(w.Bytes(), TMetafileKind::Wmf).pixel(60, 60), Qt::red));
+  }
+
   void ARecordDrawsWhereItsMappingPutsIt() {
     QFETCH(QByteArray, bytes);
     QFETCH(QPoint, red);
