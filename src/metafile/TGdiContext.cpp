@@ -11,6 +11,9 @@ namespace {
 // Millimetres per logical unit of the metric mapping modes (MM_LOMETRIC to MM_TWIPS).
 constexpr double kMetricMm[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
 
+// Qt refuses pens this wide or wider (whatever the units) and draws them a pixel wide.
+constexpr double kMaxPenWidth = 32'000;
+
 bool Finite(const QTransform& t) {
   for (const double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
     if (!std::isfinite(v) || std::abs(v) > 1e12) return false;
@@ -207,7 +210,7 @@ QPen TGdiContext::Pen(double scale) const {
     pen.setWidth(0);
     pen.setCosmetic(true);
   } else {
-    pen.setWidthF(std::min(p.Width, kMaxDeviceCoordinate / scale));
+    pen.setWidthF(std::min({p.Width, kMaxDeviceCoordinate / scale, kMaxPenWidth}));
     pen.setCosmetic(false);
   }
   return pen;
@@ -230,7 +233,7 @@ void TGdiContext::PaintDevice(const QPainterPath& path, bool fill, bool stroke) 
   const double scale = std::sqrt(std::abs(Device().determinant()));
   if (stroke && !FState.Pen.Null && std::isfinite(scale)) {
     QPen pen = Pen(scale);
-    if (!pen.isCosmetic()) pen.setWidthF(pen.widthF() * scale);
+    if (!pen.isCosmetic()) pen.setWidthF(std::min(pen.widthF() * scale, kMaxPenWidth));
     FPainter.strokePath(path, pen);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "metafile/TMetafileLimits.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TMetafileKind)
@@ -42,6 +43,9 @@ class DamagedMetafileTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // Nothing a metafile says makes Qt's painting complain of what it was given.
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^Q(Pen|Painter|PainterPath|Font)"))); }
+
   void ADamagedMetafileDrawsWhatItCan_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<TMetafileKind>("kind");
@@ -109,6 +113,9 @@ private slots:
                .Record(81, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0x7FFFFFF0, 40, 0x7FFFFFF0, 16, 0, 0x00CC0020, 100, 100})
                .Bytes()
         << emf << true << false;
+    QTest::newRow("a pen two billion units wide")
+        << RedEmf().Record(38, {2, 0, 2000000000, 0, 0}).Record(37, {2}).Record(43, {0, 0, 100, 100}).Bytes() << emf
+        << true << false;
     QTest::newRow("a huge pen, font and rectangle")
         << RedWmf()
                .Pen(0, 32767, 0)
