@@ -43,6 +43,31 @@ const char* CodecOf(int charset) {
   }
 }
 
+// The font at its size on the device: scaleX and scaleY are the device pixels of
+// a logical unit along each axis.
+QFont TextFont(const TGdiFont& f, double scaleX, double scaleY, QPaintDevice* device) {
+  const double dpi = device ? device->logicalDpiY() : 96;
+  QFont font(f.Face.isEmpty() ? QStringLiteral("Arial") : f.Face);
+  font.setWeight(QFont::Weight(std::clamp(f.Weight > 0 ? f.Weight : 400, 1, 1000)));
+  font.setItalic(f.Italic);
+  font.setUnderline(f.Underline);
+  font.setStrikeOut(f.Strike);
+  // A negative height is the em, a positive one the cell (ascent and descent).
+  double em = f.Height < 0 ? -f.Height * scaleY : f.Height * scaleY;
+  if (f.Height == 0) em = 16;
+  em = std::clamp(em, 0.5, kMaxFontPixels);
+  font.setPointSizeF(em * 72 / dpi);
+  if (f.Height > 0) {
+    const QFontMetricsF cell(font, device);
+    if (cell.height() > 0) font.setPointSizeF(std::clamp(em * em / cell.height(), 0.5, kMaxFontPixels) * 72 / dpi);
+  }
+  if (f.Width > 0) {
+    const double average = QFontMetricsF(font, device).averageCharWidth();
+    if (average > 0) font.setStretch(int(std::lround(std::clamp(f.Width * scaleX / average * 100, 1.0, 4000.0))));
+  }
+  return font;
+}
+
 }  // namespace
 
 QString DecodeMetafileText(QByteArrayView bytes, int charset) {
@@ -64,25 +89,7 @@ void TGdiContext::Text(QPointF at, const QString& shown, const std::vector<doubl
   const double scaleX = Length(ux), scaleY = Length(uy);
   if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX == 0 || scaleY == 0) return;
 
-  const double dpi = FPainter.device() ? FPainter.device()->logicalDpiY() : 96;
-  QFont font(s.Font.Face.isEmpty() ? QStringLiteral("Arial") : s.Font.Face);
-  font.setWeight(QFont::Weight(std::clamp(s.Font.Weight > 0 ? s.Font.Weight : 400, 1, 1000)));
-  font.setItalic(s.Font.Italic);
-  font.setUnderline(s.Font.Underline);
-  font.setStrikeOut(s.Font.Strike);
-  // A negative height is the em, a positive one the cell (ascent and descent).
-  double em = s.Font.Height < 0 ? -s.Font.Height * scaleY : s.Font.Height * scaleY;
-  if (s.Font.Height == 0) em = 16;
-  em = std::clamp(em, 0.5, kMaxFontPixels);
-  font.setPointSizeF(em * 72 / dpi);
-  if (s.Font.Height > 0) {
-    const QFontMetricsF cell(font, FPainter.device());
-    if (cell.height() > 0) font.setPointSizeF(std::clamp(em * em / cell.height(), 0.5, kMaxFontPixels) * 72 / dpi);
-  }
-  if (s.Font.Width > 0) {
-    const double average = QFontMetricsF(font, FPainter.device()).averageCharWidth();
-    if (average > 0) font.setStretch(int(std::lround(std::clamp(s.Font.Width * scaleX / average * 100, 1.0, 4000.0))));
-  }
+  const QFont font = TextFont(s.Font, scaleX, scaleY, FPainter.device());
   const QFontMetricsF metrics(font, FPainter.device());
 
   const bool fromCurrent = s.TextAlign & kUpdateCp;
