@@ -1,9 +1,11 @@
 #include "controls/TRichEdit.h"
 
+#include "accessibility/TViewAccessibility.h"
 #include "controls/Colors.h"
 #include "controls/Exception.h"
 #include "controls/TApplication.h"
 #include "controls/TForm.h"
+#include "export/TClipboardExport.h"
 #include "file/TChapterLoader.h"
 #include "richtext/TRichView.h"
 
@@ -91,6 +93,9 @@ TRichEdit::TRichEdit(TForm* owner) : TControl(new TRichView(owner->Surface())) {
   FView->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(FView, &QWidget::customContextMenuRequested, FView,
                    [this](QPoint at) { Application->Guard([&] { ShowContextMenu(at); }); });
+  // What a copy takes and what a screen reader hears are written above the view.
+  TClipboardExport::Install(*FView);
+  InstallViewAccessibility(*FView);
 }
 
 TRichEdit::~TRichEdit() = default;

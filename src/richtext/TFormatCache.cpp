@@ -39,7 +39,6 @@ void TFormatCache::Reset(const TRichDocument* document, const QFont& windowFont,
   FDrawn.assign(1, QTextCharFormat());  // what a format past the table is drawn as
   FDrawnIndex.clear();
   FFaces.assign(document ? document->Fonts().size() : 0, -1);
-  FPictures.Reset(document);
 }
 
 const QFont& TFormatCache::Font(const TFontKey& key) {

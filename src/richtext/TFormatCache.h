@@ -2,7 +2,7 @@
 
 #include "document/TRichDocument.h"
 #include "richtext/TFontResolver.h"
-#include "richtext/TPictureCache.h"
+#include "richtext/TRunShape.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,7 +28,7 @@ public:
   bool FontOnly(std::uint32_t index);
   // Which distinct format a run is laid out in. A paintable format's colours take no
   // part in laying it out: runs that differ only in colour share one shape and are
-  // shaped as one range, their colours applied when drawn (TBlockLayout::Draw).
+  // shaped as one range, their colours applied when drawn (TParagraphPainter).
   int Shape(std::uint32_t index);
   const QTextCharFormat& ShapeFormat(std::uint32_t index) { return FDrawn[static_cast<std::size_t>(Shape(index))]; }
   // The colours a run is drawn in; a colour of 0 alpha where the format has none of its own.
@@ -43,29 +43,9 @@ public:
     const TCharFormat& source = FDocument->CharFormats()[index];
     return TInk{Rgb(source.Color), Rgb(source.Background), Rgb(source.UnderlineColor)};
   }
-  // Whether a format looks like its glyphs in its colours, with at most a plain
-  // underline and strike-out: then its glyphs can be drawn in any colour apart from
-  // the layout. Raised or sunk text, effects and other underlines stay the layout's.
-  static bool Paintable(const TCharFormat& format) {
-    return format.Script == TScript::Normal && format.Offset == 0 && format.Effects == 0 && !format.DoubleStrike &&
-           (format.Underline == TUnderline::None || format.Underline == TUnderline::Single);
-  }
-  // Whether two runs side by side are laid out as one range.
-  static bool SameShape(const TCharFormat& a, const TCharFormat& b) {
-    static_assert(sizeof(TCharFormat) == 36,
-                  "a character format field was added: compare it here unless it is a colour");
-    const bool shapes = a.Font == b.Font && a.SizeHalfPoints == b.SizeHalfPoints && a.Bold == b.Bold &&
-                        a.Italic == b.Italic && a.Strike == b.Strike && a.Underline == b.Underline &&
-                        a.Script == b.Script && a.Caps == b.Caps && a.SmallCaps == b.SmallCaps &&
-                        a.DoubleStrike == b.DoubleStrike && a.Effects == b.Effects && a.Offset == b.Offset &&
-                        a.Expand == b.Expand && a.ScaleX == b.ScaleX;
-    if (!shapes) return false;
-    return Paintable(a) || (a.Color == b.Color && a.Background == b.Background && a.UnderlineColor == b.UnderlineColor);
-  }
   const QFont& WindowFont() const { return FWindowFont; }
   qreal Px(std::int32_t twips) const { return twips * FPixelsPerTwip; }
   qreal Zoom() const { return FZoom; }
-  TPictureCache& Pictures() { return FPictures; }
 
   static QColor Color(TColorRef color) { return QColor::fromRgb(color & 0xFFFFFFu); }
   // The colour as drawn, 0 for an automatic one.
@@ -122,5 +102,4 @@ private:
   QHash<QString, int> FFaceIndex;
   TFontResolver FResolver;  // kept across documents: the system's fonts stay
   QHash<TFontKey, QFont> FFonts;
-  TPictureCache FPictures;
 };

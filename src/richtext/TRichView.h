@@ -4,18 +4,27 @@
 #include "richtext/TBlockIndex.h"
 #include "richtext/TFormatCache.h"
 #include "richtext/TLayoutCache.h"
+#include "richtext/TPictureCache.h"
+#include "richtext/TPinnedHeaders.h"
+#include "richtext/TScrollModel.h"
+#include "richtext/TTableMap.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QClipboard>
 #include <QElapsedTimer>
 
-#include <map>
+#include <functional>
 #include <optional>
+
+class TCaretMotion;
 
 // A read-only view of a TRichDocument. Blocks are laid out only when they come
 // into view; the vertical scroll bar counts blocks, and the position within the
-// top block is kept in pixels, so showing, paging and jumping to the end cost the
-// same for ten rows or a million.
+// top block is kept in pixels (TScrollModel), so showing, paging and jumping to the
+// end cost the same for ten rows or a million. What goes on the clipboard and what
+// assistive technology hears are written above the view (export/, accessibility/):
+// it tells them through SetCopier and its signals.
 class TRichView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -35,9 +44,12 @@ public:
   void Select(std::uint32_t anchor, std::uint32_t caret);
   void SelectAll();
   QString SelectedText() const;
-  // Puts the selection on the clipboard as plain text (cells separated by tabs, rows and
-  // paragraphs by the platform's line break), HTML and RTF.
+  // Puts the selection on the clipboard (Ctrl+C), through the copier.
   void Copy() const;
+  // What puts the view's selection on the clipboard in a mode: every format for the
+  // clipboard, plain text for the selection a middle click pastes. Without one, nothing is copied.
+  using TCopier = std::function<void(const TRichView& view, QClipboard::Mode mode)>;
+  void SetCopier(TCopier copier) { FCopier = std::move(copier); }
   // Scrolls as little as needed to show the caret; a caret above the view goes to its top,
   // below any header rows pinned there.
   void ScrollToCaret();
@@ -53,7 +65,7 @@ public:
   qreal Zoom() const { return FZoom; }
   void SetZoom(qreal zoom);
 
-  std::size_t TopBlock() const { return FTop.Block; }
+  std::size_t TopBlock() const { return FScroll.Top().Block; }
   // The document position under a point of the viewport.
   std::uint32_t PositionAt(QPointF point);
   // Where the caret at pos is drawn in the viewport, if it is within the shown blocks.
@@ -65,27 +77,16 @@ public:
   // Blocks laid out since the last SetDocument, relayouts included: a test hook.
   std::size_t LayoutCount() const { return FCache.LayoutCount() - FLayoutsBefore; }
 
-  // A table of the document, for assistive technology: its rows are the document's
-  // blocks [FirstBlock, EndBlock), the first HeaderRows of them header rows.
-  struct TTableSpan {
-    std::size_t FirstBlock = 0;
-    std::size_t EndBlock = 0;
-    std::uint32_t Columns = 0;  // the most cells of any of its rows
-    std::uint32_t HeaderRows = 0;
-  };
-  // Found the first time they are asked for after SetDocument: only assistive
-  // technology asks, and a document of millions of blocks opens without a scan.
-  const std::vector<TTableSpan>& Tables() const;
+  // The document's tables, for assistive technology.
+  const TTableMap& Tables() const { return FTables; }
   // Counts the documents shown, so that what was made for one can tell it is stale.
   std::uint64_t DocumentSerial() const { return FDocumentSerial; }
-  // Where the caret is in a table: its table, row and column, or -1s outside tables.
-  struct TTablePos {
-    int Table = -1;
-    int Row = -1;
-    int Column = -1;
-    bool operator==(const TTablePos&) const = default;
-  };
-  TTablePos TablePosition(std::uint32_t pos) const;
+
+signals:
+  // The document was replaced; oldText was the text of the one before.
+  void DocumentReplaced(const QString& oldText);
+  // The caret or the selection moved.
+  void SelectionMoved();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -103,97 +104,60 @@ protected:
   void timerEvent(QTimerEvent* event) override;
 
 private:
-  struct TScrollPos {
-    std::size_t Block = 0;
-    qreal Offset = 0;  // pixels of Block above the viewport's top
-  };
+  // The viewport's height, and the blocks' heights as the cache lays them out.
+  class TCachedHeights : public TScrollGeometry {
+  public:
+    explicit TCachedHeights(TRichView& view) : FView(view) {}
+    qreal ViewHeight() override { return FView.viewport()->height(); }
+    std::size_t Count() override { return FView.FBlocks.Size(); }
+    qreal Height(std::size_t block) override { return FView.FCache.At(block).Height(); }
+    std::vector<qreal> LineTops(std::size_t block) override { return FView.FCache.At(block).LineTops(); }
 
-  // A table whose leading rows are header rows: [First, HeadEnd) are the header
-  // rows, [HeadEnd, End) the rest, as blocks of the view.
-  struct THeadedTable {
-    std::size_t First = 0;
-    std::size_t HeadEnd = 0;
-    std::size_t End = 0;
-  };
-  // The header rows drawn at the view's top: Top is where the first of them is drawn
-  // (above 0 when the end of the table pushes them up), Height their full height.
-  struct TPinned {
-    const THeadedTable* Table = nullptr;
-    qreal Top = 0;
-    qreal Height = 0;
-    qreal Bottom() const { return Table ? std::max(0.0, Top + Height) : 0; }
+  private:
+    TRichView& FView;
   };
 
   void Relayout();
-  // The headed tables of the run of row blocks holding block, if not found before.
-  void FindHeadedTables(std::size_t block);
-  // The headed table holding block, if any.
-  const THeadedTable* HeadedTableAt(std::size_t block);
-  // The height of the table's header rows, or 0 where they are too tall to pin.
-  qreal HeadHeight(const THeadedTable& table);
-  TPinned Pinned();
-  // The first and last positions of the paragraph holding pos (of its cell's paragraph in a table).
-  std::pair<std::uint32_t, std::uint32_t> ParagraphBounds(std::uint32_t pos) const;
-  // Whether the selection crosses from one cell or paragraph to another, where cells show whole.
-  bool SelectionCrossesCells() const;
+  TPinnedHeaders Pinned() { return TPinnedHeaders(FDocument, FBlocks, FTables, FHeights); }
+  TPinnedHeaders::TBand PinnedBand() { return Pinned().At(FScroll.Top()); }
+  TCaretMotion Motion();
   // The width blocks are laid out to: the viewport's less the margins.
   qreal LayoutWidth() const;
   // The horizontal scroll in pixels.
   int ScrollLeft() const;
   void UpdateScrollBars();
-  qreal BlockHeight(std::size_t block) { return FCache.At(block).Height(); }
-  // The top position at which the last block's bottom meets the viewport's bottom.
-  TScrollPos EndPos();
-  // Whether, with pos at the top, the text ends above the viewport's bottom.
-  bool ReachesEnd(TScrollPos pos);
-  void SetVerticalRange();
-  // The top position at which the point y of block shows at the viewport's bottom.
-  TScrollPos PosWithBottomAt(std::size_t block, qreal y) { return PosWithPointAt(block, y, viewport()->height()); }
-  // The top position at which the point y of block shows at viewY in the viewport.
-  TScrollPos PosWithPointAt(std::size_t block, qreal y, qreal viewY);
+  // Moves the top and the vertical bar with it.
+  void SetTop(TScrollModel::TPos pos);
+  void SyncVerticalBar();
+  void ScrollByPixels(qreal dy);
+  qreal LineStep();
   // The top of the line holding pos, within its block.
   qreal LineTopAt(std::size_t block, std::uint32_t pos);
-  void SetTop(TScrollPos pos);
-  void ScrollByPixels(qreal dy);
-  void ScrollByLines(int lines);
-  qreal LineStep();
   void MoveCaret(std::uint32_t pos, bool extend);
   // Scrolls sideways as little as needed to show the point x of the laid-out text.
   void ShowColumn(qreal x);
   void MoveVertically(int direction, bool page, bool extend);
-  std::uint32_t StepLeft(std::uint32_t pos) const;
-  std::uint32_t StepRight(std::uint32_t pos) const;
-  // The start of the next word, or of this one, as Ctrl+arrows move.
-  std::uint32_t WordRight(std::uint32_t pos) const;
-  std::uint32_t WordLeft(std::uint32_t pos) const;
-  std::uint32_t SkipSpaces(std::uint32_t pos) const;
-  void SelectWordAt(std::uint32_t pos);
-  // A number's parts joined by a decimal comma or point around [from, to).
-  void ExtendOverNumber(std::uint32_t& from, std::uint32_t& to) const;
+  // Moves the caret to the line above or below; false where that line is not to be shown.
+  bool MoveByLine(int direction);
+  bool Zoomed(const QKeyEvent* event);
   void DragTo(QPointF point);
   void SelectionChanged();
   bool SelectionShown() const;
-  // The selection as plain text, as the clipboard takes it.
-  QString ClipboardText() const;
+  void PaintBlocks(QPainter& painter, const QRectF& clip, const TSelectionPaint& selection);
 
   TRichDocument FDocument;
   TBlockIndex FBlocks;
   TFormatCache FFormats;
+  TPictureCache FPictures;
   TLayoutCache FCache;
-  TScrollPos FTop;
+  TCachedHeights FHeights{*this};
+  TScrollModel FScroll;
+  TTableMap FTables;
+  TCopier FCopier;
   std::size_t FLayoutsBefore = 0;  // FCache's count when the document was set
-  std::optional<TScrollPos> FEnd;  // known until the layout or the viewport height changes
-  // The headed tables of the runs of row blocks looked at so far, each run looked at
-  // once, when a block of it is first shown: by First, and the runs' [first, end).
-  std::map<std::size_t, THeadedTable> FHeaded;
-  std::map<std::size_t, std::size_t> FRowRunsSeen;
-  bool FAnyHeader = false;                  // some row format has header rows
-  mutable std::vector<TTableSpan> FTables;  // by FirstBlock
-  mutable bool FTablesFound = false;
   std::uint64_t FDocumentSerial = 0;
-  TTablePos FCaretCell;     // last told to assistive technology
   qreal FContentWidth = 0;  // the widest table row, for the horizontal scroll bar
-  bool FSyncing = false;    // the scroll bars are being set from FTop
+  bool FSyncing = false;    // the scroll bars are being set from the top
   std::uint32_t FAnchor = 0;
   std::uint32_t FCaret = 0;
   bool FHideSelection = true;

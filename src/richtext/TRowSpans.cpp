@@ -1,48 +1,46 @@
 #include "richtext/TRowSpans.h"
 
+#include "document/DocumentQueries.h"
+
 #include <cmath>
 
 namespace {
 
 // Rows measured and heights kept at most; a long scroll through merged rows leaves no more.
 constexpr std::size_t kMaxKept = 4096;
-// Edges of one column in rows one below another may differ by rounding.
-constexpr qreal kSameEdge = 1.5;
 
 }  // namespace
 
-void TRowSpans::Reset(const TRichDocument* document, const TBlockIndex* blocks, TFormatCache* formats, qreal width) {
-  FDocument = document;
-  FBlocks = blocks;
-  FFormats = formats;
-  FWidth = width;
+void TRowSpans::Reset(const TBlockLayouter* layouter) {
+  FLayouter = layouter;
   FMeasures.clear();
   FHeights.clear();
   FAny = false;
+  const TRichDocument* document = layouter->Context().Document;
   if (!document) return;
   for (const TRowFormat& row : document->RowFormats())
     for (const TCellFormat& cell : row.Cells) FAny = FAny || cell.VertMerge == TMerge::Continue;
 }
 
-bool TRowSpans::IsRow(std::size_t block) const {
-  if (block >= FBlocks->Size()) return false;
-  const std::int32_t row = (*FBlocks)[block].Row;
-  return row >= 0 && static_cast<std::size_t>(row) < FDocument->Rows().size();
+const TRow* TRowSpans::RowAt(std::size_t block) const {
+  const TBlockIndex& blocks = FLayouter->Blocks();
+  return block < blocks.Size() ? RowOf(*FLayouter->Context().Document, blocks[block].Row) : nullptr;
 }
 
 std::vector<TRowSpans::TBox> TRowSpans::Boxes(std::size_t block) const {
-  const TRow& row = FDocument->Rows()[static_cast<std::size_t>((*FBlocks)[block].Row)];
-  const TRowFormat& format = FDocument->RowFormatAt(row.RowFormat);
+  const TLayoutContext& context = FLayouter->Context();
+  const TRow& row = *RowAt(block);
+  const TRowFormat& format = context.Document->RowFormatAt(row.RowFormat);
   std::vector<TBox> boxes;
-  for (const TBlockLayout::TBoxEdge& edge :
-       TBlockLayout::BoxEdges(format, TBlockLayout::CellCount(*FDocument, row), *FFormats, FWidth))
+  for (const TBoxEdge& edge :
+       BoxEdges(format, LaidOutCellCount(*context.Document, row), *context.Formats, context.Width))
     boxes.push_back(TBox{edge.Left, edge.Format->VertMerge, static_cast<std::uint32_t>(row.FirstCell + edge.FirstCell),
                          edge.Format});
   return boxes;
 }
 
 std::optional<TRowSpans::TBox> TRowSpans::BoxAt(std::size_t block, qreal left) const {
-  if (!IsRow(block)) return std::nullopt;
+  if (!RowAt(block)) return std::nullopt;
   for (const TBox& box : Boxes(block))
     if (std::abs(box.Left - left) < kSameEdge) return box;
   return std::nullopt;
@@ -93,13 +91,11 @@ TRowMerges TRowSpans::Slices(std::size_t block, std::vector<TSpan>* spans) const
 TRowSpans::TMeasure TRowSpans::Measure(std::size_t block) {
   if (const auto known = FMeasures.find(block); known != FMeasures.end()) return known->second;
   const TRowMerges merges = Slices(block, nullptr);
-  const TBlock above = block > 0 ? (*FBlocks)[block - 1] : TBlock{};
-  const TBlock below = block + 1 < FBlocks->Size() ? (*FBlocks)[block + 1] : TBlock{};
-  const TBlockLayout layout(*FDocument, (*FBlocks)[block], block > 0 ? &above : nullptr,
-                            block + 1 < FBlocks->Size() ? &below : nullptr, *FFormats, FWidth, false, false, &merges);
-  TMeasure measure{layout.OwnHeight(), {}};
+  const std::unique_ptr<TBlockLayout> layout =
+      FLayouter->LayOut(block, FLayouter->Blocks()[block], TCutSides{}, &merges);
+  TMeasure measure{layout->OwnHeight(), {}};
   for (std::size_t s = 0; s < merges.Slices.size(); ++s)
-    if (merges.Slices[s].Starts) measure.Needs.emplace_back(merges.Slices[s].Left, layout.SliceNeed(s));
+    if (merges.Slices[s].Starts) measure.Needs.emplace_back(merges.Slices[s].Left, layout->SliceNeed(s));
   if (FMeasures.size() >= kMaxKept) FMeasures.clear();
   FMeasures.emplace(block, measure);
   return measure;
@@ -108,9 +104,8 @@ TRowSpans::TMeasure TRowSpans::Measure(std::size_t block) {
 qreal TRowSpans::Height(std::size_t block) {
   if (const auto known = FHeights.find(block); known != FHeights.end()) return known->second;
   qreal height = Measure(block).Own;
-  const TRow& row = FDocument->Rows()[static_cast<std::size_t>((*FBlocks)[block].Row)];
   // An exact row height stays: the merged text is cut there.
-  if (FDocument->RowFormatAt(row.RowFormat).Height >= 0) {
+  if (FLayouter->Context().Document->RowFormatAt(RowAt(block)->RowFormat).Height >= 0) {
     std::vector<TSpan> spans;
     Slices(block, &spans);
     // A box ending here that needs more than its rows above give makes this row taller.
@@ -131,7 +126,7 @@ qreal TRowSpans::Height(std::size_t block) {
 }
 
 std::optional<TRowMerges> TRowSpans::For(std::size_t block) {
-  if (!FAny || !IsRow(block)) return std::nullopt;
+  if (!FAny || !RowAt(block)) return std::nullopt;
   std::vector<TSpan> spans;
   TRowMerges merges = Slices(block, &spans);
   if (spans.empty()) return std::nullopt;

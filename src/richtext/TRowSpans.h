@@ -1,7 +1,7 @@
 #pragma once
 
-#include "richtext/TBlockIndex.h"
-#include "richtext/TBlockLayout.h"
+#include "richtext/TBlockLayouter.h"
+#include "richtext/TRowGeometry.h"
 
 #include <optional>
 #include <unordered_map>
@@ -19,7 +19,7 @@ public:
   // on as ordinary cells.
   static constexpr std::size_t kMaxSpanRows = 64;
 
-  void Reset(const TRichDocument* document, const TBlockIndex* blocks, TFormatCache* formats, qreal width);
+  void Reset(const TBlockLayouter* layouter);
   // The merges the row block takes part in, or none.
   std::optional<TRowMerges> For(std::size_t block);
 
@@ -42,7 +42,8 @@ private:
     std::vector<std::pair<qreal, qreal>> Needs;  // left edge, height
   };
 
-  bool IsRow(std::size_t block) const;
+  // The row a view block is, or null.
+  const TRow* RowAt(std::size_t block) const;
   std::vector<TBox> Boxes(std::size_t block) const;
   // The box of block at left, if it has one there.
   std::optional<TBox> BoxAt(std::size_t block, qreal left) const;
@@ -54,10 +55,7 @@ private:
   // The row's height: its own, or more where a merged box ending in it needs more.
   qreal Height(std::size_t block);
 
-  const TRichDocument* FDocument = nullptr;
-  const TBlockIndex* FBlocks = nullptr;
-  TFormatCache* FFormats = nullptr;
-  qreal FWidth = 0;
+  const TBlockLayouter* FLayouter = nullptr;
   bool FAny = false;  // some row continues a merge: nothing else needs looking at
   // Bounded: emptied when full, as each entry is found again from the rows alone.
   std::unordered_map<std::size_t, TMeasure> FMeasures;

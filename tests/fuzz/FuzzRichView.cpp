@@ -3,6 +3,8 @@
 // text the view never changes. The first bytes steer the view (its size, zoom, the
 // text limit, what the keys and the mouse do); the rest is the file.
 
+#include "accessibility/TViewAccessibility.h"
+#include "export/TClipboardExport.h"
 #include "richtext/TRichView.h"
 #include "file/TChapterLoader.h"
 
@@ -65,6 +67,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   gView = new TRichView;
+  // Wired as the window wires it: copies and what a screen reader hears run too.
+  TClipboardExport::Install(*gView);
+  InstallViewAccessibility(*gView);
   gView->resize(400, 300);
   gView->show();
   QApplication::processEvents();

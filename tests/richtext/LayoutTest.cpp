@@ -84,13 +84,16 @@ private slots:
     font.setPixelSize(13);
     TFormatCache formatCache;
     formatCache.Reset(&doc, font, 96, 1);
-    const TBlockLayout whole(doc, doc.Blocks().front(), nullptr, nullptr, formatCache, width);
+    TPictureCache pictures;
+    pictures.Reset(&doc);
+    const TLayoutContext context{&doc, &formatCache, &pictures, width};
+    const TBlockLayout whole(context, TLayoutRequest(TViewBlock::Of(doc.Blocks().front())));
 
     TBlockIndex blocks;
     blocks.Reset(doc);
     QVERIFY(blocks.Size() > 2);
     TLayoutCache cache;
-    cache.Reset(&doc, &blocks, &formatCache, width);
+    cache.Reset(context, &blocks);
     // Jumped to, the last pieces are laid out first.
     if (fromTheEnd)
       for (std::size_t b = blocks.Size(); b-- > 0;) cache.At(b);
@@ -164,7 +167,7 @@ private slots:
     // is found in the piece that holds it.
     std::size_t b = 0;
     for (std::size_t v = 0; v < blocks.Size(); ++v) {
-      const TBlock piece = blocks[v];
+      const TViewBlock piece = blocks[v];
       if (!blocks.Continues(v) && v > 0) ++b;
       const TBlock& whole = doc.Blocks()[b];
       QCOMPARE(piece.Row, whole.Row);

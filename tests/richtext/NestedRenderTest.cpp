@@ -6,6 +6,8 @@
 #include "TRenderProbe.h"
 #include "richtext/TBlockLayout.h"
 #include "file/TChapterLoader.h"
+#include "richtext/TPictureCache.h"
+#include "richtext/TRowLayout.h"
 #include "support/DocumentInvariants.h"
 #include "support/TestMain.h"
 
@@ -162,9 +164,13 @@ private slots:
     QCOMPARE(DocumentInvariants::Broken(doc), QString());
     TFormatCache formats;
     formats.Reset(&doc, QFont(QStringLiteral("DejaVu Sans")), 96, 1);
-    const TBlockLayout layout(doc, doc.Blocks().front(), nullptr, nullptr, formats, 500);
-    QVERIFY2(layout.PieceCount() <= TBlockLayout::kMaxNestedWork, qPrintable(QString::number(layout.PieceCount())));
-    QVERIFY(layout.PieceCount() > 1000);
+    TPictureCache pictures;
+    pictures.Reset(&doc);
+    const TBlockLayout layout(TLayoutContext{&doc, &formats, &pictures, 500},
+                              TLayoutRequest(TViewBlock::Of(doc.Blocks().front())));
+    QVERIFY2(layout.ParagraphCount() <= TRowLayout::kMaxNestedWork,
+             qPrintable(QString::number(layout.ParagraphCount())));
+    QVERIFY(layout.ParagraphCount() > 1000);
   }
 
   // A click in a nested cell puts the caret in that cell's text; its caret stands inside it.

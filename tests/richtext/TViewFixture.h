@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accessibility/TViewAccessibility.h"
+#include "export/TClipboardExport.h"
 #include "richtext/TRichView.h"
 
 #include <QApplication>
@@ -14,10 +16,13 @@ enum class TLoad : bool {
   IntoShownView,  // the view is on screen first, as when the window loads a chapter
 };
 
-// A view in the tests' font (DejaVu Sans, 13 px) on the offscreen screen, showing doc.
+// A view in the tests' font (DejaVu Sans, 13 px) on the offscreen screen, showing doc;
+// its copies go to the clipboard and assistive technology hears it, as in the window.
 inline std::unique_ptr<TRichView> ShowView(TRichDocument doc, QSize size = QSize(400, 300),
                                            TLoad load = TLoad::BeforeShow) {
   auto view = std::make_unique<TRichView>();
+  TClipboardExport::Install(*view);
+  InstallViewAccessibility(*view);
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(13);
   view->setFont(font);

@@ -1,6 +1,7 @@
 // What a screen reader hears of the view's tables: rows, columns, header cells and
 // the cell under the caret, through Qt's accessibility interfaces.
-#include "TDocumentFixtures.h"
+#include "accessibility/TViewAccessibility.h"
+#include "richtext/TDocumentFixtures.h"
 #include "richtext/TRichView.h"
 #include "support/TestMain.h"
 
@@ -61,6 +62,7 @@ class AccessibilityTest : public QObject {
 
   TRichView& Show(TRichDocument doc) {
     FView = std::make_unique<TRichView>();
+    InstallViewAccessibility(*FView);
     FView->resize(400, 300);
     FView->SetDocument(std::move(doc));
     FView->show();

@@ -1,7 +1,7 @@
 // What a copy puts on the clipboard: plain text, HTML and RTF of the selection,
 // read back the way a spreadsheet or a word processor would read them.
-#include "TDocumentFixtures.h"
-#include "richtext/TClipboardExport.h"
+#include "export/TClipboardExport.h"
+#include "richtext/TDocumentFixtures.h"
 #include "richtext/TRichView.h"
 #include "file/TChapterLoader.h"
 #include "support/TestMain.h"
@@ -231,6 +231,7 @@ private slots:
 
   void CopyOffersTextHtmlAndRtf() {
     TRichView view;
+    TClipboardExport::Install(view);
     view.SetDocument(Chapter());
     view.show();
     QApplication::processEvents();

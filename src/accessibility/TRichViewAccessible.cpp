@@ -1,27 +1,10 @@
-#include "richtext/TRichViewAccessible.h"
+#include "accessibility/TRichViewAccessible.h"
 
-#include "richtext/TRichTableAccessible.h"
+#include "accessibility/TRichTableAccessible.h"
+#include "document/DocumentQueries.h"
 #include "richtext/TRichView.h"
 
 #include <algorithm>
-
-namespace {
-
-QAccessibleInterface* RichViewFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("TRichView") && object && object->isWidgetType())
-    return new TRichViewAccessible(static_cast<TRichView*>(object));
-  return nullptr;
-}
-
-}  // namespace
-
-void InstallRichViewAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(RichViewFactory);
-    return true;
-  }();
-  (void)installed;
-}
 
 TRichViewAccessible::TRichViewAccessible(TRichView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
 
@@ -45,7 +28,7 @@ void TRichViewAccessible::Forget() const {
   if (stale) {
     for (QAccessible::Id id : FTables)
       if (id) QAccessible::deleteAccessibleInterface(id);
-    FTables.assign(view->Tables().size(), 0);
+    FTables.assign(view->Tables().All().size(), 0);
     FSerial = view->DocumentSerial();
   }
 }
@@ -60,13 +43,13 @@ QAccessibleInterface* TRichViewAccessible::Table(int table) const {
 
 QAccessibleInterface* TRichViewAccessible::Cell(int table, int row, int column) const {
   Forget();
-  if (table < 0 || static_cast<std::size_t>(table) >= View()->Tables().size()) return nullptr;
-  const TRichView::TTableSpan& span = View()->Tables()[static_cast<std::size_t>(table)];
-  if (row < 0 || static_cast<std::size_t>(row) >= span.EndBlock - span.FirstBlock || column < 0) return nullptr;
+  const std::vector<TTableMap::TTable>& tables = View()->Tables().All();
+  if (table < 0 || static_cast<std::size_t>(table) >= tables.size()) return nullptr;
+  const TTableMap::TTable& span = tables[static_cast<std::size_t>(table)];
+  if (row < 0 || static_cast<std::size_t>(row) >= span.End - span.First || column < 0) return nullptr;
   const TRichDocument& doc = View()->Document();
-  const TRow& r =
-      doc.Rows()[static_cast<std::size_t>(doc.Blocks()[span.FirstBlock + static_cast<std::size_t>(row)].Row)];
-  if (static_cast<std::uint32_t>(column) >= r.CellCount) return nullptr;
+  const TRow* r = RowOf(doc, doc.Blocks()[span.First + static_cast<std::size_t>(row)]);
+  if (!r || static_cast<std::uint32_t>(column) >= r->CellCount) return nullptr;
   const auto key = std::make_tuple(table, row, column);
   auto it = FCells.find(key);
   if (it == FCells.end())
@@ -79,7 +62,7 @@ QAccessibleInterface* TRichViewAccessible::Cell(int table, int row, int column) 
 
 int TRichViewAccessible::childCount() const {
   Forget();
-  return QAccessibleWidget::childCount() + static_cast<int>(View()->Tables().size());
+  return QAccessibleWidget::childCount() + static_cast<int>(View()->Tables().All().size());
 }
 
 QAccessibleInterface* TRichViewAccessible::child(int index) const {
@@ -94,12 +77,12 @@ int TRichViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QAccessibleInterface* TRichViewAccessible::focusChild() const {
-  const TRichView::TTablePos at = View()->TablePosition(View()->Caret());
+  const TTableMap::TCellPos at = View()->Tables().PositionOf(View()->Caret());
   if (QAccessibleInterface* cell = Cell(at.Table, at.Row, at.Column)) return cell;
   return QAccessibleWidget::focusChild();
 }
 
-QAccessibleInterface* AccessibleCell(TRichView* view, const TRichView::TTablePos& pos) {
+QAccessibleInterface* AccessibleCell(TRichView* view, const TTableMap::TCellPos& pos) {
   auto* accessible = dynamic_cast<TRichViewAccessible*>(QAccessible::queryAccessibleInterface(view));
   return accessible ? accessible->Cell(pos.Table, pos.Row, pos.Column) : nullptr;
 }

@@ -55,7 +55,4 @@ private:
 };
 
 // The interface of the cell at pos, if the view's accessibility has one.
-QAccessibleInterface* AccessibleCell(TRichView* view, const TRichView::TTablePos& pos);
-
-// Registers the interface with Qt's accessibility once per process.
-void InstallRichViewAccessibility();
+QAccessibleInterface* AccessibleCell(TRichView* view, const TTableMap::TCellPos& pos);

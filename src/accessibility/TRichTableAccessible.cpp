@@ -1,8 +1,8 @@
-#include "richtext/TRichTableAccessible.h"
+#include "accessibility/TRichTableAccessible.h"
 
-#include "richtext/TClipboardExport.h"
+#include "accessibility/TRichViewAccessible.h"
+#include "document/DocumentQueries.h"
 #include "richtext/TRichView.h"
-#include "richtext/TRichViewAccessible.h"
 
 #include <QWindow>
 
@@ -11,14 +11,14 @@ namespace {
 // A file may mark any number of rows as header rows; a column is named by its first few.
 constexpr std::uint32_t kMaxHeaderCells = 8;
 
-const TRichView::TTableSpan* SpanOf(const TRichView* view, int table) {
-  if (!view || table < 0 || static_cast<std::size_t>(table) >= view->Tables().size()) return nullptr;
-  return &view->Tables()[static_cast<std::size_t>(table)];
+const TTableMap::TTable* SpanOf(const TRichView* view, int table) {
+  if (!view || table < 0 || static_cast<std::size_t>(table) >= view->Tables().All().size()) return nullptr;
+  return &view->Tables().All()[static_cast<std::size_t>(table)];
 }
 
-const TRow& RowOf(const TRichView* view, const TRichView::TTableSpan& span, int row) {
+const TRow* RowOf(const TRichView* view, const TTableMap::TTable& span, int row) {
   const TRichDocument& doc = view->Document();
-  return doc.Rows()[static_cast<std::size_t>(doc.Blocks()[span.FirstBlock + static_cast<std::size_t>(row)].Row)];
+  return RowOf(doc, doc.Blocks()[span.First + static_cast<std::size_t>(row)]);
 }
 
 QWindow* WindowOf(const TRichView* view) { return view && view->window() ? view->window()->windowHandle() : nullptr; }
@@ -53,12 +53,12 @@ QAccessibleInterface* TRichTableAccessible::parent() const {
 }
 
 int TRichTableAccessible::rowCount() const {
-  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
-  return span ? static_cast<int>(span->EndBlock - span->FirstBlock) : 0;
+  const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  return span ? static_cast<int>(span->End - span->First) : 0;
 }
 
 int TRichTableAccessible::columnCount() const {
-  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
   return span ? static_cast<int>(span->Columns) : 0;
 }
 
@@ -87,7 +87,7 @@ int TRichTableAccessible::indexOfChild(const QAccessibleInterface* child) const 
 QAccessibleInterface* TRichTableAccessible::childAt(int x, int y) const {
   if (!isValid()) return nullptr;
   const std::uint32_t pos = FView->PositionAt(FView->viewport()->mapFromGlobal(QPoint(x, y)));
-  const TRichView::TTablePos at = FView->TablePosition(pos);
+  const TTableMap::TCellPos at = FView->Tables().PositionOf(pos);
   return at.Table == FTable ? cellAt(at.Row, at.Column) : nullptr;
 }
 
@@ -114,10 +114,10 @@ void* TRichTableAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QString TRichTableAccessible::columnDescription(int column) const {
   // The header rows name the columns, as their caption cells do on paper.
-  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
   if (!span) return QString();
   QStringList names;
-  for (std::uint32_t r = 0; r < std::min<std::uint32_t>(span->HeaderRows, kMaxHeaderCells); ++r)
+  for (std::uint32_t r = 0; r < std::min<std::uint32_t>(span->HeaderRows(), kMaxHeaderCells); ++r)
     if (QAccessibleInterface* cell = cellAt(static_cast<int>(r), column)) names << cell->text(QAccessible::Name);
   return names.join(u' ');
 }
@@ -126,16 +126,16 @@ int TRichTableAccessible::selectedCellCount() const { return static_cast<int>(se
 
 QList<QAccessibleInterface*> TRichTableAccessible::selectedCells() const {
   if (!isValid()) return {};
-  const TRichView::TTablePos at = FView->TablePosition(FView->Caret());
+  const TTableMap::TCellPos at = FView->Tables().PositionOf(FView->Caret());
   if (at.Table != FTable) return {};
   QAccessibleInterface* cell = cellAt(at.Row, at.Column);
   return cell ? QList<QAccessibleInterface*>{cell} : QList<QAccessibleInterface*>{};
 }
 
 bool TRichTableAccessible::selectRow(int row) {
-  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
   if (!span || row < 0 || row >= rowCount()) return false;
-  const TBlock& block = FView->Document().Blocks()[span->FirstBlock + static_cast<std::size_t>(row)];
+  const TBlock& block = FView->Document().Blocks()[span->First + static_cast<std::size_t>(row)];
   FView->Select(block.Start, block.Start + block.Length);
   FView->ScrollToSelection();
   return true;
@@ -154,11 +154,11 @@ TRichViewAccessible* TRichCellAccessible::ViewInterface() const {
 
 bool TRichCellAccessible::Extent(std::uint32_t& start, std::uint32_t& end) const {
   if (!FView || FView->DocumentSerial() != FSerial) return false;
-  const TRichView::TTableSpan* span = SpanOf(FView, FTable);
-  if (!span || FRow < 0 || static_cast<std::size_t>(FRow) >= span->EndBlock - span->FirstBlock) return false;
-  const TRow& row = RowOf(FView, *span, FRow);
-  if (FColumn < 0 || static_cast<std::uint32_t>(FColumn) >= row.CellCount) return false;
-  const TCell& cell = FView->Document().Cells()[row.FirstCell + static_cast<std::uint32_t>(FColumn)];
+  const TTableMap::TTable* span = SpanOf(FView, FTable);
+  if (!span || FRow < 0 || static_cast<std::size_t>(FRow) >= span->End - span->First) return false;
+  const TRow* row = RowOf(FView, *span, FRow);
+  if (!row || FColumn < 0 || static_cast<std::uint32_t>(FColumn) >= row->CellCount) return false;
+  const TCell& cell = FView->Document().Cells()[row->FirstCell + static_cast<std::uint32_t>(FColumn)];
   start = cell.Start;
   end = cell.Start + cell.Length;
   return true;
@@ -193,8 +193,8 @@ bool TRichCellAccessible::isSelected() const {
   std::uint32_t start, end;
   if (!Extent(start, end)) return false;
   const std::uint32_t from = FView->SelectionStart(), to = FView->SelectionEnd();
-  if (TClipboardExport::CrossesCells(FView->Document(), from, to)) return start <= to && end >= from;
-  return FView->TablePosition(FView->Caret()) == TRichView::TTablePos{FTable, FRow, FColumn};
+  if (CrossesCells(FView->Document(), from, to)) return start <= to && end >= from;
+  return FView->Tables().PositionOf(FView->Caret()) == TTableMap::TCellPos{FTable, FRow, FColumn};
 }
 
 QAccessible::State TRichCellAccessible::state() const {
@@ -207,7 +207,8 @@ QAccessible::State TRichCellAccessible::state() const {
   s.focusable = true;
   s.selectable = true;
   s.selected = isSelected();
-  s.focused = FView->hasFocus() && FView->TablePosition(FView->Caret()) == TRichView::TTablePos{FTable, FRow, FColumn};
+  s.focused =
+      FView->hasFocus() && FView->Tables().PositionOf(FView->Caret()) == TTableMap::TCellPos{FTable, FRow, FColumn};
   return s;
 }
 
@@ -217,10 +218,10 @@ void* TRichCellAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QList<QAccessibleInterface*> TRichCellAccessible::columnHeaderCells() const {
   QList<QAccessibleInterface*> headers;
-  const TRichView::TTableSpan* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
   TRichViewAccessible* view = span ? ViewInterface() : nullptr;
-  if (!view || static_cast<std::uint32_t>(FRow) < span->HeaderRows) return headers;
-  for (std::uint32_t r = 0; r < std::min<std::uint32_t>(span->HeaderRows, kMaxHeaderCells); ++r)
+  if (!view || static_cast<std::uint32_t>(FRow) < span->HeaderRows()) return headers;
+  for (std::uint32_t r = 0; r < std::min<std::uint32_t>(span->HeaderRows(), kMaxHeaderCells); ++r)
     if (QAccessibleInterface* cell = view->Cell(FTable, static_cast<int>(r), FColumn)) headers << cell;
   return headers;
 }

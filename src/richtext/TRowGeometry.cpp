@@ -1,0 +1,98 @@
+#include "richtext/TRowGeometry.h"
+
+#include "richtext/TFormatCache.h"
+#include "richtext/TTwips.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Space kept between a cell's border and its text when the file gives no gap.
+constexpr qreal kMinCellInset = 2;
+// Space above and below a cell's text.
+constexpr qreal kCellPadding = 1;
+// A cell without a \cellx gets this width.
+constexpr std::int32_t kDefaultCellTwips = 1440;
+
+}  // namespace
+
+const TCellFormat& CellFormatOf(const TRowFormat& row, std::size_t i) {
+  static const TCellFormat kDefault;
+  return i < row.Cells.size() ? row.Cells[i] : kDefault;
+}
+
+TRowEdges RowEdges(const TRowFormat& row, std::size_t cellCount, const TFormatCache& formats) {
+  TRowEdges edges;
+  edges.Left = std::round(formats.Px(ClampTwips(row.Left)));
+  const qreal shift = edges.Left < 0 ? -edges.Left : 0;
+  edges.Left += shift;
+  qreal prevRight = edges.Left;
+  cellCount = std::min(cellCount, kMaxRowCells);
+  for (std::size_t i = 0; i < cellCount; ++i) {
+    const bool defined = i < row.Cells.size();
+    qreal right = defined ? std::round(formats.Px(ClampTwips(row.Cells[i].RightEdge)) + shift)
+                          : prevRight + std::round(formats.Px(kDefaultCellTwips));
+    // A merged cell that repeats the edge before it takes no width.
+    const bool merged = defined && row.Cells[i].HorzMerge == TMerge::Continue && i > 0;
+    right = std::max(right, prevRight + (merged ? 0 : kMinCellWidth));
+    edges.Rights.push_back(right);
+    prevRight = right;
+  }
+  return edges;
+}
+
+std::size_t LaidOutCellCount(const TRichDocument& document, const TRow& row) {
+  const std::size_t cells = document.Cells().size();
+  const std::size_t first = std::min<std::size_t>(row.FirstCell, cells);
+  return std::min({static_cast<std::size_t>(row.CellCount), cells - first, kMaxRowCells});
+}
+
+qreal AlignShift(const TRowFormat& row, qreal width, qreal right) {
+  if (row.Align == TAlign::Center) return std::max(0.0, std::round((width - right) / 2));
+  if (row.Align == TAlign::Right) return std::max(0.0, std::round(width - right));
+  return 0;
+}
+
+std::vector<TBoxEdge> BoxEdges(const TRowFormat& row, std::size_t cellCount, const TFormatCache& formats, qreal width) {
+  const TRowEdges edges = RowEdges(row, cellCount, formats);
+  std::vector<TBoxEdge> boxes;
+  qreal prevRight = edges.Left;
+  for (std::size_t i = 0; i < edges.Rights.size(); ++i) {
+    const TCellFormat& format = CellFormatOf(row, i);
+    if (format.HorzMerge == TMerge::Continue && !boxes.empty()) boxes.back().Right = edges.Rights[i];
+    else boxes.push_back(TBoxEdge{prevRight, edges.Rights[i], i, &format});
+    prevRight = edges.Rights[i];
+  }
+  const qreal shift = AlignShift(row, width, prevRight);
+  for (TBoxEdge& box : boxes) {
+    box.Left += shift;
+    box.Right += shift;
+  }
+  return boxes;
+}
+
+TInsets CellInsets(const TRowFormat& row, const TCellFormat& cell, qreal boxWidth, const TFormatCache& formats) {
+  const qreal gap = std::max(kMinCellInset, formats.Px(ClampTwips(row.Gap)));
+  auto pad = [&](std::int16_t cellPad, std::int16_t rowPad, qreal fallback) {
+    if (cellPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, cellPad));
+    if (rowPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, rowPad));
+    return fallback;
+  };
+  return TInsets{std::min(pad(cell.Padding.Left, row.Padding.Left, gap), boxWidth / 4),
+                 pad(cell.Padding.Top, row.Padding.Top, kCellPadding),
+                 std::min(pad(cell.Padding.Right, row.Padding.Right, gap), boxWidth / 4),
+                 pad(cell.Padding.Bottom, row.Padding.Bottom, kCellPadding)};
+}
+
+qreal RowHeight(const TRowFormat& row, qreal tallest, const TFormatCache& formats) {
+  // \trrh: a positive height is the least the row takes, a negative one exactly what it takes.
+  const qreal rowHeight = std::round(formats.Px(std::min(std::abs(ClampTwips(row.Height)), kMaxTwips)));
+  if (row.Height < 0) return std::max(1.0, rowHeight);
+  return std::max(std::ceil(tallest), row.Height > 0 ? rowHeight : 0.0);
+}
+
+bool LeavesTopEdge(const TRowFormat& above) {
+  return std::none_of(above.Cells.begin(), above.Cells.end(),
+                      [](const TCellFormat& c) { return c.Bottom.Style != TBorderStyle::None; });
+}
