@@ -153,6 +153,44 @@ TRichDocument PlainOfSize(std::size_t characters) {
   return doc;
 }
 
+// Paragraphs of the plain document's line, each word in a colour of its own (as a
+// concordance marks its keywords) or all in one: colours are drawn apart from the
+// shapes, so the coloured ones cost their paints alone.
+TRichDocument ColouredWords(int paragraphs, bool coloured) {
+  TRichDocument doc;
+  const QStringList words = QStringLiteral("plain text of a plain paragraph, much as chapters have it").split(u' ');
+  std::vector<std::uint32_t> formats;
+  for (std::uint32_t i = 0; i < 7; ++i) {
+    TCharFormat format;
+    format.SizeHalfPoints = 24;
+    format.Color = coloured ? (0x203040u * (i + 1)) & 0xFFFFFFu : 0x402000u;
+    formats.push_back(doc.InternCharFormat(format));
+  }
+  for (int p = 0; p < paragraphs; ++p) {
+    if (p > 0) doc.EndParagraph(0);
+    for (qsizetype w = 0; w < words.size(); ++w)
+      doc.AppendText(words[w] + (w + 1 < words.size() ? QStringLiteral(" ") : QString()),
+                     formats[static_cast<std::size_t>(p + w) % formats.size()]);
+  }
+  doc.Finish();
+  return doc;
+}
+
+// The median of repaints of a shown screen, its layouts made beforehand.
+double RepaintMs(TRichView& view, TRichDocument doc) {
+  view.SetDocument(std::move(doc));
+  view.viewport()->repaint();
+  std::vector<double> times;
+  for (int i = 0; i < 31; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    view.viewport()->repaint();
+    times.push_back(Ms(timer));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 enum class TLetters { Plain, Sizes, Families, Formats };
 
 // One paragraph whose every letter has a size, a font entry or a format of its own.
@@ -440,6 +478,17 @@ int main(int argc, char** argv) {
     PrintFigure("jump end pinned median", pinnedMs, "ms");
     PrintFigure("jump end unpinned median", unpinnedMs, "ms");
     PrintFigure("jump end pinned over unpinned", pinnedMs / unpinnedMs, "x");
+
+    // A screen of words in colours of their own against the same in one colour, taking
+    // turns, best of each.
+    double colouredMs = 1e300, oneColourMs = 1e300;
+    for (int i = 0; i < repeat; ++i) {
+      colouredMs = std::min(colouredMs, RepaintMs(view, ColouredWords(60, true)));
+      oneColourMs = std::min(oneColourMs, RepaintMs(view, ColouredWords(60, false)));
+    }
+    PrintFigure("repaint words in own colours", colouredMs, "ms");
+    PrintFigure("repaint words in one colour", oneColourMs, "ms");
+    PrintFigure("repaint own colours over one colour", colouredMs / oneColourMs, "x");
 
     if (qtextedit) {
       // Reading, filling and the first paint, as the view's figure counts them.

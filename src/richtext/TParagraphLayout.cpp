@@ -179,8 +179,8 @@ private:
       if (to > from) ranges.AddRun(from, to, format);
     });
     ranges.Close();
-    FOut.Paints = std::move(ranges.Paints());
     FOut.AllPainted = FOut.Pictures.empty() && ranges.AllPainted();
+    FOut.Paints = std::move(ranges.Paints());
     QList<QTextLayout::FormatRange>& laid = ranges.Ranges();
     if (std::any_of(laid.begin(), laid.end(), [](const QTextLayout::FormatRange& range) {
           return range.format.fontCapitalization() != QFont::MixedCase;

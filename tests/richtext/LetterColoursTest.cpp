@@ -5,6 +5,7 @@
 #include "TRenderProbe.h"
 #include "support/TestMain.h"
 
+#include <QPaintEngine>
 #include <QTest>
 
 namespace {
@@ -54,6 +55,57 @@ std::vector<int> PaletteCounts(const QImage& shot, const QRect& area) {
   return counts;
 }
 
+// A paint device that counts the text drawn on it: seen, or in a pen of no colour.
+class TTextCounter : public QPaintDevice {
+public:
+  explicit TTextCounter(QSize size) : FSize(size) {}
+  int Seen() const { return FEngine.Seen; }
+  int Unseen() const { return FEngine.Unseen; }
+  QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+    case PdmWidth: return FSize.width();
+    case PdmHeight: return FSize.height();
+    case PdmWidthMM: return FSize.width() * 254 / 960;
+    case PdmHeightMM: return FSize.height() * 254 / 960;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return 96;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+    case PdmNumColors: return INT_MAX;
+    case PdmDepth: return 32;
+    }
+    return 0;
+  }
+
+private:
+  class TEngine : public QPaintEngine {
+  public:
+    TEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& changed) override {
+      if (changed.state() & QPaintEngine::DirtyPen) FPen = changed.pen();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override { ++(FPen.color().alpha() == 0 ? Unseen : Seen); }
+    Type type() const override { return QPaintEngine::User; }
+    int Seen = 0;
+    int Unseen = 0;
+
+  private:
+    QPen FPen;
+  };
+  QSize FSize;
+  mutable TEngine FEngine;
+};
+
 }  // namespace
 
 class LetterColoursTest : public QObject {
@@ -100,6 +152,23 @@ private slots:
       }
     }
     QVERIFY(lines >= 3);
+  }
+
+  // Letters whose every colour is drawn apart leave the layout nothing to draw: it is
+  // not drawn at all, unseen, under them.
+  void LettersPaintedApartAreDrawnOnce_data() {
+    QTest::addColumn<int>("part");
+    QTest::newRow("text colour") << int(TPart::Text);
+    QTest::newRow("highlight") << int(TPart::Highlight);
+    QTest::newRow("underline colour of its own") << int(TPart::OwnUnderline);
+  }
+  void LettersPaintedApartAreDrawnOnce() {
+    QFETCH(int, part);
+    auto view = Render::Show(Letters(static_cast<TPart>(part)), QSize(200, 300));
+    TTextCounter counter(view->viewport()->size());
+    view->viewport()->render(&counter);
+    QVERIFY(counter.Seen() > 0);
+    QCOMPARE(counter.Unseen(), 0);
   }
 
   void SelectionAcrossColoursShowsInTheSelectionsColours() {
