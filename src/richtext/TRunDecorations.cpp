@@ -15,7 +15,7 @@ std::optional<TRunDecoration> RunDecoration(const TCharFormat& source, const QTe
   if (source.Underline == TUnderline::Double) d.Kinds |= TRunDecoration::kDoubleUnderline;
   if (source.Underline == TUnderline::Thick) d.Kinds |= TRunDecoration::kThickUnderline;
   if (source.DoubleStrike) d.Kinds |= TRunDecoration::kDoubleStrike;
-  if (source.Effects & kShadow) d.Kinds |= TRunDecoration::kShadow;
+  if (source.Effects & kShadow) d.Kinds |= TRunDecoration::kDropShadow;
   if (d.Kinds == 0 || to <= from) return std::nullopt;
   d.From = from;
   d.To = to;
@@ -34,8 +34,8 @@ void DrawRunDecorations(QPainter& painter, QPointF at, const QTextLayout& layout
                         const std::vector<TRunDecoration>& decorations, QColor textColor, bool behind) {
   const QString& text = layout.text();
   for (const TRunDecoration& d : decorations) {
-    const bool shadow = (d.Kinds & TRunDecoration::kShadow) != 0;
-    const bool lines = (d.Kinds & ~TRunDecoration::kShadow) != 0;
+    const bool shadow = (d.Kinds & TRunDecoration::kDropShadow) != 0;
+    const bool lines = (d.Kinds & ~TRunDecoration::kDropShadow) != 0;
     if (behind ? !shadow : !lines) continue;
     const QColor ink = d.Color.isValid() && d.Color.alpha() > 0 ? d.Color : textColor;
     // As the office suite draws them, measured at 12 and 24 points: a double line is

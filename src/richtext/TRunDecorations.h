@@ -17,7 +17,7 @@ class QTextLayout;
 // are left off for these (TFormatCache), so each is drawn once, here, whether
 // the layout has a table of formats or one plain font.
 struct TRunDecoration {
-  enum : std::uint8_t { kDoubleUnderline = 1, kThickUnderline = 2, kDoubleStrike = 4, kShadow = 8 };
+  enum : std::uint8_t { kDoubleUnderline = 1, kThickUnderline = 2, kDoubleStrike = 4, kDropShadow = 8 };
   int From = 0, To = 0;  // in the layout's text
   std::uint8_t Kinds = 0;
   QColor Color;      // the text's, invalid for the view's

@@ -37,8 +37,8 @@ private slots:
 
   void ALongParagraphBreaksItsLinesAsOne_data() {
     // Sizes cycle from smallest (half points) over formats sizes, word by word, or
-    // letter by letter: then a piece's runs may fill less than a line, and a line runs over
-    // several pieces.
+    // letter by letter: then a cut's runs may fill less than a line, and a line runs over
+    // several cuts.
     QTest::addColumn<int>("words");
     QTest::addColumn<int>("formats");
     QTest::addColumn<int>("smallest");
@@ -52,8 +52,8 @@ private slots:
     QTest::newRow("each letter another size of 2-4.5 pt") << 1500 << 6 << 4 << true << 400.0 << false;
     QTest::newRow("each letter another size of 2-4.5 pt, shown from the end")
         << 1500 << 6 << 4 << true << 400.0 << true;
-    QTest::newRow("pieces far shorter than a line") << 1500 << 6 << 4 << true << 2400.0 << false;
-    QTest::newRow("pieces far shorter than a line, shown from the end") << 1500 << 6 << 4 << true << 2400.0 << true;
+    QTest::newRow("cuts far shorter than a line") << 1500 << 6 << 4 << true << 2400.0 << false;
+    QTest::newRow("cuts far shorter than a line, shown from the end") << 1500 << 6 << 4 << true << 2400.0 << true;
   }
   void ALongParagraphBreaksItsLinesAsOne() {
     QFETCH(int, words);
@@ -94,24 +94,24 @@ private slots:
     QVERIFY(blocks.Size() > 2);
     TLayoutCache cache;
     cache.Reset(context, &blocks);
-    // Jumped to, the last pieces are laid out first.
+    // Jumped to, the last cuts are laid out first.
     if (fromTheEnd)
       for (std::size_t b = blocks.Size(); b-- > 0;) cache.At(b);
     std::vector<std::uint32_t> lines;
     std::uint32_t end = 0;
     for (std::size_t b = 0; b < blocks.Size(); ++b) {
-      const TBlockLayout& piece = cache.At(b);
-      QCOMPARE(piece.Start(), end);
-      end = piece.End();
-      for (const std::uint32_t line : piece.LineStarts()) lines.push_back(line);
+      const TBlockLayout& shown = cache.At(b);
+      QCOMPARE(shown.Start(), end);
+      end = shown.End();
+      for (const std::uint32_t line : shown.LineStarts()) lines.push_back(line);
     }
     QCOMPARE(end, static_cast<std::uint32_t>(doc.Text().size()));
-    // Each line is found in a piece that shows it, past the empty ones.
+    // Each line is found in a cut that shows it, past the empty ones.
     for (const std::uint32_t line : lines) {
-      const TBlockLayout& piece = cache.At(cache.BlockAt(line));
-      QVERIFY(piece.Start() <= line && line < piece.End());
+      const TBlockLayout& shown = cache.At(cache.BlockAt(line));
+      QVERIFY(shown.Start() <= line && line < shown.End());
     }
-    // The lines of the pieces are the lines of the paragraph laid out whole.
+    // The lines of the cuts are the lines of the paragraph laid out whole.
     const std::vector<std::uint32_t> expected = whole.LineStarts();
     std::size_t same = 0;
     while (same < lines.size() && same < expected.size() && lines[same] == expected[same]) ++same;
@@ -127,7 +127,7 @@ private slots:
     // letters in one format, of "colours" 6,000 letters each in another colour, of
     // "sizes" 700 letters each in another size.
     QTest::addColumn<QStringList>("paragraphs");
-    QTest::addColumn<int>("pieces");
+    QTest::addColumn<int>("cuts");
     QTest::newRow("short ones only") << QStringList{"p", "p", "p"} << 3;
     QTest::newRow("a long one first") << QStringList{"chars", "p", "p"} << 5;
     QTest::newRow("a long one last") << QStringList{"p", "p", "chars"} << 5;
@@ -137,7 +137,7 @@ private slots:
   }
   void LongParagraphsAreCutWhereverTheyStand() {
     QFETCH(QStringList, paragraphs);
-    QFETCH(int, pieces);
+    QFETCH(int, cuts);
     TRichDocument doc;
     const std::uint32_t cellFormat = doc.InternRowFormat(Fixtures::GridRow(2, 1440));
     for (int p = 0; p < paragraphs.size(); ++p) {
@@ -162,24 +162,24 @@ private slots:
     doc.Finish();
     TBlockIndex blocks;
     blocks.Reset(doc);
-    QCOMPARE(static_cast<int>(blocks.Size()), pieces);
-    // The pieces tile the document's blocks in order, none too long, and each position
-    // is found in the piece that holds it.
+    QCOMPARE(static_cast<int>(blocks.Size()), cuts);
+    // The cuts tile the document's blocks in order, none too long, and each position
+    // is found in the cut that holds it.
     std::size_t b = 0;
     for (std::size_t v = 0; v < blocks.Size(); ++v) {
-      const TViewBlock piece = blocks[v];
+      const TViewBlock cut = blocks[v];
       if (!blocks.Continues(v) && v > 0) ++b;
       const TBlock& whole = doc.Blocks()[b];
-      QCOMPARE(piece.Row, whole.Row);
-      QVERIFY(piece.Start >= whole.Start && piece.Start + piece.Length <= whole.Start + whole.Length);
-      QVERIFY(piece.Length <= TBlockIndex::kMaxBlockChars);
-      if (blocks.Continues(v)) QCOMPARE(blocks[v - 1].Start + blocks[v - 1].Length, piece.Start);
-      else QCOMPARE(piece.Start, whole.Start);
+      QCOMPARE(cut.Row, whole.Row);
+      QVERIFY(cut.Start >= whole.Start && cut.Start + cut.Length <= whole.Start + whole.Length);
+      QVERIFY(cut.Length <= TBlockIndex::kMaxBlockChars);
+      if (blocks.Continues(v)) QCOMPARE(blocks[v - 1].Start + blocks[v - 1].Length, cut.Start);
+      else QCOMPARE(cut.Start, whole.Start);
       const bool last = v + 1 == blocks.Size() || !blocks.Continues(v + 1);
-      if (last) QCOMPARE(piece.Start + piece.Length, whole.Start + whole.Length);
+      if (last) QCOMPARE(cut.Start + cut.Length, whole.Start + whole.Length);
       const std::uint32_t end =
-          last ? whole.Start + whole.Length + (b + 1 < doc.Blocks().size() ? 2 : 0) : piece.Start + piece.Length;
-      for (std::uint32_t pos = piece.Start; pos < end; pos += 97) QCOMPARE(blocks.At(pos), v);
+          last ? whole.Start + whole.Length + (b + 1 < doc.Blocks().size() ? 2 : 0) : cut.Start + cut.Length;
+      for (std::uint32_t pos = cut.Start; pos < end; pos += 97) QCOMPARE(blocks.At(pos), v);
       QCOMPARE(blocks.At(end - 1), v);
     }
     QCOMPARE(b + 1, doc.Blocks().size());

@@ -408,7 +408,7 @@ private slots:
     QVERIFY(view.LayoutCount() - atEnd < 100);
   }
 
-  void AParagraphWithoutBreaksIsLaidOutInPieces() {
+  void AParagraphWithoutBreaksIsLaidOutInCuts() {
     TRichDocument doc;
     QString words;
     for (int i = 0; i < 200000; ++i) words += QStringLiteral("w%1 ").arg(i % 1000);
@@ -420,7 +420,7 @@ private slots:
     QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
     view.viewport()->grab();
     QVERIFY(view.LayoutCount() < 100);
-    // Scrolled by pieces of the paragraph, not inside one layout of all of it.
+    // Scrolled by cuts of the paragraph, not inside one layout of all of it.
     QVERIFY(view.TopBlock() > 100);
     QCOMPARE(view.Text(), words);
     const std::optional<QRectF> end = view.PositionRect(view.Caret());
