@@ -10,8 +10,8 @@
 
 #include "BenchReport.h"
 #include "TDocumentFixtures.h"
-#include "richtext/TRichView.h"
 #include "file/TChapterLoader.h"
+#include "richtext/TRichView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -369,6 +369,90 @@ int Hostile(bool smoke, const QString& only) {
   return 0;
 }
 
+// Reading, the first painted frame and jumps to the end on one chapter, and the memory
+// it keeps; returns the first paint's time.
+double ChapterFigures(TRichView& view, const std::function<TRichDocument()>& read, std::size_t fileBytes, int repeat) {
+  double readMs = 1e300, firstPaintMs = 1e300, setDocumentMs = 0, paintMs = 0;
+  std::size_t heapBefore = 0, heapAfter = 0;
+  // Reading alone and reading to the first frame take turns, best of each, so that
+  // both meet the same caches and the same load on the machine.
+  for (int i = 0; i < repeat; ++i) {
+    {
+      QElapsedTimer timer;
+      timer.start();
+      const TRichDocument doc = read();
+      readMs = std::min(readMs, Ms(timer));
+    }
+    view.SetDocument(TRichDocument());
+    heapBefore = HeapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    TRichDocument doc = read();
+    const double readDone = Ms(timer);
+    view.SetDocument(std::move(doc));
+    const double setDone = Ms(timer);
+    view.viewport()->repaint();
+    if (Ms(timer) < firstPaintMs) {
+      firstPaintMs = Ms(timer);
+      setDocumentMs = setDone - readDone;
+      paintMs = firstPaintMs - setDone;
+    }
+    heapAfter = HeapInUse();
+  }
+  const std::size_t layoutsAtFirstPaint = view.LayoutCount();
+  const std::vector<double> jumps = Jumps(view);
+  PrintFigure("blocks", static_cast<double>(view.Document().Blocks().size()), "");
+  PrintFigure("characters", static_cast<double>(view.Text().size()), "");
+  PrintFigure("read", readMs, "ms");
+  PrintFigure("first paint", firstPaintMs, "ms");
+  PrintFigure("first paint over read", firstPaintMs / readMs, "x");
+  PrintFigure("set document", setDocumentMs, "ms");
+  PrintFigure("paint", paintMs, "ms");
+  PrintFigure("layouts at first paint", static_cast<double>(layoutsAtFirstPaint), "");
+  PrintFigure("jump end repaint median", jumps[jumps.size() / 2], "ms");
+  PrintFigure("jump end repaint max", jumps.back(), "ms");
+  const double heap = heapAfter > heapBefore ? static_cast<double>(heapAfter - heapBefore) : 0;
+  PrintFigure("memory", heap / 1e6, "MB");
+  if (fileBytes > 0) PrintFigure("memory per file byte", heap / static_cast<double>(fileBytes), "");
+  return firstPaintMs;
+}
+
+// The header rows pinned at the top cost nothing measurable on a jump to the end:
+// the same chapter with them and without, taking turns, best of each.
+void PinnedFigures(TRichView& view, const QString& path, int rows, int repeat) {
+  double pinnedMs = 1e300, unpinnedMs = 1e300, pinnedHeight = 0;
+  for (int i = 0; i < repeat; ++i) {
+    for (const bool headers : {true, false}) {
+      view.SetDocument(WithHeaders(path, rows, headers));
+      view.viewport()->repaint();
+      const std::vector<double> times = Jumps(view);
+      double& best = headers ? pinnedMs : unpinnedMs;
+      best = std::min(best, times[times.size() / 2]);
+      const auto last = static_cast<std::uint32_t>(view.Text().size());
+      view.Select(last, last);
+      view.ScrollToCaret();
+      if (headers) pinnedHeight = view.PinnedHeight();
+    }
+  }
+  PrintFigure("pinned header px at end", pinnedHeight, "");
+  PrintFigure("jump end pinned median", pinnedMs, "ms");
+  PrintFigure("jump end unpinned median", unpinnedMs, "ms");
+  PrintFigure("jump end pinned over unpinned", pinnedMs / unpinnedMs, "x");
+}
+
+// A screen of words in colours of their own against the same in one colour, taking
+// turns, best of each.
+void ColourFigures(TRichView& view, int repeat) {
+  double colouredMs = 1e300, oneColourMs = 1e300;
+  for (int i = 0; i < repeat; ++i) {
+    colouredMs = std::min(colouredMs, RepaintMs(view, ColouredWords(60, true)));
+    oneColourMs = std::min(oneColourMs, RepaintMs(view, ColouredWords(60, false)));
+  }
+  PrintFigure("repaint words in own colours", colouredMs, "ms");
+  PrintFigure("repaint words in one colour", oneColourMs, "ms");
+  PrintFigure("repaint own colours over one colour", colouredMs / oneColourMs, "x");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -399,9 +483,6 @@ int main(int argc, char** argv) {
   };
 
   try {
-    double readMs = 1e300;
-    const std::size_t fileBytes = rows > 0 ? 0 : static_cast<std::size_t>(QFileInfo(path).size());
-
     TRichView view;
     view.resize(kViewSize);
     view.show();
@@ -410,86 +491,10 @@ int main(int argc, char** argv) {
     // window has long done that when a chapter opens, so it is paid here, untimed.
     view.SetDocument(read());
     view.viewport()->repaint();
-
-    double firstPaintMs = 1e300, setDocumentMs = 0, paintMs = 0;
-    std::size_t heapBefore = 0, heapAfter = 0;
-    // Reading alone and reading to the first frame take turns, best of each, so that
-    // both meet the same caches and the same load on the machine.
-    for (int i = 0; i < repeat; ++i) {
-      {
-        QElapsedTimer timer;
-        timer.start();
-        const TRichDocument doc = read();
-        readMs = std::min(readMs, Ms(timer));
-      }
-      view.SetDocument(TRichDocument());
-      heapBefore = HeapInUse();
-      QElapsedTimer timer;
-      timer.start();
-      TRichDocument doc = read();
-      const double readDone = Ms(timer);
-      view.SetDocument(std::move(doc));
-      const double setDone = Ms(timer);
-      view.viewport()->repaint();
-      if (Ms(timer) < firstPaintMs) {
-        firstPaintMs = Ms(timer);
-        setDocumentMs = setDone - readDone;
-        paintMs = firstPaintMs - setDone;
-      }
-      heapAfter = HeapInUse();
-    }
-    const std::size_t layoutsAtFirstPaint = view.LayoutCount();
-
-    const std::vector<double> jumps = Jumps(view);
-    const auto end = static_cast<std::uint32_t>(view.Text().size());
-
-    const auto& blocks = view.Document().Blocks();
-    PrintFigure("blocks", static_cast<double>(blocks.size()), "");
-    PrintFigure("characters", static_cast<double>(end), "");
-    PrintFigure("read", readMs, "ms");
-    PrintFigure("first paint", firstPaintMs, "ms");
-    PrintFigure("first paint over read", firstPaintMs / readMs, "x");
-    PrintFigure("set document", setDocumentMs, "ms");
-    PrintFigure("paint", paintMs, "ms");
-    PrintFigure("layouts at first paint", static_cast<double>(layoutsAtFirstPaint), "");
-    PrintFigure("jump end repaint median", jumps[jumps.size() / 2], "ms");
-    PrintFigure("jump end repaint max", jumps.back(), "ms");
-    const double heap = heapAfter > heapBefore ? static_cast<double>(heapAfter - heapBefore) : 0;
-    PrintFigure("memory", heap / 1e6, "MB");
-    if (fileBytes > 0) PrintFigure("memory per file byte", heap / static_cast<double>(fileBytes), "");
-
-    // The header rows pinned at the top cost nothing measurable on a jump to the end:
-    // the same chapter with them and without, taking turns, best of each.
-    double pinnedMs = 1e300, unpinnedMs = 1e300, pinnedHeight = 0;
-    for (int i = 0; i < repeat; ++i) {
-      for (const bool headers : {true, false}) {
-        view.SetDocument(WithHeaders(path, rows, headers));
-        view.viewport()->repaint();
-        const std::vector<double> times = Jumps(view);
-        double& best = headers ? pinnedMs : unpinnedMs;
-        best = std::min(best, times[times.size() / 2]);
-        const auto last = static_cast<std::uint32_t>(view.Text().size());
-        view.Select(last, last);
-        view.ScrollToCaret();
-        if (headers) pinnedHeight = view.PinnedHeight();
-      }
-    }
-    PrintFigure("pinned header px at end", pinnedHeight, "");
-    PrintFigure("jump end pinned median", pinnedMs, "ms");
-    PrintFigure("jump end unpinned median", unpinnedMs, "ms");
-    PrintFigure("jump end pinned over unpinned", pinnedMs / unpinnedMs, "x");
-
-    // A screen of words in colours of their own against the same in one colour, taking
-    // turns, best of each.
-    double colouredMs = 1e300, oneColourMs = 1e300;
-    for (int i = 0; i < repeat; ++i) {
-      colouredMs = std::min(colouredMs, RepaintMs(view, ColouredWords(60, true)));
-      oneColourMs = std::min(oneColourMs, RepaintMs(view, ColouredWords(60, false)));
-    }
-    PrintFigure("repaint words in own colours", colouredMs, "ms");
-    PrintFigure("repaint words in one colour", oneColourMs, "ms");
-    PrintFigure("repaint own colours over one colour", colouredMs / oneColourMs, "x");
-
+    const std::size_t fileBytes = rows > 0 ? 0 : static_cast<std::size_t>(QFileInfo(path).size());
+    const double firstPaintMs = ChapterFigures(view, read, fileBytes, repeat);
+    PinnedFigures(view, path, rows, repeat);
+    ColourFigures(view, repeat);
     if (qtextedit) {
       // Reading, filling and the first paint, as the view's figure counts them.
       QElapsedTimer timer;
