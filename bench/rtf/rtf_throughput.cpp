@@ -6,7 +6,7 @@
 // Reports (BenchReport.h) MB/s (best of N reads, one core), the peak resident memory the read
 // added per byte of the file (document included), the time of a one-pass byte
 // histogram of the same file (the floor of any reader that looks at every
-// byte) and the reader's time as a multiple of it, and the time of each
+// byte), its throughput and the reader's time as a multiple of it, and the time of each
 // installed converter and our speed-up over it. A converter is stopped after
 // --tool-timeout seconds, past 4 GB of memory, or once it is slower than the
 // fastest one before it.
@@ -107,19 +107,29 @@ std::optional<double> TimeTool(const std::vector<std::string>& args, double time
   return seconds;
 }
 
+// What one pass of the byte histogram found: the bytes it counted and the sum of
+// their values. main checks the one and prints the other, so that the optimiser
+// has to keep the pass (without them it drops the loop and times the mapping alone).
+struct THistogram {
+  double Seconds = -1;
+  std::uint64_t Bytes = 0;
+  std::uint64_t ByteSum = 0;
+};
+
 // The floor of any reader that looks at every byte: the file mapped as the
-// loader maps it and one pass that counts each byte value. Seconds, or a
-// negative number when the file cannot be mapped.
-double HistogramSeconds(const std::string& file, std::uint64_t& checksum) {
+// loader maps it and one pass that counts each byte value. Seconds negative
+// when the file cannot be mapped.
+THistogram Histogram(const std::string& file) {
+  THistogram result;
   const auto started = TClock::now();
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) return result;
   struct stat info {};
   fstat(fd, &info);
   const std::size_t size = static_cast<std::size_t>(info.st_size);
   void* mapped = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
   close(fd);
-  if (mapped == MAP_FAILED) return -1;
+  if (mapped == MAP_FAILED) return result;
   // Four tables, so that runs of one byte value do not wait on one counter.
   std::uint64_t counts[4][256] = {};
   const auto* p = static_cast<const unsigned char*>(mapped);
@@ -132,10 +142,13 @@ double HistogramSeconds(const std::string& file, std::uint64_t& checksum) {
   }
   for (; i < size; ++i) ++counts[0][p[i]];
   if (mapped != nullptr) munmap(mapped, size);
-  checksum = 0;
-  for (int b = 0; b < 256; ++b)
-    checksum += (counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b]) * static_cast<std::uint64_t>(b);
-  return std::chrono::duration<double>(TClock::now() - started).count();
+  for (int b = 0; b < 256; ++b) {
+    const std::uint64_t count = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
+    result.Bytes += count;
+    result.ByteSum += count * static_cast<std::uint64_t>(b);
+  }
+  result.Seconds = std::chrono::duration<double>(TClock::now() - started).count();
+  return result;
 }
 
 }  // namespace
@@ -183,13 +196,27 @@ int main(int argc, char** argv) {
     if (static_cast<std::size_t>(doc.Text().size()) != characters) return 1;
   }
   double floor = 1e30;
-  std::uint64_t checksum = 0;
-  for (int i = 0; i < repeat; ++i) floor = std::min(floor, HistogramSeconds(file, checksum));
+  for (int i = 0; i < repeat; ++i) {
+    const THistogram pass = Histogram(file);
+    if (pass.Seconds < 0) {
+      floor = -1;
+      break;
+    }
+    // The pass's result is used: every byte counted once, the sum shown.
+    if (pass.Bytes != static_cast<std::uint64_t>(info.st_size)) {
+      std::fprintf(stderr, "the byte histogram counted %llu of %lld bytes\n",
+                   static_cast<unsigned long long>(pass.Bytes), static_cast<long long>(info.st_size));
+      return 1;
+    }
+    if (i == 0) std::fprintf(stderr, "byte sum %llu\n", static_cast<unsigned long long>(pass.ByteSum));
+    floor = std::min(floor, pass.Seconds);
+  }
   PrintFigure("reading throughput", megabytes / best, "MB/s");
   PrintFigure("reading time", best, "s");
   PrintFigure("reader memory per file byte", bytesPerByte, "B/B");
   if (floor > 0) {
     PrintFigure("byte histogram time", floor, "s");
+    PrintFigure("byte histogram throughput", megabytes / floor, "MB/s");
     PrintFigure("reading time / byte histogram time", best / floor, "x");
   }
 
