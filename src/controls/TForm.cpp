@@ -100,12 +100,21 @@ int TForm::ClientWidth() const { return FWidget->width(); }
 int TForm::ClientHeight() const { return FWidget->height(); }
 void TForm::SetClientSize(int width, int height) { FWidget->resize(width, height); }
 
+// Where the form fits itself to the work area, the window manager is not asked to
+// maximize it: it would maximize a window whose frame forbids that, then take the
+// state back and restore the window's old size, after and over the fit.
+namespace {
+
+Qt::WindowStates NativeState(TWindowState state, bool fitsItself) {
+  return state == TWindowState::Maximized && !fitsItself ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+}  // namespace
+
 void TForm::SetWindowState(TWindowState state) {
   FWindowState = state;
   FWidget->FitToWorkArea = state == TWindowState::Maximized && !PlatformMaximizesFixedWindows();
-  if (FWidget->isVisible()) {
-    FWidget->setWindowState(state == TWindowState::Maximized ? Qt::WindowMaximized : Qt::WindowNoState);
-  }
+  if (FWidget->isVisible()) FWidget->setWindowState(NativeState(state, FWidget->FitToWorkArea));
 }
 
 void TForm::SetColor(const QColor& color) {
@@ -125,7 +134,7 @@ void TForm::ShowInitially() {
   RequestFixedFrame(FWidget);
   FWidget->WatchFrame();
   if (Caption().isEmpty()) SetExactTitle(FWidget, QString());
-  if (FWindowState == TWindowState::Maximized) {
+  if (NativeState(FWindowState, FWidget->FitToWorkArea) == Qt::WindowMaximized) {
     FWidget->showMaximized();
   } else {
     FWidget->show();
