@@ -169,7 +169,10 @@ class Display:
         return width, height, data[match.end():]
 
     def pixel(self, x, y, shot=None):
-        width, _, raw = shot or self.pixels()
+        width, height, raw = shot or self.pixels()
+        # Off the screen there is nothing to read: say so rather than give an empty pixel.
+        if not (0 <= x < width and 0 <= y < height):
+            raise AssertionError(f"pixel ({x}, {y}) lies off the {width}x{height} screen")
         offset = (y * width + x) * 3
         return tuple(raw[offset:offset + 3])
 
