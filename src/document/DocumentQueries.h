@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // Questions about a finished document that the view, the clipboard and assistive
@@ -52,12 +53,14 @@ void ForEachParagraph(const QString& text, std::uint32_t from, std::uint32_t to,
 // The first and last positions of the paragraph holding pos: of its cell's paragraph in a table.
 std::pair<std::uint32_t, std::uint32_t> ParagraphBounds(const TRichDocument& document, std::uint32_t pos);
 
-// Calls visit(a, b, run) for each run's part [a, b) of [from, to), run its index in Runs().
+// Calls visit(a, b, run) for each run's part [a, b) of [from, to), run its index in Runs();
+// firstRun, where given, is the run holding from.
 template <typename TVisit>
-void ForEachRunIn(const TRichDocument& document, std::uint32_t from, std::uint32_t to, TVisit&& visit) {
+void ForEachRunIn(const TRichDocument& document, std::uint32_t from, std::uint32_t to, TVisit&& visit,
+                  std::optional<std::size_t> firstRun = std::nullopt) {
   const std::vector<TRun>& runs = document.Runs();
   if (from >= to || runs.empty()) return;
-  for (std::size_t r = document.RunAt(from); r < runs.size() && runs[r].Start < to; ++r) {
+  for (std::size_t r = firstRun ? *firstRun : document.RunAt(from); r < runs.size() && runs[r].Start < to; ++r) {
     const std::uint32_t a = std::max(runs[r].Start, from);
     const std::uint32_t b = r + 1 < runs.size() ? std::min(runs[r + 1].Start, to) : to;
     if (b > a) visit(a, b, r);

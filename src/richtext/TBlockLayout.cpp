@@ -64,9 +64,8 @@ void TBlockLayout::LayOutPlainParagraph(const TLayoutContext& context, const TLa
   }
   TParagraphPlace place{block.Start, block.Length, block.ParaFormat, 0, before, context.Width};
   place.ContinuesCut = request.Cut.Continues;
-  FBlock.Paragraphs.emplace_back();
   if (!HasFrame(para)) {
-    FBlock.Height = before + LayOutParagraph(context, place, FBlock.Paragraphs.back()) + after;
+    FBlock.Height = before + LayOutParagraph(context, place, FBlock.Paragraphs) + after;
     return;
   }
   TParagraphFrame frame;
@@ -91,7 +90,7 @@ void TBlockLayout::LayOutPlainParagraph(const TLayoutContext& context, const TLa
   place.Left = shiftLeft;
   place.Top = y;
   place.Width = std::max(kMinLineWidth, width - shiftLeft - shiftRight);
-  y += LayOutParagraph(context, place, FBlock.Paragraphs.back());
+  y += LayOutParagraph(context, place, FBlock.Paragraphs);
   if (frame.Bottom) y += room(para.Bottom);
   const qreal frameBottom = y;
   FBlock.Height = y + after;

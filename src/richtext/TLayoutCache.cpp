@@ -18,7 +18,8 @@ void TLayoutCache::Drop(std::unordered_map<std::size_t, TEntry>::iterator entry)
 const TBlockLayout& TLayoutCache::At(std::size_t block) {
   const TBlockIndex& blocks = FLayouter.Blocks();
   TViewBlock shown = blocks[block];
-  const TCutSides cut{blocks.Continues(block), block + 1 < blocks.Size() && blocks.Continues(block + 1)};
+  const TCutSides cut{.Continues = blocks.Continues(block),
+                      .Continued = block + 1 < blocks.Size() && blocks.Continues(block + 1)};
   if (cut.Continues || cut.Continued) {
     const std::uint32_t start = FSync.Start(block);
     shown.Start = start;

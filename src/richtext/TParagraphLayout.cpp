@@ -55,6 +55,7 @@ public:
     FEnd = FPlace.Start + FPlace.Length;
     FLeftIndent = FFormats.Px(ClampTwips(FPara.LeftIndent));
     FFirstIndent = FFormats.Px(ClampTwips(FPara.FirstIndent));
+    FFirstRun = FDocument.Runs().empty() ? 0 : FDocument.RunAt(FPlace.Start);
   }
 
   qreal Run() {
@@ -97,12 +98,11 @@ private:
   bool IsPlain() const {
     const std::vector<TRun>& runs = FDocument.Runs();
     if (runs.empty() || !FOut.Pictures.empty()) return false;
-    const std::size_t firstRun = FDocument.RunAt(FPlace.Start);
     // Runs that draw alike count as one: two names of one face, say.
-    const int drawn = FFormats.Drawn(runs[firstRun].Format);
-    for (std::size_t r = firstRun + 1; r < runs.size() && runs[r].Start < FEnd; ++r)
+    const int drawn = FFormats.Drawn(runs[FFirstRun].Format);
+    for (std::size_t r = FFirstRun + 1; r < runs.size() && runs[r].Start < FEnd; ++r)
       if (FFormats.Drawn(runs[r].Format) != drawn) return false;
-    return FFormats.FontOnly(runs[firstRun].Format);
+    return FFormats.FontOnly(runs[FFirstRun].Format);
   }
 
   void MakeLayout() {
@@ -117,8 +117,7 @@ private:
       FShown = QString(text.constData() + FPlace.Start, FPlace.Length);
       for (const TPicturePlace& p : FOut.Pictures) FShown[p.Position - FPlace.Start] = kPictureStandIn;
     }
-    const QFont& font = FPlain ? FFormats.CharFormat(FDocument.Runs()[FDocument.RunAt(FPlace.Start)].Format).font()
-                               : FFormats.WindowFont();
+    const QFont& font = FPlain ? FFormats.CharFormat(FDocument.Runs()[FFirstRun].Format).font() : FFormats.WindowFont();
     FOut.Layout = std::make_unique<QTextLayout>(FShown, font);
     FOut.Layout->setCacheEnabled(true);
     FOut.Layout->setTextOption(TextOption());
@@ -167,17 +166,20 @@ private:
     if (FPlace.Length == 0 || FDocument.Runs().empty() || FPlain) return;
     TFormatRanges ranges(FDocument, FFormats, FPlace.Start);
     auto picture = FOut.Pictures.begin();
-    ForEachRunIn(FDocument, FPlace.Start, FEnd, [&](std::uint32_t from, std::uint32_t to, std::size_t r) {
-      const std::uint32_t format = FDocument.Runs()[r].Format;
-      // A picture's object character is as wide as the picture and itself unseen.
-      for (; picture != FOut.Pictures.end() && picture->Position < to; ++picture) {
-        if (picture->Position > from) ranges.AddRun(from, picture->Position, format);
-        ranges.Close();
-        ranges.AddPicture(*picture, format);
-        from = picture->Position + 1;
-      }
-      if (to > from) ranges.AddRun(from, to, format);
-    });
+    ForEachRunIn(
+        FDocument, FPlace.Start, FEnd,
+        [&](std::uint32_t from, std::uint32_t to, std::size_t r) {
+          const std::uint32_t format = FDocument.Runs()[r].Format;
+          // A picture's object character is as wide as the picture and itself unseen.
+          for (; picture != FOut.Pictures.end() && picture->Position < to; ++picture) {
+            if (picture->Position > from) ranges.AddRun(from, picture->Position, format);
+            ranges.Close();
+            ranges.AddPicture(*picture, format);
+            from = picture->Position + 1;
+          }
+          if (to > from) ranges.AddRun(from, to, format);
+        },
+        FFirstRun);
     ranges.Close();
     FOut.AllPainted = FOut.Pictures.empty() && ranges.AllPainted();
     FOut.Paints = std::move(ranges.Paints());
@@ -264,15 +266,18 @@ private:
 
   void FindDecorations() {
     const int laidOut = static_cast<int>(FOut.Layout->text().size());
-    ForEachRunIn(FDocument, FPlace.Start, FEnd, [&](std::uint32_t from, std::uint32_t to, std::size_t r) {
-      // Most runs have none: their drawn format is not looked up for nothing, letter by letter.
-      const std::uint32_t format = FDocument.Runs()[r].Format;
-      const TCharFormat& source = FDocument.CharFormatAt(format);
-      if (!HasRunDecoration(source)) return;
-      if (auto d = RunDecoration(source, FFormats.CharFormat(format), static_cast<int>(from - FPlace.Start),
-                                 std::min(laidOut, static_cast<int>(to - FPlace.Start))))
-        FOut.Decorations.push_back(*d);
-    });
+    ForEachRunIn(
+        FDocument, FPlace.Start, FEnd,
+        [&](std::uint32_t from, std::uint32_t to, std::size_t r) {
+          // Most runs have none: their drawn format is not looked up for nothing, letter by letter.
+          const std::uint32_t format = FDocument.Runs()[r].Format;
+          const TCharFormat& source = FDocument.CharFormatAt(format);
+          if (!HasRunDecoration(source)) return;
+          if (auto d = RunDecoration(source, FFormats.CharFormat(format), static_cast<int>(from - FPlace.Start),
+                                     std::min(laidOut, static_cast<int>(to - FPlace.Start))))
+            FOut.Decorations.push_back(*d);
+        },
+        FFirstRun);
   }
 
   const TRichDocument& FDocument;
@@ -282,6 +287,7 @@ private:
   const TParaFormat& FPara;
   TLaidParagraph& FOut;
   std::uint32_t FEnd = 0;
+  std::size_t FFirstRun = 0;  // the run holding the paragraph's start
   qreal FLeftIndent = 0;
   qreal FFirstIndent = 0;
   bool FPlain = false;
@@ -290,6 +296,9 @@ private:
 
 }  // namespace
 
-qreal LayOutParagraph(const TLayoutContext& context, const TParagraphPlace& place, TLaidParagraph& out) {
-  return TParagraphSteps(context, place, out).Run();
+qreal LayOutParagraph(const TLayoutContext& context, const TParagraphPlace& place, std::vector<TLaidParagraph>& into) {
+  TLaidParagraph paragraph;
+  const qreal height = TParagraphSteps(context, place, paragraph).Run();
+  into.push_back(std::move(paragraph));
+  return height;
 }

@@ -22,6 +22,7 @@ struct TParagraphPlace {
 // A paragraph never lays out lines narrower than this, however its indents squeeze it.
 constexpr qreal kMinLineWidth = 8;
 
-// Lays out one paragraph's text: its pictures, tabs, format ranges and colours, its
-// lines and their spacing, its leaders and decorations. Returns the height of its lines.
-qreal LayOutParagraph(const TLayoutContext& context, const TParagraphPlace& place, TLaidParagraph& out);
+// Lays out one paragraph's text, appended to into: its pictures, tabs, format ranges
+// and colours, its lines and their spacing, its leaders and decorations. Returns the
+// height of its lines.
+qreal LayOutParagraph(const TLayoutContext& context, const TParagraphPlace& place, std::vector<TLaidParagraph>& into);

@@ -41,10 +41,8 @@ void TRowLayout::LayOut(const TViewBlock& block, const TViewBlock* above, const 
   const std::size_t count = LaidOutCellCount(FDocument, row);
   FRowCells = cells.data() + first;
   if (count == 0) {
-    FOut.Paragraphs.emplace_back();
-    FOut.Height =
-        LayOutParagraph(FContext, TParagraphPlace{block.Start, block.Length, block.ParaFormat, 0, 0, FContext.Width},
-                        FOut.Paragraphs.back());
+    FOut.Height = LayOutParagraph(
+        FContext, TParagraphPlace{block.Start, block.Length, block.ParaFormat, 0, 0, FContext.Width}, FOut.Paragraphs);
     return;
   }
   // The row above, if it has a bottom border, already drew this row's top edge.
@@ -211,11 +209,10 @@ std::vector<qreal> TRowLayout::LayOutCellTexts(const TRowFormat& rowFormat, cons
       // A cell under a box merged from above keeps its text for the caret, but neither
       // shows it over the merged text nor grows for it.
       const TTextArea area = TextArea(b, inset, top);
-      FOut.Paragraphs.emplace_back();
       LayOutParagraph(FContext,
                       TParagraphPlace{cell.Start, std::min(cell.Length, kMaxCellParagraphChars), cell.ParaFormat,
                                       area.Left, area.Top, area.Width, static_cast<int>(b)},
-                      FOut.Paragraphs.back());
+                      FOut.Paragraphs);
       FOut.Paragraphs.back().Hidden = true;
       continue;
     }
@@ -261,11 +258,10 @@ qreal TRowLayout::LayOutItems(std::uint32_t from, std::uint32_t to, std::uint32_
     const std::uint32_t format = end < to ? FDocument.CellParagraphFormat(end, paraFormat) : paraFormat;
     const TParaFormat& para = FDocument.ParaFormatAt(format);
     height += std::max(0.0, FFormats.Px(ClampTwips(para.SpaceBefore)));
-    FOut.Paragraphs.emplace_back();
     height += LayOutParagraph(FContext,
                               TParagraphPlace{from, std::min(end - from, kMaxCellParagraphChars), format, area.Left,
                                               area.Top + height, area.Width, box},
-                              FOut.Paragraphs.back());
+                              FOut.Paragraphs);
     if (depth > 1) ++FNestedWork;
     height += std::max(0.0, FFormats.Px(ClampTwips(para.SpaceAfter)));
     if (end >= to || items >= kMaxCellParagraphs) break;
