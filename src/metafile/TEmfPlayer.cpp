@@ -104,29 +104,9 @@ QTransform Xform(const TMetafileBytes& r, qint64 at) {
   return QTransform(r.F32(at), r.F32(at + 4), r.F32(at + 8), r.F32(at + 12), r.F32(at + 16), r.F32(at + 20));
 }
 
+// A cosmetic pen is a pixel wide whatever it says.
 TGdiPen PenOf(std::uint32_t style, double width, std::uint32_t color) {
-  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine,  Qt::DashDotLine,
-                                             Qt::DashDotDotLine, Qt::NoPen,    Qt::SolidLine};
-  TGdiPen pen;
-  pen.Style = kStyles[std::min<std::uint32_t>(style & 0xF, 6)];
-  pen.Null = pen.Style == Qt::NoPen;
-  // A cosmetic pen is a pixel wide whatever it says.
-  pen.Width = style & 0x00010000 ? std::abs(width) : 0;
-  pen.Color = ColorRef(color);
-  const std::uint32_t cap = style >> 8 & 0xF, join = style >> 12 & 0xF;
-  pen.Cap = cap == 1 ? Qt::SquareCap : cap == 2 ? Qt::FlatCap : Qt::RoundCap;
-  pen.Join = join == 1 ? Qt::BevelJoin : join == 2 ? Qt::MiterJoin : Qt::RoundJoin;
-  return pen;
-}
-
-TGdiBrush BrushOf(std::uint32_t style, std::uint32_t color, std::uint32_t hatch) {
-  static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
-                                                Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-  TGdiBrush brush;
-  brush.Color = ColorRef(color);
-  brush.Null = style == 1;
-  if (style == 2) brush.Style = kHatches[std::min<std::uint32_t>(hatch, 5)];
-  return brush;
+  return GdiPen(style, style & 0x00010000 ? std::abs(width) : 0, color);
 }
 
 TGdiFont FontOf(const TMetafileBytes& r) {
@@ -253,7 +233,7 @@ bool PlayRecord(TGdiContext& dc, std::uint32_t type, const TMetafileBytes& r) {
     break;
   }
   case kExtCreatePen: dc.Put(r.U32(8), PenOf(r.U32(28), r.U32(32), r.U32(40))); break;
-  case kCreateBrushIndirect: dc.Put(r.U32(8), BrushOf(r.U32(12), r.U32(16), r.U32(20))); break;
+  case kCreateBrushIndirect: dc.Put(r.U32(8), GdiBrush(r.U32(12), r.U32(16), r.U32(20))); break;
   case kCreateMonoBrush:
   case kCreateDibPatternBrushPt:
     dc.Put(r.U32(8), PatternBrush(Dib(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28))));

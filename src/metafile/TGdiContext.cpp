@@ -414,3 +414,27 @@ void TGdiContext::SelectClipPath(std::uint32_t mode) {
   else if (mode == 4) SetClip(FState.Clip - region);  // RGN_DIFF
   FPath = QPainterPath();
 }
+
+TGdiPen GdiPen(std::uint32_t style, double width, std::uint32_t color) {
+  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine,  Qt::DashDotLine,
+                                             Qt::DashDotDotLine, Qt::NoPen,    Qt::SolidLine};
+  TGdiPen pen;
+  pen.Style = kStyles[std::min<std::uint32_t>(style & 0xF, 6)];
+  pen.Null = pen.Style == Qt::NoPen;
+  pen.Width = width;
+  pen.Color = ColorRef(color);
+  const std::uint32_t cap = style >> 8 & 0xF, join = style >> 12 & 0xF;
+  pen.Cap = cap == 1 ? Qt::SquareCap : cap == 2 ? Qt::FlatCap : Qt::RoundCap;
+  pen.Join = join == 1 ? Qt::BevelJoin : join == 2 ? Qt::MiterJoin : Qt::RoundJoin;
+  return pen;
+}
+
+TGdiBrush GdiBrush(std::uint32_t style, std::uint32_t color, std::uint32_t hatch) {
+  static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  TGdiBrush brush;
+  brush.Color = ColorRef(color);
+  brush.Null = style == 1;
+  if (style == 2) brush.Style = kHatches[std::min<std::uint32_t>(hatch, 5)];
+  return brush;
+}

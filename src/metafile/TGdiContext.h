@@ -71,6 +71,11 @@ QString DecodeMetafileText(QByteArrayView bytes, int charset);
 // A GDI colour reference, 0x00BBGGRR.
 inline QColor ColorRef(std::uint32_t ref) { return QColor(ref & 0xFF, ref >> 8 & 0xFF, ref >> 16 & 0xFF); }
 
+// A pen of a GDI style word (line style, end cap, join) of that width, 0 for a pixel wide.
+TGdiPen GdiPen(std::uint32_t style, double width, std::uint32_t color);
+// A brush of a GDI brush style (solid, null, hatched) and hatch.
+TGdiBrush GdiBrush(std::uint32_t style, std::uint32_t color, std::uint32_t hatch);
+
 // A palette, a region or another object records create and nothing draws with: it
 // takes its slot of the table all the same.
 struct TGdiOther {};

@@ -79,31 +79,6 @@ QPolygonF Points(const TMetafileBytes& p, qint64 at, qint64 count) {
   return points;
 }
 
-TGdiPen PenOf(const TMetafileBytes& p) {
-  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine,  Qt::DashDotLine,
-                                             Qt::DashDotDotLine, Qt::NoPen,    Qt::SolidLine};
-  const std::uint16_t style = p.U16(0);
-  TGdiPen pen;
-  pen.Style = kStyles[std::min<std::uint16_t>(style & 0xF, 6)];
-  pen.Null = pen.Style == Qt::NoPen;
-  pen.Width = std::abs(p.S16(2));
-  pen.Color = ColorRef(p.U32(6));
-  const int cap = style >> 8 & 0xF, join = style >> 12 & 0xF;
-  pen.Cap = cap == 1 ? Qt::SquareCap : cap == 2 ? Qt::FlatCap : Qt::RoundCap;
-  pen.Join = join == 1 ? Qt::BevelJoin : join == 2 ? Qt::MiterJoin : Qt::RoundJoin;
-  return pen;
-}
-
-TGdiBrush BrushOf(std::uint32_t style, std::uint32_t color, std::uint32_t hatch) {
-  static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
-                                                Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-  TGdiBrush brush;
-  brush.Color = ColorRef(color);
-  brush.Null = style == 1;
-  if (style == 2) brush.Style = kHatches[std::min<std::uint32_t>(hatch, 5)];
-  return brush;
-}
-
 TGdiFont FontOf(const TMetafileBytes& p) {
   TGdiFont font;
   font.Height = p.S16(0);
@@ -216,8 +191,8 @@ bool PlayRecord(TGdiContext& dc, std::uint16_t function, const TMetafileBytes& p
   }
   case kSelectObject: dc.Select(p.U16(0)); break;
   case kDeleteObject: dc.Delete(p.U16(0)); break;
-  case kCreatePenIndirect: dc.Create(PenOf(p)); break;
-  case kCreateBrushIndirect: dc.Create(BrushOf(p.U16(0), p.U32(2), p.U16(6))); break;
+  case kCreatePenIndirect: dc.Create(GdiPen(p.U16(0), std::abs(p.S16(2)), p.U32(6))); break;
+  case kCreateBrushIndirect: dc.Create(GdiBrush(p.U16(0), p.U32(2), p.U16(6))); break;
   case kCreateFontIndirect: dc.Create(FontOf(p)); break;
   case kDibCreatePatternBrush: {
     dc.Create(PatternBrush(TDib::Packed(p.Sub(4, p.Size() - 4))));
