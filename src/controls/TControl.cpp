@@ -3,6 +3,18 @@
 #include "controls/Platform.h"
 
 #include <QPalette>
+#include <QVariant>
+
+int TControl::Left() const {
+  const QVariant placed = FWidget->property(kPlacedLeftProperty);
+  return placed.isValid() ? placed.toInt() : FWidget->x();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  // The property first: the form fits the control when its geometry changes.
+  FWidget->setProperty(kPlacedLeftProperty, left);
+  FWidget->setGeometry(left, top, width, height);
+}
 
 void TControl::SetFontColor(const QColor& color) {
   QPalette palette = FWidget->palette();

@@ -7,6 +7,8 @@
 #include <functional>
 
 inline constexpr const char* kAlignClientProperty = "tom3AlignClient";
+// The left edge the window gave a control, which the form may show further left.
+inline constexpr const char* kPlacedLeftProperty = "tom3PlacedLeft";
 
 class TObject {
 public:
@@ -17,20 +19,22 @@ public:
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // A control placed at absolute pixel positions on its form. It owns nothing but
-// its widget, which the form's widget tree owns in turn.
+// its widget, which the form's widget tree owns in turn. Left is where the window
+// placed it; the form shows it further left where it would not lie whole in the
+// client area or would cover a scroll bar (TForm).
 class TControl : public TObject {
 public:
   explicit TControl(QWidget* widget) : FWidget(widget) {}
 
-  int Left() const { return FWidget->x(); }
+  int Left() const;
   int Top() const { return FWidget->y(); }
   int Width() const { return FWidget->width(); }
   int Height() const { return FWidget->height(); }
-  void SetLeft(int left) { FWidget->move(left, FWidget->y()); }
-  void SetTop(int top) { FWidget->move(FWidget->x(), top); }
-  void SetWidth(int width) { FWidget->resize(width, FWidget->height()); }
-  void SetHeight(int height) { FWidget->resize(FWidget->width(), height); }
-  void SetBounds(int left, int top, int width, int height) { FWidget->setGeometry(left, top, width, height); }
+  void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  void SetBounds(int left, int top, int width, int height);
 
   // Whether the control itself is meant to be shown, regardless of its parent.
   bool Visible() const { return !FWidget->isHidden(); }

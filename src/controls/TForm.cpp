@@ -1,6 +1,7 @@
 #include "controls/TForm.h"
 
 #include "controls/Platform.h"
+#include "controls/TOverlayLayout.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,7 +16,7 @@
 // and puts itself back when something moves it.
 class TFormWidget : public QWidget {
 public:
-  TFormWidget() : QWidget(nullptr, Flags()) {}
+  TFormWidget() : QWidget(nullptr, Flags()), FOverlay(new TOverlayLayout(this)) {}
 
   static Qt::WindowFlags Flags() {
     // The fixed-size hint gives the thin border that cannot be dragged, where the
@@ -39,6 +40,7 @@ protected:
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget && widget->property(kAlignClientProperty).toBool()) widget->setGeometry(rect());
     }
+    FOverlay->Fit();
     RefitIfShown();
   }
 
@@ -79,6 +81,7 @@ private:
   }
 
   std::unique_ptr<TFrameWatch> FWatch;
+  TOverlayLayout* FOverlay;  // a child object of this widget
 };
 
 TForm::TForm() : FWidget(new TFormWidget) { FWidget->setAttribute(Qt::WA_QuitOnClose); }

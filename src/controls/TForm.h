@@ -15,6 +15,7 @@ class TFormWidget;
 
 // A top-level window with a single fixed border, a system menu and a Minimize
 // button, always fitted to the desktop's work area and never moved by the reader.
+// The controls placed over its client-aligned views stay in view (TOverlayLayout).
 class TForm : public TObject {
 public:
   TForm();

@@ -62,6 +62,14 @@ public:
   void SetHideSelection(bool hide);
 
   void SetBackgroundColor(const QColor& color);
+  // Keeps the text and its pinned header rows below a band of the view's top, where
+  // other controls lie over it; the vertical scroll bar still runs the whole height.
+  void SetTopMargin(int pixels) {
+    // The band is the view's own, in its background, hiding whatever lies beneath.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setViewportMargins(0, pixels, 0, 0);
+  }
   qreal Zoom() const { return FZoom; }
   void SetZoom(qreal zoom);
 

@@ -20,7 +20,7 @@ class ChaptersTest(ContentsWindow, AppTestCase):
         left, top, _, _ = self.display.geometry(self.window)
         shot = self.display.pixels()
         background = self.client_pixel(600, 900, shot)
-        letters = any(dark(self.display.pixel(left + x, top + y, shot)) for x in range(5, 300) for y in range(3, 30))
+        letters = any(dark(self.display.pixel(left + x, top + y, shot)) for x in range(5, 300) for y in range(3, 130))
         return background == GREEN and letters
 
     def test_open_a_chapter_and_return(self):

@@ -18,6 +18,8 @@ ROWS = 400
 NEEDLE = 300
 YELLOW = (255, 255, 0)
 TITLE = "Частотный словарь"
+# The text begins below the band of the search button, the lowest control over it.
+TEXT_TOP = 62 + 18
 
 
 def rtf_text(text):
@@ -107,7 +109,7 @@ class TablesTest(ContentsWindow, AppTestCase):
         shot = self.display.pixels()
         path = self.shot("tables-pinned")
         pinned = self.yellow(shot)
-        self.assertTrue(pinned and pinned[0][0] <= 4, path)
+        self.assertTrue(pinned and TEXT_TOP <= pinned[0][0] <= TEXT_TOP + 8, path)
         # The header's words are on it, and rows go on right below it.
         self.assertTrue([b for b in self.text_bands(shot) if pinned[0][0] <= b[0] and b[1] <= pinned[0][1] + 1], path)
         self.assertTrue([b for b in self.text_bands(shot) if b[0] > pinned[0][1] + 2], path)
@@ -127,7 +129,7 @@ class TablesTest(ContentsWindow, AppTestCase):
         found = self.bands(self.rows_where(highlighted, 12, 150, shot), 3)
         pinned = self.yellow(shot)
         self.assertEqual(len(found), 1, path)
-        self.assertTrue(pinned and pinned[0][0] <= 4, path)
+        self.assertTrue(pinned and TEXT_TOP <= pinned[0][0] <= TEXT_TOP + 8, path)
         self.assertGreater(found[0][0], pinned[0][1] + 20, "a few rows of context under the header: " + path)
         self.assertLess(found[0][1], self.height / 3, "in the upper part of the view: " + path)
 

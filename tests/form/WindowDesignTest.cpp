@@ -11,11 +11,15 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QWidget* W(TControl* control) { return control->Widget(); }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(TControl*)
 
 class WindowDesignTest : public QObject {
   Q_OBJECT
@@ -48,34 +52,40 @@ private Q_SLOTS:
   }
 
   void Controls_data() {
-    QTest::addColumn<QWidget*>("widget");
+    QTest::addColumn<TControl*>("control");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
     QTest::addColumn<bool>("visible");
-    // The offscreen screen is narrow, so the design positions stand.
-    QTest::newRow("Label2") << W(Form1->Label2) << QRect(200, 300, 626, 16)
+    // The offscreen screen is narrower than the design: the controls keep their
+    // design places, and those that would run off the right edge show further left.
+    QTest::newRow("Label2") << static_cast<TControl*>(Form1->Label2) << QRect(200, 300, 626, 16)
                             << QStringLiteral(
                                    "ПЕРЕЙДИТЕ ПО КНОПКЕ К ОГЛАВЛЕНИЮ И ЩЕЛКНИТЕ НА СТРОКЕ, ЧТОБЫ ОТКРЫТЬ СОДЕРЖИМОЕ")
                             << true << false << true;
-    QTest::newRow("Button1") << W(Form1->Button1) << QRect(430, 337, 170, 30) << QStringLiteral("ПЕРЕЙТИ К ОГЛАВЛЕНИЮ")
-                             << false << true << true;
-    QTest::newRow("Button2") << W(Form1->Button2) << QRect(825, 8, 170, 20) << QStringLiteral("Вернуться в оглавление")
-                             << true << true << false;
-    QTest::newRow("Button4") << W(Form1->Button4) << QRect(863, 62, 100, 18) << QStringLiteral("ИСКАТЬ") << false
-                             << false << false;
-    QTest::newRow("Edit2") << W(Form1->Edit2) << QRect(825, 32, 170, 24) << QString() << false << false << false;
+    QTest::newRow("Button1") << static_cast<TControl*>(Form1->Button1) << QRect(430, 337, 170, 30)
+                             << QStringLiteral("ПЕРЕЙТИ К ОГЛАВЛЕНИЮ") << false << true << true;
+    QTest::newRow("Button2") << static_cast<TControl*>(Form1->Button2) << QRect(825, 8, 170, 20)
+                             << QStringLiteral("Вернуться в оглавление") << true << true << false;
+    QTest::newRow("Button4") << static_cast<TControl*>(Form1->Button4) << QRect(863, 62, 100, 18)
+                             << QStringLiteral("ИСКАТЬ") << false << false << false;
+    QTest::newRow("Edit2") << static_cast<TControl*>(Form1->Edit2) << QRect(825, 32, 170, 24) << QString() << false
+                           << false << false;
   }
 
   void Controls() {
-    QFETCH(QWidget*, widget);
+    QFETCH(TControl*, control);
+    QWidget* widget = W(control);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     QFETCH(bool, visible);
-    QCOMPARE(widget->pos(), geometry.topLeft());
+    // Placed as designed, and shown whole in the client area, moved left where it must be.
+    QCOMPARE(QPoint(control->Left(), control->Top()), geometry.topLeft());
+    QVERIFY(Form1->Surface()->rect().contains(widget->geometry()));
+    QCOMPARE(widget->x(), std::min(geometry.left(), Form1->Surface()->width() - widget->width()));
     QCOMPARE(widget->height(), geometry.height());
     if (qobject_cast<QLabel*>(widget)) {
       QVERIFY(widget->width() >= geometry.width());  // a label grows to its text
