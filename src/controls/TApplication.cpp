@@ -1,5 +1,6 @@
 #include "controls/TApplication.h"
 
+#include "controls/ApplicationIcon.h"
 #include "controls/Platform.h"
 #include "controls/ShowMessage.h"
 #include "controls/TForm.h"
@@ -50,7 +51,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   QCoreApplication::setApplicationVersion(QStringLiteral(TOM3_VERSION));
-  if (QFile::exists(QStringLiteral(":/tom3.png"))) QApplication::setWindowIcon(QIcon(QStringLiteral(":/tom3.png")));
+  QApplication::setWindowIcon(ApplicationIcon());
   for (const QString& path : SystemFontFiles()) {
     if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
   }
