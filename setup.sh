@@ -27,6 +27,8 @@ gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine w
 test_packages="$windows_packages xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils
 clang libclang-rt-14-dev time unrtf"
 test_packages="$test_packages libreoffice-writer-nogui fonts-liberation2 poppler-utils"
+# The AppStream validator and an SVG renderer, for the installed desktop files and icons.
+test_packages="$test_packages appstream librsvg2-bin"
 # A screen reader's side (a session bus, the accessibility bus, pyatspi), and strace
 # for what the reader starts; dbus-x11 is where D-Bus would launch a bus unasked.
 test_packages="$test_packages at-spi2-core dbus-x11 python3-pyatspi strace"

@@ -6,7 +6,7 @@ Small sizes are not the large picture scaled down: 16 px is drawn pixel by pixel
 24, 32 and 48 px from edges chosen for each size so that outlines and strokes fall
 on whole pixels, and the larger sizes from the design grid below.
 
-Writes beside this script:
+Writes beside this script, or into the folder given as its argument:
   icons/tom3-N.png   for N in SIZES, the window icon and the desktop's theme icons
   icons/tom3.svg     the scalable theme icon, drawn from the same design
   tom3.ico           16, 24, 32, 48 and 256 px, for the Windows resources
@@ -14,6 +14,7 @@ Standard library only; the same bytes every run."""
 
 import os
 import struct
+import sys
 import zlib
 
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
@@ -273,7 +274,7 @@ def svg():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     icons = os.path.join(here, "icons")
     os.makedirs(icons, exist_ok=True)
     drawn = {size: draw(size) for size in SIZES}

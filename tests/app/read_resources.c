@@ -42,7 +42,7 @@ static void PrintVersion(const wchar_t* path) {
   wchar_t text[64];
   swprintf(text, 64, L"%04x %04x", translation[0], translation[1]);
   Print(L"Translation", text);
-  const wchar_t* names[] = {L"FileDescription", L"ProductName", L"InternalName",
+  const wchar_t* names[] = {L"FileDescription",  L"ProductName", L"InternalName",
                             L"OriginalFilename", L"FileVersion", L"ProductVersion"};
   for (size_t i = 0; i < sizeof names / sizeof *names; ++i) {
     wchar_t query[128];
@@ -64,8 +64,8 @@ static void PrintIcons(const wchar_t* path) {
     const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
     HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), (LPCWSTR)RT_ICON);
     BYTE* bits = image ? (BYTE*)LockResource(LoadResource(module, image)) : NULL;
-    HICON icon = bits ? CreateIconFromResourceEx(bits, SizeofResource(module, image), TRUE, 0x00030000, size,
-                                                 size, LR_DEFAULTCOLOR)
+    HICON icon = bits ? CreateIconFromResourceEx(bits, SizeofResource(module, image), TRUE, 0x00030000, size, size,
+                                                 LR_DEFAULTCOLOR)
                       : NULL;
     ICONINFO info;
     BITMAP bitmap;
@@ -112,8 +112,8 @@ static void PrintManifest(const wchar_t* path) {
   }
   TCompatibility compatibility;
   SIZE_T written = 0;
-  if (QueryActCtxW(0, context, NULL, CompatibilityInformationInActivationContext, &compatibility,
-                   sizeof compatibility, &written)) {
+  if (QueryActCtxW(0, context, NULL, CompatibilityInformationInActivationContext, &compatibility, sizeof compatibility,
+                   &written)) {
     for (DWORD i = 0; i < compatibility.ElementCount && i < 16; ++i) {
       if (compatibility.Elements[i].Type != 1) continue;
       wchar_t guid[64];

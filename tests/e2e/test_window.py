@@ -1,6 +1,7 @@
 """The start screen in a real window: title, frame, geometry and what is drawn."""
 
 import os
+import re
 import time
 import unittest
 
@@ -10,6 +11,7 @@ from test_search import highlighted
 from test_tables import YELLOW, chapter
 
 XXI = 20
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "data", "icons")
 
 
 class StartWindowTest:
@@ -56,6 +58,15 @@ class StartWindowTest:
         # Some of the instruction line's dark letters lie on its row.
         row = [d.pixel(x + px, y + 308, shot) for px in range(self.label2_left, self.label2_left + 600)]
         self.assertTrue(any(sum(p) < 200 for p in row), path)
+
+    def test_window_icon_holds_each_drawn_size(self):
+        window = self.start()
+        # xprop shows only the start of a long property unless told a length.
+        prop = self.display.run("xprop", "-len", "100000000", "-id", str(window), "_NET_WM_ICON")
+        icons = re.findall(r"Icon \((\d+) x (\d+)\)", prop)
+        sizes = sorted(int(w) for w, h in icons if w == h)
+        drawn = sorted(int(name[5:-4]) for name in os.listdir(ICONS) if re.fullmatch(r"tom3-\d+\.png", name))
+        self.assertEqual(sizes, drawn)
 
     def test_button1_has_focus_and_enter_opens_contents(self):
         window = self.start()
