@@ -97,15 +97,24 @@ class ChapterScreenLayout(ContentsWindow):
 
     def setUp(self):
         super().setUp()
+        self.apply_scale()
+
+    def apply_scale(self):
+        """Scales the program as the desktop would; here through Qt's own setting."""
         if self.scale != 1.0:
             self.display.env["QT_SCALE_FACTOR"] = str(self.scale)
+
+    def volume_folder(self):
+        """Where the program finds its CHAPTERS folder."""
+        return self.workdir
 
     def px(self, logical):
         return round(logical * self.scale)
 
     def open_long_chapter(self):
-        write_volume(self.workdir)
-        with open(os.path.join(self.workdir, "CHAPTERS", "tableXXI.rtf"), "wb") as f:
+        folder = self.volume_folder()
+        write_volume(folder)
+        with open(os.path.join(folder, "CHAPTERS", "tableXXI.rtf"), "wb") as f:
             f.write(chapter())
         self.window = self.start()
         self.display.key("Return", window=self.window)  # Button1 has the focus

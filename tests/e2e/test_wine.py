@@ -1,5 +1,7 @@
 """The Windows program (tom3.exe, cross-built) under Wine, in a real window, as a
-person uses it; and rtf2text.exe, which must print what the Linux rtf2text prints.
+person uses it, at 96 dpi and on a laptop at 150 %; what Windows reads of its
+resources and manifest; and rtf2text.exe, which must print what the Linux rtf2text
+prints, whatever characters its arguments hold.
 
 TOM3_WINDOWS_BUILD names the cross build (the windows preset's folder, with the
 unzipped folder in stage/tom3); TOM3_RTF2TEXT the Linux rtf2text; TOM3_FIXTURES
@@ -7,21 +9,26 @@ the RTF fixtures.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 
-from e2e import TIMEOUT, AppTestCase, Display, wait_until
+from e2e import SOURCES, TIMEOUT, AppTestCase, Display, wait_until
 from test_contents import BUTTON2, BUTTON4, EDIT2, GREEN, ContentsWindow
 from test_search import highlighted
+from test_window import ChapterScreenLayout
 
 BUILD = os.environ.get("TOM3_WINDOWS_BUILD", "")
 FOLDER = os.path.join(BUILD, "stage", "tom3")
 RTF2TEXT = os.environ.get("TOM3_RTF2TEXT", "")
 FIXTURES = os.environ.get("TOM3_FIXTURES", "")
 WINE = shutil.which("wine") or ""
+MINGW_CC = shutil.which("x86_64-w64-mingw32-gcc") or ""
+with open(os.path.join(SOURCES, os.pardir, "CMakeLists.txt"), encoding="utf-8") as _lists:
+    VERSION = re.search(r"project\(tom3 VERSION ([0-9.]+)", _lists.read()).group(1)
 
 XIV, XXI = 13, 20  # indexes among the chapter lines
 
@@ -30,7 +37,8 @@ class WinePrefix:
     """A Wine configuration of its own, made once for the tests of this file, with
     the fonts a Windows installation has. Debian's Wine does not offer its own
     Tahoma to programs; on Windows it is a system font, so it goes where Windows
-    keeps it."""
+    keeps it. Times New Roman and Arial are mapped to their metric twins, as the
+    README tells a person trying the zip."""
 
     def __init__(self):
         self.path = tempfile.mkdtemp(prefix="tom3-wine-")
@@ -46,6 +54,17 @@ class WinePrefix:
             source = os.path.join("/usr/share/wine/fonts", name)
             if os.path.exists(source):
                 shutil.copy(source, fonts)
+        for face, twin in (("Times New Roman", "Liberation Serif"), ("Arial", "Liberation Sans")):
+            self.run("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", face, "/t", "REG_SZ",
+                     "/d", twin, "/f", capture_output=True, check=True)
+        self.stop_server()
+
+    def set_dpi(self, dpi):
+        """The scale of the desktop, as Windows' display setting sets it (96 is 100 %);
+        programs started after this see it."""
+        self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                 "/d", str(dpi), "/f", capture_output=True, check=True)
+        self.stop_server()
 
     def stop_server(self):
         """Ends the Wine server of this configuration (and only that). The next
@@ -85,8 +104,8 @@ def skip_without_wine(test):
         test.skipTest("TOM3_WINDOWS_BUILD does not name a cross build")
 
 
-class WineReaderTest(ContentsWindow, AppTestCase):
-    """One session with the reader, as a person would have it."""
+class WineProgram:
+    """The reader unzipped and started under Wine, as on Windows."""
 
     def setUp(self):
         skip_without_wine(self)
@@ -143,6 +162,10 @@ class WineReaderTest(ContentsWindow, AppTestCase):
 
     def caption_is(self, caption, timeout=10):
         return wait_until(lambda: self.display.window_name(self.window) == caption, timeout=timeout)
+
+
+class WineReaderTest(WineProgram, ContentsWindow, AppTestCase):
+    """One session with the reader, as a person would have it."""
 
     def test_a_session_with_the_reader(self):
         self.start()
@@ -228,6 +251,59 @@ class WineReaderTest(ContentsWindow, AppTestCase):
         self.shot("back-to-contents")
 
 
+class WineLaptopTest(WineProgram, ChapterScreenLayout, AppTestCase):
+    """A laptop at 150 %: 1366 x 768 pixels, 144 dpi set in Windows' display settings.
+    The chapter's controls lie whole left of the scroll bar, nothing of the text or
+    of the pinned header row under them."""
+
+    width, height = 1366, 768
+    scale = 1.5
+
+    def apply_scale(self):
+        PREFIX.set_dpi(round(96 * self.scale))
+        self.addCleanup(PREFIX.set_dpi, 96)
+
+    def volume_folder(self):
+        # A volume of the test's own instead of the links to the sample chapters.
+        shutil.rmtree(os.path.join(self.home, "CHAPTERS"), True)
+        return self.home
+
+
+class WineResourcesTest(unittest.TestCase):
+    """What Windows itself reads of tom3.exe, through its own functions: the version
+    block as Explorer shows it, the icon image picked for each size, the manifest
+    as the loader takes it."""
+
+    def test_windows_reads_the_version_icon_and_manifest(self):
+        skip_without_wine(self)
+        if not MINGW_CC:
+            self.skipTest("the mingw-w64 C compiler is not installed")
+        work = tempfile.mkdtemp(prefix="tom3-wine-probe-")
+        self.addCleanup(shutil.rmtree, work, True)
+        probe = os.path.join(work, "read_resources.exe")
+        subprocess.run([MINGW_CC, "-O1", "-municode", "-o", probe,
+                        os.path.join(SOURCES, os.pardir, "tests", "app", "read_resources.c"),
+                        "-lversion", "-lole32", "-lgdi32"], check=True, timeout=TIMEOUT * 3)
+        # Wine hands the output over in the locale's encoding.
+        env = dict(PREFIX.env, LC_ALL="C.UTF-8")
+        result = PREFIX.run(probe, windows_path(os.path.join(FOLDER, "tom3.exe")), capture_output=True, env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.decode("utf-8").splitlines()
+        facts = dict(line.split("=", 1) for line in lines if "=" in line)
+        expected = {
+            "Translation": "0419 04e3", "ProductName": "Том 3", "InternalName": "tom3",
+            "OriginalFilename": "tom3.exe", "FileVersion": VERSION, "ProductVersion": VERSION,
+            "Icon16": "16x16 bits 32", "Icon24": "24x24 bits 32", "Icon32": "32x32 bits 32",
+            "Icon48": "48x48 bits 32", "Icon256": "256x256 png 32",
+            "Manifest": "taken", "dpiAwareness": "PerMonitorV2", "activeCodePage": "UTF-8",
+        }
+        for key, value in expected.items():
+            with self.subTest(key=key):
+                self.assertEqual(facts.get(key), value, lines)
+        self.assertTrue(facts.get("FileDescription", "").startswith("Том 3"), lines)
+        self.assertIn("SupportedOS={8E0F7A12-BFB3-4FE8-B9A5-48FD50A15A9A}", lines)
+
+
 class WineRtf2TextTest(unittest.TestCase):
     """rtf2text.exe prints the same bytes, and fails the same way, as rtf2text."""
 
@@ -244,6 +320,30 @@ class WineRtf2TextTest(unittest.TestCase):
                 windows = PREFIX.run(exe, windows_path(fixture), capture_output=True, env=env)
                 self.assertEqual(windows.returncode, linux.returncode)
                 self.assertEqual(windows.stdout, linux.stdout)
+
+    def test_a_path_outside_the_ansi_code_page_opens(self):
+        skip_without_wine(self)
+        work = tempfile.mkdtemp(prefix="tom3-wine-names-")
+        self.addCleanup(shutil.rmtree, work, True)
+        # Cyrillic, a snowman and Chinese: no single-byte code page holds them all.
+        folder = os.path.join(work, "Том 3 ☃ 中文")
+        os.makedirs(folder)
+        fixture = sorted(os.path.join(FIXTURES, name) for name in os.listdir(FIXTURES))[0]
+        chapter = os.path.join(folder, "глава.rtf")
+        shutil.copy(fixture, chapter)
+        # Wine reads the Unix command line in the locale's encoding.
+        env = dict(PREFIX.env, WINEPATH=windows_path(FOLDER), LC_ALL="C.UTF-8")
+        exe = os.path.join(BUILD, "rtf2text.exe")
+        linux = subprocess.run([RTF2TEXT, fixture], capture_output=True, timeout=TIMEOUT)
+        windows = PREFIX.run(exe, windows_path(chapter), capture_output=True, env=env)
+        self.assertEqual(windows.returncode, 0, windows.stderr)
+        self.assertEqual(windows.stdout, linux.stdout)
+        # A missing one is named whole in the message, in UTF-8 as the text is.
+        missing = os.path.join(folder, "нет.rtf")
+        result = PREFIX.run(exe, windows_path(missing), capture_output=True, env=env)
+        self.assertEqual(result.returncode, 1)
+        message = result.stderr.decode("utf-8")
+        self.assertTrue(message.startswith('Cannot open file "%s". ' % windows_path(missing)), message)
 
     def test_a_folder_a_locked_file_and_a_missing_file_are_told_apart(self):
         skip_without_wine(self)
