@@ -9,7 +9,7 @@ import unittest
 import test_tables
 from e2e import GREEN, TIMEOUT, AppTestCase, wait_until
 from test_contents import ContentsWindow, write_volume
-from test_tables import TITLE, chapter
+from test_tables import TEXT_TOP, TITLE, chapter
 
 XXI = 20
 
@@ -65,7 +65,7 @@ class KeyboardTest(ContentsWindow, AppTestCase):
         self.key("Next")
         path = self.shot("keys-paged")
         pinned = self.yellow()
-        self.assertTrue(pinned and pinned[0][0] <= 4, path)
+        self.assertTrue(pinned and TEXT_TOP <= pinned[0][0] <= TEXT_TOP + 8, path)
         # F3 before any search goes to the search box; the button searches; F3 finds the next line.
         self.key("F3")
         self.display.type_text("слово1")
