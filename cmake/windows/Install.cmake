@@ -1,5 +1,5 @@
 # The Windows folder: tom3.exe with every DLL it loads (Qt's and the compiler's
-# runtime), the platform and style plugins, and the sample volume's CHAPTERS, all
+# runtime), the platform and style plugins, Qt's Russian texts, and the sample volume's CHAPTERS, all
 # beside each other, as a program is unzipped and started on Windows. Qt finds
 # its plugins in the folders of those names beside the executable.
 
@@ -9,6 +9,13 @@ install(TARGETS tom3 RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
+# Qt's own texts (edit menus, dialog buttons) in Russian: the host's translation
+# file, the same on every platform, beside the executable as the program looks for it.
+set(tom3QtRussian "/usr/share/qt6/translations/qtbase_ru.qm")
+if(NOT EXISTS "${tom3QtRussian}")
+  message(FATAL_ERROR "${tom3QtRussian} is missing: install qt6-translations-l10n")
+endif()
+install(FILES "${tom3QtRussian}" DESTINATION translations)
 
 # The C++ runtime of mingw-w64, where its compiler keeps it.
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)

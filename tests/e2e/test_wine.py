@@ -303,6 +303,15 @@ class WineResourcesTest(unittest.TestCase):
         self.assertTrue(facts.get("FileDescription", "").startswith("Том 3"), lines)
         self.assertIn("SupportedOS={8E0F7A12-BFB3-4FE8-B9A5-48FD50A15A9A}", lines)
 
+    def test_the_folder_carries_qt_texts_in_russian(self):
+        # The program loads them from beside itself; without them Qt's edit menus and
+        # dialog buttons speak English in a Russian program.
+        host = "/usr/share/qt6/translations/qtbase_ru.qm"
+        if not BUILD or not os.path.exists(host):
+            self.skipTest("no Windows build or no host translations")
+        with open(os.path.join(FOLDER, "translations", "qtbase_ru.qm"), "rb") as shipped, open(host, "rb") as own:
+            self.assertEqual(shipped.read(), own.read())
+
 
 class WineRtf2TextTest(unittest.TestCase):
     """rtf2text.exe prints the same bytes, and fails the same way, as rtf2text."""
