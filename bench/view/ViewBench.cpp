@@ -109,7 +109,7 @@ std::vector<double> Jumps(TRichView& view) {
 // The chapter with its header rows kept (pinned while their table scrolls) or not.
 TRichDocument WithHeaders(const QString& path, int rows, bool headers) {
   if (rows > 0) {
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TRowFormat head = Fixtures::GridRow(3, 2000);
     head.Header = headers;
     for (const char16_t* cell : {u"lemma", u"ipm", u"LL"}) {
@@ -126,8 +126,7 @@ TRichDocument WithHeaders(const QString& path, int rows, bool headers) {
       }
       doc.EndRow(body);
     }
-    doc.Finish();
-    return doc;
+    return doc.Finish();
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw ELoadError(TLoadErrorKind::Open, path);
@@ -139,7 +138,7 @@ TRichDocument WithHeaders(const QString& path, int rows, bool headers) {
 
 // A plain document of about as many characters: paragraphs of 58 letters.
 TRichDocument PlainOfSize(std::size_t characters) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   TCharFormat format;
   format.SizeHalfPoints = 24;
   const std::uint32_t f = doc.InternCharFormat(format);
@@ -149,15 +148,14 @@ TRichDocument PlainOfSize(std::size_t characters) {
     if (done > 0) doc.EndParagraph(0);
     doc.AppendText(line, f);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // Paragraphs of the plain document's line, each word in a colour of its own (as a
 // concordance marks its keywords) or all in one: colours are drawn apart from the
 // shapes, so the coloured ones cost their paints alone.
 TRichDocument ColouredWords(int paragraphs, bool coloured) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   const QStringList words = QStringLiteral("plain text of a plain paragraph, much as chapters have it").split(u' ');
   std::vector<std::uint32_t> formats;
   for (std::uint32_t i = 0; i < 7; ++i) {
@@ -172,8 +170,7 @@ TRichDocument ColouredWords(int paragraphs, bool coloured) {
       doc.AppendText(words[w] + (w + 1 < words.size() ? QStringLiteral(" ") : QString()),
                      formats[static_cast<std::size_t>(p + w) % formats.size()]);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // The median of repaints of a shown screen, its layouts made beforehand.
@@ -195,7 +192,7 @@ enum class TLetters { Plain, Sizes, Families, Formats };
 
 // One paragraph whose every letter has a size, a font entry or a format of its own.
 TRichDocument LetterByLetter(int letters, TLetters kind) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   const std::uint16_t times = doc.AddFont(TFontInfo{QStringLiteral("Times New Roman"), TFontFamily::Roman, {}, {}});
   for (int i = 0; i < letters; ++i) {
     TCharFormat format;
@@ -209,12 +206,11 @@ TRichDocument LetterByLetter(int letters, TLetters kind) {
       format.Color = static_cast<TColorRef>((static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFFu);
     doc.AppendChar(u"abcdefghij klmnopqrstuvwxyz"[i % 27], doc.InternCharFormat(format));
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 TRichDocument RowOfCells(int cells) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   TRowFormat row;
   for (int c = 0; c < 64; ++c) {
     TCellFormat cell;
@@ -226,12 +222,11 @@ TRichDocument RowOfCells(int cells) {
     doc.EndCell(0);
   }
   doc.EndRow(doc.InternRowFormat(row));
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 TRichDocument OneCellRows(int rows) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   TRowFormat row;
   TCellFormat cell;
   cell.RightEdge = 3000;
@@ -242,13 +237,12 @@ TRichDocument OneCellRows(int rows) {
     doc.EndCell(0);
     doc.EndRow(format);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // Rows of two cells whose first cell is merged down over the whole table.
 TRichDocument MergedDown(int rows) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   TRowFormat row;
   row.Cells.resize(2);
   row.Cells[0].RightEdge = 1500;
@@ -264,31 +258,28 @@ TRichDocument MergedDown(int rows) {
     doc.EndCell(0);
     doc.EndRow(r == 0 ? first : next);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 TRichDocument ShortParagraphs(int paragraphs) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   doc.Reserve(static_cast<std::size_t>(paragraphs) * 3);
   for (int p = 0; p < paragraphs; ++p) {
     if (p > 0) doc.EndParagraph(0);
     doc.AppendChar(u'p', 0);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 TRichDocument OneParagraph(std::size_t characters) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   doc.Reserve(characters);
   QString chunk;
   for (int i = 0; chunk.size() < (1 << 20); ++i) chunk += QStringLiteral("w%1 ").arg(i % 1000);
   for (std::size_t done = 0; done < characters; done += static_cast<std::size_t>(chunk.size()))
     doc.AppendText(
         QStringView(chunk).first(static_cast<qsizetype>(std::min<std::size_t>(chunk.size(), characters - done))), 0);
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 struct TOpenAndJump {

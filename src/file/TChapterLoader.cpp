@@ -1,6 +1,7 @@
 #include "file/TChapterLoader.h"
 
 #include "codepage/TCodePage.h"
+#include "document/TDocumentBuilder.h"
 #include "file/TChapterFile.h"
 #include "rtf/TRtfLimits.h"
 #include "rtf/TRtfReader.h"
@@ -42,7 +43,7 @@ qsizetype RichTextStart(QByteArrayView bytes) {
 // CR each end a line. Lines are decoded one at a time straight into the
 // document, so the whole text is never held twice.
 TRichDocument ReadPlainText(QByteArrayView bytes) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   const bool utf8 = StartsWith(bytes, kUtf8Bom);
   if (utf8) bytes = bytes.sliced(3);
   qsizetype lineBreaks = 0;
@@ -76,8 +77,7 @@ TRichDocument ReadPlainText(QByteArrayView bytes) {
     start = i + 1;
   }
   if (start < bytes.size()) appendLine(bytes.sliced(start));
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ public:
 TRichDocument LoadRichTextFile(const QString& path);
 
 // Parses bytes already in memory the same way. Bytes that begin with {\rtf
-// (after white space or a UTF-8 byte-order mark) are rich text; the rich-text
-// reading reports an error only for groups nested deeper than the reader's
-// limit, and then the same bytes are read as plain text. Plain text is code
-// page 1251, or UTF-8 after a byte-order mark. Never throws.
+// (after white space or a UTF-8 byte-order mark) are rich text; when the
+// reader finds they are not (ReadRtf returns false: "{\rtfoo" is no \rtf),
+// the same bytes are read as plain text. Plain text is code page 1251, or
+// UTF-8 after a byte-order mark. Never throws.
 TRichDocument ParseRichText(QByteArrayView bytes);

@@ -2,6 +2,7 @@
 
 #include "document/DocumentQueries.h"
 #include "document/LastAtOrBefore.h"
+#include "document/TDocumentBuilder.h"
 #include "richtext/TCaretMotion.h"
 
 #include <QApplication>
@@ -43,9 +44,7 @@ TRichView::TRichView(QWidget* parent) : QAbstractScrollArea(parent) {
 void TRichView::SetDocument(TRichDocument document) {
   if (document.Blocks().empty() || document.Runs().empty()) {
     // A document that was never finished has no blocks; show it as one empty paragraph.
-    TRichDocument empty;
-    empty.Finish();
-    document = std::move(empty);
+    document = TDocumentBuilder().Finish();
   }
   // Layouts point into the old text, so they go before it does.
   FCache.Reset(TLayoutContext{nullptr, nullptr, nullptr, FCache.Width()}, nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/TRichDocument.h"
+#include "document/TDocumentBuilder.h"
+#include "rtf/TRtfColorTable.h"
 #include "rtf/TRtfControlWords.h"
-#include "rtf/TRtfHeaderTables.h"
 
 #include <cstdint>
 #include <string_view>
@@ -33,7 +33,7 @@ public:
   // A word of kind Border, for the cell side named last.
   void BorderWord(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors);
   // The row format as defined so far, interned in doc.
-  std::uint32_t Index(TRichDocument& doc) {
+  std::uint32_t Index(TDocumentBuilder& doc) {
     if (FIndex == kNotInterned) FIndex = doc.InternRowFormat(FRow);
     return FIndex;
   }

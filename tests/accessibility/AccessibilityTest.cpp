@@ -14,7 +14,7 @@ namespace {
 // "intro", a table of a header row "lemma" | "ipm" | "LL" and rows "w<i>" | "<i>,5",
 // "outro", then a second table of one row "x" | "y" | "z".
 TRichDocument TwoTables(int rows) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   doc.AppendText(u"intro", 0);
   doc.EndParagraph(0);
   TRowFormat head = Fixtures::GridRow(3, 1500);
@@ -36,8 +36,7 @@ TRichDocument TwoTables(int rows) {
   doc.AppendText(u"outro", 0);
   doc.EndParagraph(0);
   Fixtures::AppendTable(doc, {{"x", "y", "z"}});
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 QList<QAccessibleInterface*> Tables(QAccessibleInterface* view) {

@@ -1,6 +1,7 @@
 // The document's own rules, which the view relies on (support/DocumentInvariants.h):
 // documents the reader builds keep them, and so does a cut at any position.
 
+#include "document/TDocumentBuilder.h"
 #include "support/DocumentInvariants.h"
 #include "support/RtfSnippets.h"
 
@@ -57,27 +58,27 @@ void RichDocumentTest::TruncateAtEveryPositionKeepsTheRules() {
 // A CR or LF that comes as a character is not a paragraph break the tables
 // know of; left in the text it would read as one.
 void RichDocumentTest::BreaksGivenAsTextBecomeSpaces() {
-  TRichDocument doc;
-  doc.AppendText(u"a\rb\nc", 0);
-  doc.AppendChar(u'\r', 0);
-  doc.AppendText(u"d", 0);
-  doc.Finish();
+  TDocumentBuilder builder;
+  builder.AppendText(u"a\rb\nc", 0);
+  builder.AppendChar(u'\r', 0);
+  builder.AppendText(u"d", 0);
+  const TRichDocument doc = builder.Finish();
   QCOMPARE(doc.Text(), QStringLiteral("a b c d"));
   QCOMPARE(doc.Blocks().size(), std::size_t(1));
 }
 
 void RichDocumentTest::FinishGivesTheLastParagraphItsFormat() {
-  TRichDocument doc;
+  TDocumentBuilder builder;
   TParaFormat centered;
   centered.Align = TAlign::Center;
-  const std::uint32_t format = doc.InternParaFormat(centered);
-  doc.AppendText(u"a", 0);
-  doc.EndParagraph(0);
-  doc.AppendText(u"b", 0);
-  doc.Finish(format, 0);
+  const std::uint32_t format = builder.InternParaFormat(centered);
+  builder.AppendText(u"a", 0);
+  builder.EndParagraph(0);
+  builder.AppendText(u"b", 0);
+  const TRichDocument doc = builder.Finish(format, 0);
   QCOMPARE(doc.Text(), QStringLiteral("a\r\nb"));
   QCOMPARE(doc.Blocks().back().ParaFormat, format);
-  QCOMPARE(doc.InternParaFormat(centered), format);
+  QCOMPARE(doc.ParaFormats()[format], centered);
 }
 
 QTEST_APPLESS_MAIN(RichDocumentTest)

@@ -20,7 +20,7 @@ namespace {
 // "Заголовок" in bold, CR LF, a header row "лемма" | "ipm" and two rows "w<i>" |
 // "<i>,5" with shaded right-aligned numbers, CR LF, "конец".
 TRichDocument Chapter() {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   TCharFormat bold;
   bold.Bold = true;
   bold.SizeHalfPoints = 28;
@@ -46,8 +46,7 @@ TRichDocument Chapter() {
     doc.EndRow(bodyFormat);
   }
   doc.AppendText(u"конец", 0);
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 std::uint32_t Find(const TRichDocument& doc, const QString& what) {

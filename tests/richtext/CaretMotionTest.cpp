@@ -104,7 +104,7 @@ private slots:
     QFETCH(QString, at);
     QFETCH(QString, word);
     QFETCH(QString, paragraph);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     Fixtures::AppendTable(doc, {{"-12,25 and more", "a-b"}});
     doc.AppendText(u"one", 0);
     doc.EndParagraph(0);
@@ -114,8 +114,7 @@ private slots:
     doc.AppendText(u"two", 0);
     doc.EndCell(0);
     doc.EndRow(doc.InternRowFormat(Fixtures::GridRow(1, 2000)));
-    doc.Finish();
-    TLaidOut laid(std::move(doc), 400);
+    TLaidOut laid(doc.Finish(), 400);
     QVERIFY2(laid.Text().contains(at), qPrintable(laid.Text()));
     const auto pos = static_cast<std::uint32_t>(laid.Text().indexOf(at));
     const auto [wordFrom, wordTo] = laid.Motion().WordAt(pos);

@@ -1,3 +1,4 @@
+#include "document/TDocumentBuilder.h"
 #include "richtext/TFontResolver.h"
 #include "richtext/TRichView.h"
 #include "support/TestMain.h"
@@ -16,13 +17,12 @@ class FontTest : public QObject {
 
   // One paragraph of text in the given font entry at 12 pt.
   static TRichDocument InFont(const TFontInfo& info, const QString& text) {
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TCharFormat format;
     format.Font = doc.AddFont(info);
     format.SizeHalfPoints = kHalfPoints;
     doc.AppendText(text, doc.InternCharFormat(format));
-    doc.Finish();
-    return doc;
+    return doc.Finish();
   }
 
   // The advance of the whole text as the view lays it out.

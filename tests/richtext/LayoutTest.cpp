@@ -62,12 +62,12 @@ private slots:
     QFETCH(bool, perLetter);
     QFETCH(qreal, width);
     QFETCH(bool, fromTheEnd);
-    TRichDocument doc;
+    TDocumentBuilder builder;
     std::vector<std::uint32_t> sizes;
     for (int f = 0; f < formats; ++f) {
       TCharFormat format;
       format.SizeHalfPoints = static_cast<std::uint16_t>(formats > 1 ? smallest + f : 0);
-      sizes.push_back(doc.InternCharFormat(format));
+      sizes.push_back(builder.InternCharFormat(format));
     }
     // Words of one to ten letters in an order that does not repeat.
     std::uint32_t seed = 12345;
@@ -75,11 +75,11 @@ private slots:
     for (int w = 0; w < words; ++w) {
       seed = seed * 1103515245u + 12345u;
       const QString word = QString(static_cast<int>(1 + (seed >> 16) % 10), QChar(u'a' + w % 26)) + u' ';
-      if (!perLetter) doc.AppendText(word, sizes[static_cast<std::size_t>(w) % sizes.size()]);
+      if (!perLetter) builder.AppendText(word, sizes[static_cast<std::size_t>(w) % sizes.size()]);
       else
-        for (const QChar c : word) doc.AppendChar(c.unicode(), sizes[letter++ % sizes.size()]);
+        for (const QChar c : word) builder.AppendChar(c.unicode(), sizes[letter++ % sizes.size()]);
     }
-    doc.Finish();
+    const TRichDocument doc = builder.Finish();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     TFormatCache formatCache;
@@ -138,16 +138,16 @@ private slots:
   void LongParagraphsAreCutWhereverTheyStand() {
     QFETCH(QStringList, paragraphs);
     QFETCH(int, cuts);
-    TRichDocument doc;
-    const std::uint32_t cellFormat = doc.InternRowFormat(Fixtures::GridRow(2, 1440));
+    TDocumentBuilder builder;
+    const std::uint32_t cellFormat = builder.InternRowFormat(Fixtures::GridRow(2, 1440));
     for (int p = 0; p < paragraphs.size(); ++p) {
       const QString& kind = paragraphs[p];
       if (kind == u"row") {
-        doc.AppendText(u"a", 0);
-        doc.EndCell(0);
-        doc.AppendText(u"b", 0);
-        doc.EndCell(0);
-        doc.EndRow(cellFormat);
+        builder.AppendText(u"a", 0);
+        builder.EndCell(0);
+        builder.AppendText(u"b", 0);
+        builder.EndCell(0);
+        builder.EndRow(cellFormat);
         continue;
       }
       const int letters = kind == u"chars" ? 10000 : kind == u"colours" ? 6000 : kind == u"sizes" ? 700 : 1;
@@ -155,11 +155,11 @@ private slots:
         TCharFormat format;
         if (kind == u"colours") format.Color = static_cast<TColorRef>(i * 2654435761u & 0xFFFFFFu);
         if (kind == u"sizes") format.SizeHalfPoints = static_cast<std::uint16_t>(10 + i % 500);
-        doc.AppendChar(i % 7 == 6 ? u' ' : u'p', doc.InternCharFormat(format));
+        builder.AppendChar(i % 7 == 6 ? u' ' : u'p', builder.InternCharFormat(format));
       }
-      if (p + 1 < paragraphs.size()) doc.EndParagraph(0);
+      if (p + 1 < paragraphs.size()) builder.EndParagraph(0);
     }
-    doc.Finish();
+    const TRichDocument doc = builder.Finish();
     TBlockIndex blocks;
     blocks.Reset(doc);
     QCOMPARE(static_cast<int>(blocks.Size()), cuts);
@@ -263,7 +263,7 @@ private slots:
     QFETCH(int, edges);
     QFETCH(int, cells);
     QFETCH(int, rowLeft);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TRowFormat row = Fixtures::GridRow(edges, 1440);
     row.Left = rowLeft;
     const std::uint32_t rowFormat = doc.InternRowFormat(row);
@@ -272,8 +272,7 @@ private slots:
       doc.EndCell(0);
     }
     doc.EndRow(rowFormat);
-    doc.Finish();
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish());
     QVERIFY(view.horizontalScrollBar()->isVisible());
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
     const auto end = static_cast<std::uint32_t>(view.Text().indexOf(QStringLiteral("c%1").arg(cells - 1)) + 2);
@@ -285,10 +284,9 @@ private slots:
   // Loading resets the horizontal bar before anything is laid out again; that move
   // must not ask the emptied layout cache for a block.
   void ANewDocumentLoadsIntoAViewScrolledSideways() {
-    TRichDocument wide;
+    TDocumentBuilder wide;
     Fixtures::AppendTable(wide, QList<QStringList>(500, QStringList(12, QStringLiteral("cell"))));
-    wide.Finish();
-    TRichView& view = Show(std::move(wide));
+    TRichView& view = Show(wide.Finish());
     QVERIFY(view.horizontalScrollBar()->maximum() > 0);
     // Down a little, so that where the text ends is not known yet, and sideways.
     view.verticalScrollBar()->setValue(3);

@@ -3,6 +3,7 @@
 // selection across them shows in the selection's colours.
 
 #include "TRenderProbe.h"
+#include "document/TDocumentBuilder.h"
 #include "support/TestMain.h"
 
 #include <QPaintEngine>
@@ -22,7 +23,7 @@ enum class TPart { Text, Highlight, Underline, OwnUnderline };
 // One paragraph of capital H in words of five, letter i in colour i of the palette
 // (as its text, its highlight, or its underline), wrapping over several lines.
 TRichDocument Letters(TPart part) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   for (int i = 0; i < kLetters; ++i) {
     TCharFormat format;
     format.SizeHalfPoints = 28;
@@ -36,8 +37,7 @@ TRichDocument Letters(TPart part) {
     }
     doc.AppendChar(i % 6 == 5 ? u' ' : u'H', doc.InternCharFormat(format));
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // The pixels of letter i: from its caret position to the next, the line's height.

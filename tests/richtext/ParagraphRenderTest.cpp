@@ -2,6 +2,7 @@
 // shading, tab leaders and hanging indents, measured on the painted pixels.
 
 #include "TRenderProbe.h"
+#include "document/TDocumentBuilder.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -17,11 +18,10 @@ const QString kProse = QStringLiteral(
     "ea commodo consequat");
 
 TRichDocument OneParagraph(const TParaFormat& para, const QString& text = kProse) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   doc.AppendText(text, 0);
   doc.EndParagraph(doc.InternParaFormat(para));
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 TBorder Line(TBorderStyle style = TBorderStyle::Single, std::uint16_t space = 0) {
@@ -91,7 +91,7 @@ private slots:
 
   void BordersAndShadingFrameTheParagraphs() {
     // A boxed paragraph, then two shaded ones with the same borders sharing one frame.
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TParaFormat boxed;
     boxed.LeftIndent = boxed.RightIndent = 300;
     boxed.Top = boxed.Bottom = boxed.Left = boxed.Right = Line(TBorderStyle::Single, 60);
@@ -110,8 +110,7 @@ private slots:
     doc.AppendText(u"second shaded", 0);
     doc.EndParagraph(doc.InternParaFormat(shaded));
     doc.AppendText(u"after", 0);
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     const QImage shot = Render::Grab(*view);
     shot.save(QStringLiteral("paragraph-frames.png"));
 
@@ -148,7 +147,7 @@ private slots:
 
   void ContextualSpacingDropsSpaceBetweenOneStyle() {
     auto heightOf = [](bool contextual) {
-      TRichDocument doc;
+      TDocumentBuilder doc;
       TParaFormat para;
       para.SpaceBefore = para.SpaceAfter = 300;
       para.ContextualSpace = contextual;
@@ -158,8 +157,7 @@ private slots:
         doc.AppendText(line, 0);
         doc.EndParagraph(format);
       }
-      doc.Finish();
-      auto view = Render::Show(std::move(doc));
+      auto view = Render::Show(doc.Finish());
       return view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"three")))->top() -
              view->PositionRect(static_cast<std::uint32_t>(view->Text().indexOf(u"two")))->top();
     };
@@ -210,10 +208,9 @@ private slots:
   void DisplayAttributesAreDrawn() {
     QFETCH(QString, attribute);
     auto inkOf = [](const TCharFormat& format) {
-      TRichDocument doc;
+      TDocumentBuilder doc;
       doc.AppendText(u"Hamburgefonstiv", doc.InternCharFormat(format));
-      doc.Finish();
-      auto view = Render::Show(std::move(doc));
+      auto view = Render::Show(doc.Finish());
       view->clearFocus();
       QApplication::processEvents();
       const QImage shot = Render::Grab(*view);
@@ -284,10 +281,9 @@ private slots:
       QRectF Text;
     };
     auto linesOf = [](const TCharFormat& format) {
-      TRichDocument doc;
+      TDocumentBuilder doc;
       doc.AppendText(u"m            m", doc.InternCharFormat(format));
-      doc.Finish();
-      auto view = Render::Show(std::move(doc));
+      auto view = Render::Show(doc.Finish());
       view->clearFocus();
       QApplication::processEvents();
       const QImage shot = Render::Grab(*view);
@@ -330,10 +326,9 @@ private slots:
       TCharFormat format;
       format.SizeHalfPoints = 144;
       format.Effects = effects;
-      TRichDocument doc;
+      TDocumentBuilder doc;
       doc.AppendText(u"HIT", doc.InternCharFormat(format));
-      doc.Finish();
-      auto view = Render::Show(std::move(doc));
+      auto view = Render::Show(doc.Finish());
       view->clearFocus();
       QApplication::processEvents();
       const QImage shot = Render::Grab(*view);

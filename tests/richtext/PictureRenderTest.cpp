@@ -2,6 +2,7 @@
 // paragraphs and cells, a frame where they cannot be shown, and bounded memory.
 
 #include "TRenderProbe.h"
+#include "document/TDocumentBuilder.h"
 #include "richtext/TPictureCache.h"
 #include "support/TestMain.h"
 
@@ -60,13 +61,12 @@ private slots:
     QFETCH(QSize, twips);
     QFETCH(QSize, shown);
     const QColor red(220, 0, 0);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     doc.AppendText(u"before ", 0);
     doc.AppendPicture(Picture(static_cast<TPictureKind>(kind), twips.width(), twips.height()),
                       Encoded(stored, red, kind == int(TPictureKind::Png) ? "PNG" : "JPEG"), 0);
     doc.AppendText(u" after", 0);
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     const QImage shot = Render::Grab(*view);
     const QRect box = BoxOf(shot, red);
     QVERIFY2(std::abs(box.width() - shown.width()) <= 1 && std::abs(box.height() - shown.height()) <= 1,
@@ -80,7 +80,7 @@ private slots:
 
   void APictureInACellAndADocumentOfPicturesAlone() {
     const QColor blue(0, 0, 200);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     doc.AppendPicture(Picture(TPictureKind::Png, 900, 900), Encoded(QSize(8, 8), blue, "PNG"), 0);
     doc.EndCell(0);
     TRowFormat row;
@@ -88,8 +88,7 @@ private slots:
     row.Cells.emplace_back().RightEdge = 1440;
     doc.EndRow(doc.InternRowFormat(row));
     doc.AppendPicture(Picture(TPictureKind::Png, 300, 300), Encoded(QSize(8, 8), blue, "PNG"), 0);
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     const QImage shot = Render::Grab(*view);
     shot.save(QStringLiteral("pictures-alone.png"));
     // 60 px in the cell, 20 px below it; the caret may cross one column.
@@ -118,10 +117,9 @@ private slots:
   void APictureThatCannotBeShownIsAFrame() {
     QFETCH(int, kind);
     QFETCH(QByteArray, bytes);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     doc.AppendPicture(Picture(static_cast<TPictureKind>(kind), 1500, 750), bytes, 0);
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     const QImage shot = Render::Grab(*view);
     // A grey frame of the picture's size, 100 x 50 px.
     const QRect box = BoxOf(shot, QColor(0x80, 0x80, 0x80));
@@ -131,13 +129,13 @@ private slots:
 
   void DecodedPicturesStayWithinTheirBudget() {
     // 200 pictures of 1024 x 512 pixels: 400 MB decoded, far over the budget.
-    TRichDocument doc;
+    TDocumentBuilder builder;
     const QByteArray png = Encoded(QSize(1024, 512), Qt::green, "PNG");
     for (int i = 0; i < 200; ++i) {
-      doc.AppendPicture(Picture(TPictureKind::Png), png, 0);
-      doc.EndParagraph(0);
+      builder.AppendPicture(Picture(TPictureKind::Png), png, 0);
+      builder.EndParagraph(0);
     }
-    doc.Finish();
+    const TRichDocument doc = builder.Finish();
     TPictureCache cache;
     cache.Reset(&doc);
     for (std::size_t i = 0; i < doc.Pictures().size(); ++i) QVERIFY(!cache.Image(i, QSize(1024, 512)).isNull());
@@ -150,10 +148,9 @@ private slots:
 
   void ASelectedPictureIsMarked() {
     const QColor red(220, 0, 0);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     doc.AppendPicture(Picture(TPictureKind::Png, 600, 600), Encoded(QSize(4, 4), red, "PNG"), 0);
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     view->SelectAll();
     const QImage shot = Render::Grab(*view);
     QCOMPARE(Render::Count(shot, shot.rect(), [&](QRgb c) { return Render::IsNear(c, red, 30); }), 0);

@@ -130,7 +130,7 @@ private slots:
     QFETCH(int, pos);
     QFETCH(double, minX);
     QFETCH(double, maxX);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TParaFormat para;
     para.Align = static_cast<TAlign>(align);
     para.LeftIndent = leftIndent;
@@ -138,8 +138,7 @@ private slots:
     if (rightTab > 0) para.Tabs.push_back(TTabStop{rightTab, TTabKind::Right});
     doc.AppendText(u"ab\tcd", 0);
     doc.EndParagraph(doc.InternParaFormat(para));
-    doc.Finish();
-    TRichView& view = Show(std::move(doc), QSize(402, 300));
+    TRichView& view = Show(doc.Finish(), QSize(402, 300));
     QCOMPARE(view.viewport()->width(), 400);
     QCOMPARE(view.logicalDpiX(), 96);
     const qreal x = view.PositionRect(static_cast<std::uint32_t>(pos))->left();
@@ -244,10 +243,9 @@ private slots:
   }
   void CopyPutsCellsAndRowsOnTheClipboard() {
     QFETCH(QString, keys);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     Fixtures::AppendTable(doc, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
-    doc.Finish();
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish());
     QGuiApplication::clipboard()->clear();
     view.Select(1, 14);  // from inside "a1" to inside "b2": the cells go whole
     QTest::keySequence(&view, QKeySequence(keys));
@@ -299,30 +297,27 @@ private slots:
     QFETCH(int, cellTwips);
     QFETCH(bool, vertical);
     QFETCH(bool, horizontal);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     for (int i = 0; i < paragraphs; ++i) {
       doc.AppendText(QStringLiteral("line %1").arg(i), 0);
       doc.EndParagraph(0);
     }
     Fixtures::AppendTable(doc, {{"a", "b", "c", "d", "e"}}, cellTwips);
-    doc.Finish();
-    TRichView& view = Show(std::move(doc), QSize(500, 300));
+    TRichView& view = Show(doc.Finish(), QSize(500, 300));
     QCOMPARE(view.verticalScrollBar()->isVisible(), vertical);
     QCOMPARE(view.horizontalScrollBar()->isVisible(), horizontal);
   }
 
   // A new text starts at its top left: nothing of the previous one's scrolling stays.
   void ANewDocumentStartsAtTheLeft() {
-    TRichDocument wide;
+    TDocumentBuilder wide;
     Fixtures::AppendTable(wide, {{"a", "b", "c", "d", "e"}}, 3000);
-    wide.Finish();
-    TRichView& view = Show(std::move(wide), QSize(500, 300));
+    TRichView& view = Show(wide.Finish(), QSize(500, 300));
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
     QVERIFY(view.horizontalScrollBar()->value() > 0);
-    TRichDocument again;
+    TDocumentBuilder again;
     Fixtures::AppendTable(again, {{"a", "b", "c", "d", "e"}}, 3000);
-    again.Finish();
-    view.SetDocument(std::move(again));
+    view.SetDocument(again.Finish());
     QCOMPARE(view.horizontalScrollBar()->value(), 0);
   }
 
@@ -409,12 +404,11 @@ private slots:
   }
 
   void AParagraphWithoutBreaksIsLaidOutInCuts() {
-    TRichDocument doc;
+    TDocumentBuilder doc;
     QString words;
     for (int i = 0; i < 200000; ++i) words += QStringLiteral("w%1 ").arg(i % 1000);
     doc.AppendText(words, 0);
-    doc.Finish();
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish());
     view.viewport()->grab();
     QVERIFY(view.LayoutCount() < 50);
     QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
@@ -429,15 +423,14 @@ private slots:
   }
 
   void ARowOfAHundredThousandCellsShowsItsFirstOnes() {
-    TRichDocument doc;
+    TDocumentBuilder doc;
     for (int c = 0; c < 100000; ++c) {
       doc.AppendText(QString::number(c), 0);
       doc.EndCell(0);
     }
     doc.EndRow(doc.InternRowFormat(Fixtures::GridRow(100000, 300)));
     doc.AppendText(u"after", 0);
-    doc.Finish();
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish());
     view.viewport()->grab();
     QCOMPARE(view.PositionAt(QPointF(5, 5)), 0u);
     // Edges past any real page are clamped: the row has a finite width.
@@ -466,7 +459,7 @@ private slots:
     QFETCH(int, rowLeft);
     QFETCH(int, indent);
     QFETCH(int, halfPoints);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TCharFormat big;
     big.SizeHalfPoints = static_cast<std::uint16_t>(halfPoints);
     TParaFormat para;
@@ -485,8 +478,7 @@ private slots:
       doc.AppendText(u"a paragraph between rows", format);
       doc.EndParagraph(paraFormat);
     }
-    doc.Finish();
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish());
     view.viewport()->grab();
     QVERIFY(view.horizontalScrollBar()->maximum() < 100000);
     QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
@@ -497,14 +489,13 @@ private slots:
 
   void AnAutomaticBorderTakesTheTextColour() {
     // A red dotted top must not lend its colour to the automatic sides drawn after it.
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TRowFormat row = Fixtures::GridRow(1, 1440);
     row.Cells[0].Top = TBorder{TBorderStyle::Dotted, 15, 0xC00000};
     doc.AppendText(u"cell", 0);
     doc.EndCell(0);
     doc.EndRow(doc.InternRowFormat(row));
-    doc.Finish();
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish());
     const QImage image = view.viewport()->grab().toImage();
     const int right = 2 + 96 - 1;  // the margin, an inch of cell, the line inside it
     const QColor edge = image.pixelColor(right, 10);

@@ -14,7 +14,7 @@ namespace {
 // A table of header rows ("lemma" | "ipm" | "LL", one row per header) and n rows
 // "w<i>" | "<i>,5" | "text <i>", then a paragraph "after" and tail more.
 TRichDocument HeadedTable(int n, int headers = 1, bool markHeaders = true, int tail = 0) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   doc.AppendText(u"before", 0);
   doc.EndParagraph(0);
   TRowFormat head = Fixtures::GridRow(3, 2000);
@@ -42,8 +42,7 @@ TRichDocument HeadedTable(int n, int headers = 1, bool markHeaders = true, int t
     doc.EndParagraph(0);
     doc.AppendText(QStringLiteral("tail %1").arg(i), 0);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 }  // namespace
@@ -91,7 +90,7 @@ private slots:
   void cleanup() { FView.reset(); }
 
   void CtrlHomeShowsTheSpaceBeforeTheFirstParagraph() {
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TParaFormat spaced;
     spaced.SpaceBefore = 240;
     const std::uint32_t para = doc.InternParaFormat(spaced);
@@ -99,8 +98,7 @@ private slots:
       doc.AppendText(QStringLiteral("line %1").arg(i), 0);
       doc.EndParagraph(para);
     }
-    doc.Finish(para, 0);
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish(para, 0));
     const qreal top = Rect(0).top();
     QVERIFY(top >= 10);  // 240 twips of space above the first line
     QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+End")));
@@ -194,7 +192,7 @@ private slots:
   void TripleClickSelectsTheParagraph() {
     QFETCH(QString, at);
     QFETCH(QString, selected);
-    TRichDocument doc;
+    TDocumentBuilder doc;
     doc.AppendText(u"alpha beta gamma", 0);
     doc.EndParagraph(0);
     doc.AppendText(u"ipm 5203,4", 0);
@@ -205,8 +203,7 @@ private slots:
     doc.EndCell(0);
     doc.EndRow(doc.InternRowFormat(Fixtures::GridRow(2, 2400)));
     doc.AppendText(u"end", 0);
-    doc.Finish();
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish());
     Click(Rect(Find(at)).center() + QPointF(2, 0), 3);
     QCOMPARE(view.SelectedText(), selected);
     // Two clicks alone still take a word, and a click after a pause starts afresh.
@@ -283,7 +280,7 @@ private slots:
   void EachTablePinsItsOwnHeader() {
     // Two tables one right after the other, a paragraph, a third: shown in any order,
     // each keeps its own header row.
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TRowFormat head = Fixtures::GridRow(2, 2000);
     head.Header = true;
     const std::uint32_t headFormat = doc.InternRowFormat(head);
@@ -307,8 +304,7 @@ private slots:
       }
     }
     doc.AppendText(u"end", 0);
-    doc.Finish();
-    TRichView& view = Show(std::move(doc));
+    TRichView& view = Show(doc.Finish());
     for (const QString& table : {QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
       const std::uint32_t row = Find(table + QStringLiteral("40\t"));
       view.Select(row, row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/TDocumentBuilder.h"
 #include "document/TRichDocument.h"
 
 #include <QString>
@@ -10,13 +11,12 @@ namespace Fixtures {
 
 // One paragraph per string.
 inline TRichDocument Paragraphs(const QStringList& lines) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     doc.AppendText(lines[i], 0);
     if (i + 1 < lines.size()) doc.EndParagraph(0);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // A row format of equal cells, each cellWidth twips wide, with single borders.
@@ -33,7 +33,7 @@ inline TRowFormat GridRow(int cells, int cellWidth, TColorRef shading = kAutoCol
 }
 
 // A table: rows of cell texts; every row has the same grid.
-inline void AppendTable(TRichDocument& doc, const QList<QStringList>& rows, int cellWidth = 1440) {
+inline void AppendTable(TDocumentBuilder& doc, const QList<QStringList>& rows, int cellWidth = 1440) {
   const std::uint32_t rowFormat = doc.InternRowFormat(GridRow(static_cast<int>(rows.value(0).size()), cellWidth));
   for (const QStringList& cells : rows) {
     for (const QString& cell : cells) {
@@ -47,18 +47,17 @@ inline void AppendTable(TRichDocument& doc, const QList<QStringList>& rows, int 
 // "alpha beta" CR LF, a row "ab" | "cd" | "ef" of 1440-twip cells, CR LF, "omega".
 //  0         10 12 14 15 17 18 20 22   27
 inline TRichDocument Sample() {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   doc.AppendText(u"alpha beta", 0);
   doc.EndParagraph(0);
   AppendTable(doc, {{"ab", "cd", "ef"}});
   doc.AppendText(u"omega", 0);
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // n rows of three cells: "word<i>", "<i>", "text of row <i>".
 inline TRichDocument BigTable(int n) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   const std::uint32_t rowFormat = doc.InternRowFormat(GridRow(3, 2000));
   for (int i = 0; i < n; ++i) {
     doc.AppendText(QStringLiteral("word%1").arg(i), 0);
@@ -69,14 +68,13 @@ inline TRichDocument BigTable(int n) {
     doc.EndCell(0);
     doc.EndRow(rowFormat);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // One cell holding rows of tables nested to the depth bound, each deepest row of
 // cells cells of two paragraphs: a layout of one block multiplied at every level.
 inline TRichDocument NestedTables(int rows, int cells) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   doc.EnterRow();
   for (int r = 0; r < rows; ++r) {
     doc.NestTo(TRichDocument::kMaxNestDepth, 0);
@@ -91,8 +89,7 @@ inline TRichDocument NestedTables(int rows, int cells) {
   }
   doc.EndCell(0);
   doc.EndRow(0);
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 }  // namespace Fixtures

@@ -2,6 +2,7 @@
 // paragraphs of a cell each in its own format, and merged cells.
 
 #include "TRenderProbe.h"
+#include "document/TDocumentBuilder.h"
 #include "support/TestMain.h"
 
 #include <QScrollBar>
@@ -22,15 +23,14 @@ TCellFormat Cell(int right, TBorderStyle style = TBorderStyle::Single, std::uint
 
 // One row of the given cells and texts, then a paragraph.
 TRichDocument OneRow(const TRowFormat& row, const QStringList& texts, std::uint32_t paraFormat = 0) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   for (const QString& text : texts) {
     doc.AppendText(text, 0);
     doc.EndCell(paraFormat);
   }
   doc.EndRow(doc.InternRowFormat(row));
   doc.AppendText(u"below", 0);
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // Runs of ink along one column or row, as [first, last] pairs.
@@ -48,7 +48,7 @@ std::vector<std::pair<int, int>> Bands(const QImage& image, QPoint from, QPoint 
 // Rows of two cells, the first merged down over all of them (its text in the first row,
 // hidden text in the second), shaded; the second cell of each row plain.
 TRichDocument MergedDown(int rows, TVertAlign align, const QString& first, const QString& hidden = QString()) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   doc.AppendText(u"above", 0);
   doc.EndParagraph(0);
   for (int r = 0; r < rows; ++r) {
@@ -64,8 +64,7 @@ TRichDocument MergedDown(int rows, TVertAlign align, const QString& first, const
     doc.EndRow(doc.InternRowFormat(row));
   }
   doc.AppendText(u"below", 0);
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // A box's outer edges found along a column of its left border: [top, bottom].
@@ -189,7 +188,7 @@ private slots:
   }
 
   void EachParagraphOfACellKeepsItsAlignment() {
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TParaFormat right;
     right.Align = TAlign::Right;
     doc.AppendText(u"3", 0);
@@ -200,8 +199,7 @@ private slots:
     row.Gap = 60;
     row.Cells = {Cell(2880)};
     doc.EndRow(doc.InternRowFormat(row));
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     // "3" ends at the cell's right edge less the gap, "left" starts at its left.
     QVERIFY2(view->PositionRect(1)->left() >= 2 + 192 - 4 - 2,
              qPrintable(QString::number(view->PositionRect(1)->left())));
@@ -217,7 +215,7 @@ private slots:
     row.Cells[1].HorzMerge = row.Cells[2].HorzMerge = TMerge::Continue;
     TRowFormat plain;
     plain.Cells = {Cell(1440), Cell(2880)};
-    TRichDocument doc;
+    TDocumentBuilder doc;
     doc.AppendText(u"merged", 0);
     doc.EndCell(0);
     doc.EndCell(0);
@@ -228,8 +226,7 @@ private slots:
     doc.AppendText(u"b", 0);
     doc.EndCell(0);
     doc.EndRow(doc.InternRowFormat(plain));
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     const QImage shot = Render::Grab(*view);
     shot.save(QStringLiteral("merged-cells.png"));
     const QRectF merged = *view->PositionRect(0);
@@ -314,7 +311,7 @@ private slots:
     narrow.Cells[0].VertMerge = TMerge::First;
     TRowFormat narrowNext = narrow;
     narrowNext.Cells[0].VertMerge = TMerge::Continue;
-    TRichDocument tall;
+    TDocumentBuilder tall;
     tall.AppendText(five, 0);
     tall.EndCell(0);
     tall.AppendText(u"a", 0);
@@ -325,8 +322,7 @@ private slots:
     tall.EndCell(0);
     tall.EndRow(tall.InternRowFormat(narrowNext));
     tall.AppendText(u"below", 0);
-    tall.Finish();
-    auto shown = Render::Show(std::move(tall));
+    auto shown = Render::Show(tall.Finish());
     const QImage shot = Render::Grab(*shown);
     shot.save(QStringLiteral("vmerge-tall.png"));
     const QRectF below = *shown->PositionRect(static_cast<std::uint32_t>(shown->Text().indexOf(u"below")));
@@ -351,7 +347,7 @@ private slots:
     first.Cells[0].VertAlign = TVertAlign::Center;
     TRowFormat next = first;
     next.Cells[0].VertMerge = next.Cells[1].VertMerge = TMerge::Continue;
-    TRichDocument doc;
+    TDocumentBuilder doc;
     for (const TRowFormat* row : {&first, &next}) {
       doc.AppendText(row == &first ? u"both" : u"", 0);
       doc.EndCell(0);
@@ -360,8 +356,7 @@ private slots:
       doc.EndCell(0);
       doc.EndRow(doc.InternRowFormat(*row));
     }
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     const QImage shot = Render::Grab(*view);
     const auto [top, bottom] = BorderRun(shot, 2, 0);
     // Neither the column edge nor the row edge crosses the box: it is yellow inside,
@@ -433,7 +428,7 @@ private slots:
 
   void VerticalTextKeepsItsColours() {
     // A plain paragraph, then one with letters of a colour of their own: the colour turns with them.
-    TRichDocument doc;
+    TDocumentBuilder doc;
     TCharFormat red;
     red.Color = 0xE00000;
     doc.AppendText(u"plain", 0);
@@ -446,8 +441,7 @@ private slots:
     row.Cells = {Cell(1440)};
     row.Cells[0].Flow = TTextFlow::BottomToTop;
     doc.EndRow(doc.InternRowFormat(row));
-    doc.Finish();
-    auto view = Render::Show(std::move(doc));
+    auto view = Render::Show(doc.Finish());
     const QImage shot = Render::Grab(*view);
     auto isRed = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; };
     int top = shot.height(), bottom = -1, left = shot.width(), right = -1;

@@ -3,6 +3,7 @@
 // look at the picture; it writes richtable.png into the working folder.
 
 #include "controls/Colors.h"
+#include "document/TDocumentBuilder.h"
 #include "richtext/TRichView.h"
 #include "support/TestMain.h"
 
@@ -36,7 +37,7 @@ TRowFormat Row(TColorRef shading, TBorderStyle bottom = TBorderStyle::Single) {
 // A centred title, a shaded bold header with a double rule under it, then rows
 // with italic, red, underlined, highlighted and raised text, and a cell that wraps.
 TRichDocument FormattedTable() {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   TCharFormat title;
   title.Bold = true;
   title.SizeHalfPoints = 28;
@@ -86,8 +87,7 @@ TRichDocument FormattedTable() {
   doc.EndCell(0);
   doc.EndRow(body);
   doc.AppendText(u"Всего 3 строки.", 0);
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 int CountNear(const QImage& image, const QRect& area, QColor color, int tolerance = 40) {

@@ -2,6 +2,7 @@
 // the font draws some styles and the layout others, on letters alone or among
 // letters of other formats.
 
+#include "document/TDocumentBuilder.h"
 #include "TRenderProbe.h"
 #include "support/TestMain.h"
 
@@ -28,7 +29,7 @@ const QString kRun = QStringLiteral("HHHHH HHHHH");  // capitals: nothing of the
 // One paragraph: the underlined run, green with a red underline, alone or between
 // plain letters.
 TRichDocument Underlined(TUnderline style, bool amongPlain) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   TCharFormat plain;
   plain.SizeHalfPoints = 28;
   TCharFormat format = plain;
@@ -39,8 +40,7 @@ TRichDocument Underlined(TUnderline style, bool amongPlain) {
   if (amongPlain) doc.AppendText(kBefore, plainIndex);
   doc.AppendText(kRun, doc.InternCharFormat(format));
   if (amongPlain) doc.AppendText(u" HHHH", plainIndex);
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 }  // namespace

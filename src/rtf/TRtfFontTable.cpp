@@ -1,10 +1,6 @@
-#include "rtf/TRtfHeaderTables.h"
-
-#include "rtf/TRtfLimits.h"
+#include "rtf/TRtfFontTable.h"
 
 #include <QString>
-
-#include <algorithm>
 
 void TRtfFontTable::BeginEntry(std::int32_t number) {
   FOpen = true;
@@ -36,7 +32,7 @@ void TRtfFontTable::EntryWord(TRtfWordId id, std::int32_t param) {
   }
 }
 
-void TRtfFontTable::CommitEntry(const TCodePage& documentPage, TRichDocument& doc) {
+void TRtfFontTable::CommitEntry(const TCodePage& documentPage, TDocumentBuilder& doc) {
   if (!FOpen) return;
   FOpen = false;
   const TCodePage& page = FCpg > 0 ? TCodePage::ForNumber(FCpg) : TCodePage::ForCharset(FCharset, documentPage);
@@ -47,26 +43,4 @@ void TRtfFontTable::CommitEntry(const TCodePage& documentPage, TRichDocument& do
   if (doc.Fonts().size() >= kMaxFonts) return;  // later fonts read as the window font
   const TRtfFont font{doc.AddFont(TFontInfo{name, FFamily, altName, FPitch}), &page};
   FFonts.insert_or_assign(FNumber, font);
-}
-
-void TRtfColorTable::EntryWord(TRtfWordId id, std::int32_t param) {
-  if (id == TRtfWordId::Red) FRed = std::clamp(param, 0, 255);
-  if (id == TRtfWordId::Green) FGreen = std::clamp(param, 0, 255);
-  if (id == TRtfWordId::Blue) FBlue = std::clamp(param, 0, 255);
-}
-
-void TRtfColorTable::CommitEntry() {
-  if (FColors.size() < kMaxColors) {
-    const bool automatic = FRed < 0 && FGreen < 0 && FBlue < 0;
-    FColors.push_back(
-        automatic ? kAutoColor
-                  : static_cast<TColorRef>(std::max(FRed, 0) << 16 | std::max(FGreen, 0) << 8 | std::max(FBlue, 0)));
-  }
-  FRed = FGreen = FBlue = -1;
-}
-
-void TRtfStyleSheet::CommitEntry(const TRtfStyle& style) {
-  FOpen = false;
-  if (FStyles.size() >= kMaxStyles && FStyles.find(FNumber) == FStyles.end()) return;
-  FStyles.insert_or_assign(FNumber, style);
 }
