@@ -63,6 +63,7 @@ private slots:
   void PlainText_data();
   void PlainText();
   void DeepNestingIsReadFlat();
+  void BytesThatAreNotRichTextAreReadAsPlainText();
   void DeepNestingInSkippedGroupIsNoError();
 
   void SingleBytePagesMatchTheSystemConverter_data();
@@ -277,6 +278,18 @@ void ChapterLoaderTest::DeepNestingIsReadFlat() {
   // Past the limit a destination's group is skipped whole.
   QCOMPARE(TextOf(Rtf(deep.left(4500) + "x{\\fonttbl{\\f0 F;}}y{\\fldrslt z}" + deep.right(4500) + " end")),
            QStringLiteral("xyz end"));
+}
+
+// "{\rtfx" is no \rtf: the reader refuses the file, and the same bytes are
+// read as plain text in code page 1251, braces and backslashes kept.
+void ChapterLoaderTest::BytesThatAreNotRichTextAreReadAsPlainText() {
+  const QByteArray bytes = ReadFixture(QStringLiteral("not_rich_text.rtf"));
+  const TRichDocument doc = LoadRichTextFile(QStringLiteral(TOM3_FIXTURES "/rtf/not_rich_text.rtf"));
+  QStringDecoder cp1251("windows-1251");
+  QCOMPARE(doc.Text(), QString(cp1251(bytes)));
+  QVERIFY(doc.Text().contains(QStringLiteral("{\\b not bold}")));
+  QCOMPARE(doc.Blocks().size(), std::size_t(4));
+  QCOMPARE(doc.CharFormats().size(), std::size_t(1));
 }
 
 void ChapterLoaderTest::DeepNestingInSkippedGroupIsNoError() {

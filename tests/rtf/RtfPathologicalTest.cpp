@@ -4,6 +4,7 @@
 
 #include "document/TDocumentLimits.h"
 #include "rtf/TRtfLimits.h"
+#include "rtf/TRtfReader.h"
 #include "support/DocumentInvariants.h"
 #include "support/RtfSnippets.h"
 
@@ -296,7 +297,12 @@ void RtfPathologicalTest::EveryCutGivesAPrefix_data() {
     if (name.endsWith(QLatin1String("_formats.rtf"))) continue;
     QFile file(dir.filePath(name));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QTest::newRow(qPrintable(name)) << file.readAll();
+    const QByteArray bytes = file.readAll();
+    // A file that is not rich text reads as plain text, and a cut of it short
+    // of the word that makes it not rich text reads as rich text.
+    TRichDocument probe;
+    if (!ReadRtf(bytes, probe)) continue;
+    QTest::newRow(qPrintable(name)) << bytes;
   }
 }
 
