@@ -8,20 +8,7 @@
 
 void TRtfParaFormat::Word(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors) {
   switch (id) {
-  case TRtfWordId::Pard:
-    if (FDefaultTab != 0) {
-      Reset();
-    } else if (FIndex != 0) {
-      FPara = TParaFormat{};
-      FIndex = 0;
-    }
-    FTabKind = TTabKind::Left;
-    FTabLeader = TTabLeader::None;
-    FSide = nullptr;
-    FBox = false;
-    FShadeBack = FShadePattern = -1;
-    FShading = 0;
-    return;
+  case TRtfWordId::Pard: Pard(); return;
   case TRtfWordId::DefTab:
     FDefaultTab = std::clamp(param, 0, 31680);
     FPara.DefaultTab = FDefaultTab;
@@ -70,21 +57,7 @@ void TRtfParaFormat::Word(TRtfWordId id, std::int32_t param, const TRtfColorTabl
   case TRtfWordId::Fi: FPara.FirstIndent = param; break;
   case TRtfWordId::Sb: FPara.SpaceBefore = param; break;
   case TRtfWordId::Sa: FPara.SpaceAfter = param; break;
-  case TRtfWordId::Tx:
-    if (FPara.Tabs.size() < kMaxTabStops) {
-      const TTabStop stop{param, FTabKind, FTabLeader};
-      auto at = std::lower_bound(FPara.Tabs.begin(), FPara.Tabs.end(), param,
-                                 [](const TTabStop& t, std::int32_t pos) { return t.Position < pos; });
-      if (at != FPara.Tabs.end() && at->Position == param) {
-        *at = stop;
-      } else {
-        FPara.Tabs.insert(at, stop);
-      }
-      Changed();
-    }
-    FTabKind = TTabKind::Left;
-    FTabLeader = TTabLeader::None;
-    return;
+  case TRtfWordId::Tx: AddTab(param); return;
   case TRtfWordId::Tb: FTabKind = TTabKind::Left; return;
   case TRtfWordId::Tqc: FTabKind = TTabKind::Center; return;
   case TRtfWordId::Tqr: FTabKind = TTabKind::Right; return;
@@ -97,6 +70,40 @@ void TRtfParaFormat::Word(TRtfWordId id, std::int32_t param, const TRtfColorTabl
     FPara.Shading = MixShading(back, pattern, FShading);
   }
   Changed();
+}
+
+// The default format again; 0 is the default one, interned first.
+void TRtfParaFormat::Pard() {
+  if (FDefaultTab != 0) {
+    Reset();
+  } else if (FIndex != 0) {
+    FPara = TParaFormat{};
+    FIndex = 0;
+  }
+  FTabKind = TTabKind::Left;
+  FTabLeader = TTabLeader::None;
+  FSide = nullptr;
+  FBox = false;
+  FShadeBack = FShadePattern = -1;
+  FShading = 0;
+}
+
+// A tab stop at position, of the kind and leader given before it; one at the
+// same position is replaced, so the stops stay in order, one a position.
+void TRtfParaFormat::AddTab(std::int32_t position) {
+  if (FPara.Tabs.size() < kMaxTabStops) {
+    const TTabStop stop{position, FTabKind, FTabLeader};
+    auto at = std::lower_bound(FPara.Tabs.begin(), FPara.Tabs.end(), position,
+                               [](const TTabStop& t, std::int32_t pos) { return t.Position < pos; });
+    if (at != FPara.Tabs.end() && at->Position == position) {
+      *at = stop;
+    } else {
+      FPara.Tabs.insert(at, stop);
+    }
+    Changed();
+  }
+  FTabKind = TTabKind::Left;
+  FTabLeader = TTabLeader::None;
 }
 
 void TRtfParaFormat::BorderWord(TRtfWordId id, std::int32_t param, const TRtfColorTable& colors) {

@@ -41,6 +41,8 @@ public:
 private:
   static constexpr std::uint32_t kNotInterned = 0xFFFFFFFFu;
   void Changed() { FIndex = kNotInterned; }
+  void Pard();
+  void AddTab(std::int32_t position);
 
   TParaFormat FPara;
   std::uint32_t FIndex = 0;  // FPara interned, or kNotInterned; 0 is the default format
