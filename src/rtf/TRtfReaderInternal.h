@@ -1,10 +1,11 @@
 #pragma once
 
-// The reader's state and class, shared by its role files (TRtfReader*.cpp):
-// the group stack and the dispatch of tokens to destinations (TRtfReader.cpp,
-// TRtfReaderDestinations.cpp), characters, paragraphs, lists, rows, pictures,
-// fields and the header tables. Only the reader includes it; the rest of the
-// program calls ReadRtf (TRtfReader.h).
+// The reader's state and class, shared by its files, one a role: the loop,
+// the group stack and the dispatch of tokens by destination (TRtfReader.cpp);
+// the text written into the document (TRtfReaderOutput.cpp); characters,
+// paragraphs and lists, rows, pictures, fields and the header's tables
+// (TRtfReader<role>.cpp). Only the reader includes it; the rest of the program
+// calls ReadRtf (TRtfReader.h).
 
 #include "codepage/TCodePage.h"
 #include "document/TDocumentBuilder.h"
@@ -86,8 +87,8 @@ struct TRtfGroupState {
 class TRtfReader;
 
 // What a destination does with each kind of input; a null entry takes none.
-// The one table of these (TRtfReaderDestinations.cpp) is the reader's whole
-// dispatch by destination.
+// The one table of these (TRtfReader.cpp) is the reader's whole dispatch by
+// destination.
 struct TRtfDestination {
   void (TRtfReader::*Text)(const unsigned char* p, const unsigned char* q) = nullptr;  // a run of text bytes
   void (TRtfReader::*Hex)(unsigned char byte) = nullptr;                               // \'hh
@@ -164,6 +165,12 @@ private:
     }
     return text.CharIndex;
   }
+  // A word or symbol between the two bytes of a double-byte character ends it.
+  void EndDoubleByte() { FLeadByte = 0; }
+
+  // The text written (TRtfReaderOutput.cpp). A paragraph mark or row end is
+  // carried out only when more content follows, so the document's last block
+  // has no CR LF after it. Past the text limit nothing more is written.
   void AppendChar(char16_t ch, TRtfTextState& text);
   // A code point, as a surrogate pair past U+FFFF.
   void AppendCodePoint(char32_t code, TRtfTextState& text);
@@ -175,22 +182,19 @@ private:
   void AppendByte(unsigned char byte, TRtfTextState& text);
   // Bytes written as \'hh, on a single-byte page.
   void AppendDecoded(const unsigned char* bytes, std::size_t count, TRtfTextState& text);
-  // A word or symbol between the two bytes of a double-byte character ends it.
-  void EndDoubleByte() { FLeadByte = 0; }
-
-  // Paragraphs (TRtfReaderParagraphs.cpp). A paragraph mark or row end is
-  // carried out only when more content follows, so the document's last block
-  // has no CR LF after it. Past the text limit nothing more is written.
+  void AppendLabel(QStringView label, TRtfTextState& text);
   bool RoomFor(std::size_t characters);
   void PrepareContent(TRtfTextState& text);
   void FlushPending();
   void EndParagraph(TRtfTextState& text);
-  void BreakWord(TRtfWordId id);
-  void ParaWord(TRtfWordId id, std::int32_t param);
+  void TableWord(TRtfWordId id, std::int32_t param, TRtfTextState& text);
   TRichDocument FinishDocument();
 
-  // Lists (TRtfReaderLists.cpp): the list tables' groups and words, and the
-  // labels of list paragraphs.
+  // Paragraphs and lists (TRtfReaderParagraphs.cpp): paragraph ends and
+  // format words, the list tables' groups and words, and the labels of list
+  // paragraphs.
+  void BreakWord(TRtfWordId id);
+  void ParaWord(TRtfWordId id, std::int32_t param);
   void ListWord(const TRtfWordInfo& word, std::int32_t param);
   void ListGroupWord(TRtfWordId id);
   void ListText(char16_t ch);
@@ -217,10 +221,8 @@ private:
     FParaOpen = FLabelDone = FWrittenLabel = false;
     FAtParagraphStart = true;
   }
-  void AppendLabel(QStringView label, TRtfTextState& text);
 
-  // Tables and row definitions (TRtfReaderRows.cpp).
-  void TableWord(TRtfWordId id, std::int32_t param, TRtfTextState& text);
+  // Row definitions and their reuse (TRtfReaderRows.cpp).
   void RowDefWord(TRtfWordId id, std::int32_t param);
   void BorderWord(TRtfWordId id, std::int32_t param);
   void RowDefinition(const TRtfToken& token);

@@ -1,5 +1,5 @@
-// Tables: the cells and rows of the text, nested ones too, and the row
-// definitions they end with, a repeated one taken instead of read again.
+// Row definitions: the cell and border words of the text, \trowd read or, when
+// it repeats the last definition byte for byte, taken whole; \nesttableprops.
 
 #include "rtf/TRtfReaderInternal.h"
 
