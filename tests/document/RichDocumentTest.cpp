@@ -17,6 +17,7 @@ private slots:
   void TruncateAtEveryPositionKeepsTheRules();
   void BreaksGivenAsTextBecomeSpaces();
   void FinishGivesTheLastParagraphItsFormat();
+  void FinishHandsTheDocumentOverAndStartsAnew();
 };
 
 void RichDocumentTest::BuiltDocumentsKeepTheRules_data() {
@@ -79,6 +80,26 @@ void RichDocumentTest::FinishGivesTheLastParagraphItsFormat() {
   QCOMPARE(doc.Text(), QStringLiteral("a\r\nb"));
   QCOMPARE(doc.Blocks().back().ParaFormat, format);
   QCOMPARE(doc.ParaFormats()[format], centered);
+}
+
+// A finished document is the builder's no longer: building on changes it not,
+// and the builder starts from an empty document, formats and all.
+void RichDocumentTest::FinishHandsTheDocumentOverAndStartsAnew() {
+  TDocumentBuilder builder;
+  TCharFormat bold;
+  bold.Bold = true;
+  builder.AppendText(u"a", builder.InternCharFormat(bold));
+  builder.EnterRow();
+  const TRichDocument first = builder.Finish();
+  builder.AppendText(u"b", 0);
+  const TRichDocument second = builder.Finish();
+  QCOMPARE(first.Text(), QStringLiteral("a"));
+  QCOMPARE(first.Rows().size(), std::size_t(1));
+  QCOMPARE(second.Text(), QStringLiteral("b"));
+  QVERIFY(second.Rows().empty());
+  QCOMPARE(second.CharFormats().size(), std::size_t(1));
+  QCOMPARE(builder.InternCharFormat(bold), 1u);
+  QCOMPARE(DocumentInvariants::Broken(second), QString());
 }
 
 QTEST_APPLESS_MAIN(RichDocumentTest)
