@@ -2,8 +2,8 @@
 // the font draws some styles and the layout others, on letters alone or among
 // letters of other formats.
 
-#include "document/TDocumentBuilder.h"
 #include "TRenderProbe.h"
+#include "document/TDocumentBuilder.h"
 #include "support/TestMain.h"
 
 #include <QTest>
