@@ -51,6 +51,7 @@ void TRichView::SetDocument(TRichDocument document) {
   const QString oldText = FDocument.Text();
   FDocument = std::move(document);
   FAnchor = FCaret = 0;
+  FGoalX.reset();
   FScroll.Reset(&FHeights);
   FDragging = false;
   FDragTimer.stop();
@@ -263,6 +264,7 @@ void TRichView::SetZoom(qreal zoom) {
 }
 
 void TRichView::SelectionChanged() {
+  FGoalX.reset();
   viewport()->update();
   emit SelectionMoved();
 }
@@ -337,49 +339,38 @@ void TRichView::MoveCaret(std::uint32_t pos, bool extend) {
   SelectionChanged();
 }
 
-bool TRichView::MoveByLine(int direction) {
-  std::optional<QRectF> caret = PositionRect(FCaret);
-  // Between one row's caret and the next row's lie the cells' padding and rounding,
-  // so the line beyond is looked for a few pixels on.
-  constexpr qreal kReach = 4;
-  const qreal edge = direction < 0 ? caret->top() - kReach : caret->bottom() + kReach;
-  if (edge < PinnedHeight() || edge >= viewport()->height()) {
-    ScrollByPixels(direction * (caret->height() + kReach));
-    caret = PositionRect(FCaret);
-    if (!caret) return false;
+void TRichView::MoveByPage(int direction, qreal x) {
+  ScrollToCaret();
+  const std::optional<QRectF> caret = PositionRect(FCaret);
+  const TScrollModel::TPos before = FScroll.Top();
+  const qreal lineStep = LineStep();
+  // Rows that pass under pinned header rows are not seen, so a page is what shows below
+  // them, before the page and after it: a page down and one up come back to the same top.
+  const qreal pinnedBefore = PinnedHeight();
+  const qreal page = std::max(lineStep, viewport()->height() - lineStep - pinnedBefore);
+  ScrollByPixels(direction * page);
+  if (const qreal grown = PinnedHeight() - pinnedBefore; grown > 0 && page - grown >= lineStep)
+    ScrollByPixels(-direction * grown);
+  if (FScroll.Top() == before || !caret) {
+    FCaret = direction < 0 ? 0 : static_cast<std::uint32_t>(Text().size());
+    return;
   }
-  const auto [lineStart, lineEnd] = FCache.At(FCache.BlockAt(FCaret)).LineBounds(FCaret);
-  std::uint32_t pos = FCaret;
-  for (qreal step = 1; step <= kReach; ++step) {
-    pos = PositionAt(QPointF(caret->left(), direction < 0 ? caret->top() - step : caret->bottom() + step));
-    if (pos < lineStart || pos > lineEnd) break;
-    pos = FCaret;
-  }
-  // At the first or last line there is nowhere to go but the text's end.
-  FCaret = pos == FCaret ? (direction < 0 ? 0 : static_cast<std::uint32_t>(Text().size())) : pos;
-  return true;
+  // The caret stays where it was in the view, below any header rows pinned there.
+  const qreal y = std::max(caret->center().y(), PinnedHeight() + 1);
+  FCaret = PositionAt(QPointF(x + kMargin - ScrollLeft(), std::min(y, viewport()->height() - 1.0)));
 }
 
 void TRichView::MoveVertically(int direction, bool page, bool extend) {
-  ScrollToCaret();
-  const std::optional<QRectF> caret = PositionRect(FCaret);
-  if (!caret) return;
-  if (page) {
-    const TScrollModel::TPos before = FScroll.Top();
-    const qreal lineStep = LineStep();
-    // Rows that pass under pinned header rows are not seen, so a page is what shows below them.
-    ScrollByPixels(direction * std::max(lineStep, viewport()->height() - lineStep - PinnedHeight()));
-    if (FScroll.Top() == before) {
-      MoveCaret(direction < 0 ? 0 : static_cast<std::uint32_t>(Text().size()), extend);
-      return;
-    }
-    FCaret = PositionAt(caret->center());
-  } else if (!MoveByLine(direction)) {
-    return;
-  }
+  const TCaretMotion motion = Motion();
+  // A run of moves up and down keeps to the column it began in, as word processors do.
+  if (!FGoalX) FGoalX = motion.CaretX(FCaret);
+  const qreal goal = *FGoalX;
+  if (page) MoveByPage(direction, goal);
+  else FCaret = motion.LineUpDown(FCaret, goal, direction);
   if (!extend) FAnchor = FCaret;
   ScrollToCaret();
   SelectionChanged();
+  FGoalX = goal;
 }
 
 bool TRichView::Zoomed(const QKeyEvent* event) {

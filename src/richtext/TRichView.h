@@ -145,8 +145,8 @@ private:
   // Scrolls sideways as little as needed to show the point x of the laid-out text.
   void ShowColumn(qreal x);
   void MoveVertically(int direction, bool page, bool extend);
-  // Moves the caret to the line above or below; false where that line is not to be shown.
-  bool MoveByLine(int direction);
+  // Scrolls a page and puts the caret where it was in the view, at x of the text.
+  void MoveByPage(int direction, qreal x);
   bool Zoomed(const QKeyEvent* event);
   void DragTo(QPointF point);
   void SelectionChanged();
@@ -168,6 +168,7 @@ private:
   bool FSyncing = false;    // the scroll bars are being set from the top
   std::uint32_t FAnchor = 0;
   std::uint32_t FCaret = 0;
+  std::optional<qreal> FGoalX;  // where a run of moves up and down keeps the caret across
   bool FHideSelection = true;
   qreal FZoom = 1.0;
   int FWheelRemainder = 0;  // wheel angle not yet scrolled, in eighths of a degree times lines

@@ -114,19 +114,44 @@ class KeyboardTest(ContentsWindow, AppTestCase):
         self.key("shift+End")
         self.assertEqual(self.copied(), TITLE, self.shot("keys-after-box"))
 
-    @unittest.expectedFailure
     def test_down_goes_from_the_heading_into_the_table(self):
-        """Down from the title line goes to the header row below it, not to the end of
-        the chapter. Waits for the view's caret to move by visual lines through paragraphs
-        and tables; when it does, this passes and the decorator goes."""
+        """Up and Down go by visual lines, the title line, the header row and the rows
+        below it, keeping to their column; Page Down and Page Up go a page and back."""
         self.open_by_keys()
         self.key("Down")
         self.key("shift+End")
         self.assertEqual(self.copied(), "lemma", self.shot("keys-down-heading"))
+        # Down goes from where the caret is across: back at the cell's start first.
+        self.key("Home")
         self.key("Down")
         self.key("shift+End")
         self.assertEqual(self.copied(), "слово0")
-
+        # From the first cell's end, Down keeps near its column: the next row's first cell.
+        self.key("End")
+        self.key("Down")
+        self.key("shift+Home")
+        self.assertEqual(self.copied(), "слово1")
+        self.key("Up", "Up", "Up")
+        self.key("Home")
+        self.key("shift+End")
+        self.assertEqual(self.copied(), TITLE, self.shot("keys-up-title"))
+        # A page down: the view moves by a page, the header row pinned at its top, and the
+        # caret is on a row well down the table, below that header row.
+        self.key("Home")
+        self.key("Next")
+        path = self.shot("keys-page-down")
+        pinned = self.yellow()
+        self.assertTrue(pinned and pinned[0][0] <= 4, path)
+        self.key("shift+End")
+        word = self.copied()
+        self.assertRegex(word, r"^слово\d+$", path)
+        self.assertGreater(int(word[len("слово"):]), 10, path)
+        # And a page up comes back to the top, the caret on the title line again.
+        self.key("Prior")
+        self.key("Home")
+        self.key("shift+End")
+        self.assertEqual(self.copied(), TITLE, self.shot("keys-page-up"))
+        self.assertGreater(self.text_bands()[0][0], 30, "the title at the top")
 
 if __name__ == "__main__":
     unittest.main()
