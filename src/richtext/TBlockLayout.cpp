@@ -140,9 +140,17 @@ std::uint32_t TBlockLayout::HitTest(QPointF point) const {
   std::size_t box = 0;
   for (std::size_t b = 0; b < boxes.size() && boxes[b].Depth == 1; ++b)
     if (point.x() >= boxes[b].Rect.left()) box = b;
-  // Into the nested cell under the point, as deep as they go.
-  for (std::size_t b = box + 1; b < boxes.size(); ++b)
-    if (boxes[b].Parent == static_cast<int>(box) && boxes[b].Rect.contains(point)) box = b;
+  // Into the nested cell at the point's height, as deep as they go: the one under it, or
+  // beside a nested row the nearest of its cells, as across the row's own cells.
+  for (std::size_t chosen = box;; box = chosen) {
+    for (int b = boxes[box].FirstNested; b < boxes[box].NestedEnd; ++b) {
+      const TCellBox& inner = boxes[static_cast<std::size_t>(b)];
+      if (inner.Parent != static_cast<int>(box) || point.y() < inner.Rect.top() || point.y() >= inner.Rect.bottom())
+        continue;
+      if (chosen == box || point.x() >= inner.Rect.left()) chosen = static_cast<std::size_t>(b);
+    }
+    if (chosen == box) break;
+  }
   const TCellBox& cell = boxes[box];
   if (cell.ParagraphCount == 0) return FBlock.Start;
   if (cell.Vertical) point = cell.FrameToBox.inverted().map(point);
