@@ -10,6 +10,8 @@ namespace {
 
 // A file may mark any number of rows as header rows; a column is named by its first few.
 constexpr std::uint32_t kMaxHeaderCells = 8;
+// A name is read aloud: a paragraph above a table longer than this is no title.
+constexpr std::uint32_t kMaxNameLength = 200;
 
 const TTableMap::TTable* SpanOf(const TRichView* view, int table) {
   if (!view || table < 0 || static_cast<std::size_t>(table) >= view->Tables().All().size()) return nullptr;
@@ -92,8 +94,18 @@ QAccessibleInterface* TRichTableAccessible::childAt(int x, int y) const {
 }
 
 QString TRichTableAccessible::text(QAccessible::Text type) const {
-  if (type == QAccessible::Name) return QStringLiteral("%1 × %2").arg(rowCount()).arg(columnCount());
-  return QString();
+  const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  if (!span) return QString();
+  if (type == QAccessible::Description) return QStringLiteral("%1 × %2").arg(rowCount()).arg(columnCount());
+  if (type != QAccessible::Name) return QString();
+  // A table is named by the paragraph above it, its title on the page.
+  const TRichDocument& doc = FView->Document();
+  if (span->First > 0 && !RowOf(doc, doc.Blocks()[span->First - 1])) {
+    const TBlock& above = doc.Blocks()[span->First - 1];
+    const QString name = FView->Text().mid(above.Start, std::min(above.Length, kMaxNameLength)).simplified();
+    if (!name.isEmpty()) return name;
+  }
+  return QStringLiteral("Таблица %1").arg(FTable + 1);
 }
 
 QRect TRichTableAccessible::rect() const {
@@ -216,11 +228,24 @@ void* TRichCellAccessible::interface_cast(QAccessible::InterfaceType type) {
   return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
 }
 
+bool TRichCellAccessible::InHeaderRow() const {
+  const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  return span && static_cast<std::uint32_t>(FRow) < span->HeaderRows();
+}
+
+TCellSpan TRichCellAccessible::Span() const {
+  const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
+  if (!span) return TCellSpan{};
+  return CellSpan(FView->Document(), span->First + static_cast<std::size_t>(FRow), static_cast<std::uint32_t>(FColumn));
+}
+
+// The header rows' cells of the column, those of a header row too: a screen reader asks a
+// table for a column's header through the cell of its first row, which is one of them.
 QList<QAccessibleInterface*> TRichCellAccessible::columnHeaderCells() const {
   QList<QAccessibleInterface*> headers;
   const TTableMap::TTable* span = isValid() ? SpanOf(FView, FTable) : nullptr;
   TRichViewAccessible* view = span ? ViewInterface() : nullptr;
-  if (!view || static_cast<std::uint32_t>(FRow) < span->HeaderRows()) return headers;
+  if (!view) return headers;
   for (std::uint32_t r = 0; r < std::min<std::uint32_t>(span->HeaderRows(), kMaxHeaderCells); ++r)
     if (QAccessibleInterface* cell = view->Cell(FTable, static_cast<int>(r), FColumn)) headers << cell;
   return headers;

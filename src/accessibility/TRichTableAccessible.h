@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/DocumentQueries.h"
+
 #include <QAccessible>
 #include <QPointer>
 
@@ -76,20 +78,24 @@ public:
   QString text(QAccessible::Text type) const override;
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
-  QAccessible::Role role() const override { return QAccessible::Cell; }
+  // The cells of header rows are heard as the headers of their columns.
+  QAccessible::Role role() const override { return InHeaderRow() ? QAccessible::ColumnHeader : QAccessible::Cell; }
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override;
 
   bool isSelected() const override;
   QList<QAccessibleInterface*> columnHeaderCells() const override;
+  // A file marks header rows only: no cell heads a row.
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
   int columnIndex() const override { return FColumn; }
   int rowIndex() const override { return FRow; }
-  int columnExtent() const override { return 1; }
-  int rowExtent() const override { return 1; }
+  int columnExtent() const override { return static_cast<int>(Span().Columns); }
+  int rowExtent() const override { return static_cast<int>(Span().Rows); }
   QAccessibleInterface* table() const override;
 
 private:
+  bool InHeaderRow() const;
+  TCellSpan Span() const;
   // The cell's extent in the text, if the document still has it.
   bool Extent(std::uint32_t& start, std::uint32_t& end) const;
   TRichViewAccessible* ViewInterface() const;

@@ -1,6 +1,7 @@
 #include "accessibility/TRichViewAccessible.h"
 
 #include "accessibility/TRichTableAccessible.h"
+#include "accessibility/TTextAttributes.h"
 #include "document/DocumentQueries.h"
 #include "richtext/TRichView.h"
 
@@ -169,6 +170,12 @@ void TRichViewAccessible::scrollToSubstring(int startIndex, int endIndex) {
 }
 
 QString TRichViewAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-  *startOffset = *endOffset = offset;
-  return QString();
+  const TRichView* view = View();
+  std::uint32_t start = 0, end = 0;
+  const QString attributes =
+      TextAttributes(view->Document(), TTextLook{view->font(), view->palette().color(QPalette::Text)},
+                     static_cast<std::uint32_t>(std::max(0, offset)), &start, &end);
+  *startOffset = static_cast<int>(start);
+  *endOffset = static_cast<int>(end);
+  return attributes;
 }

@@ -50,6 +50,10 @@ private:
     if (QAccessibleInterface* focused = AccessibleCell(&FView, cell)) {
       QAccessibleEvent focus(focused, QAccessible::Focus);
       QAccessible::updateAccessibility(&focus);
+    } else if (FView.hasFocus()) {
+      // Out of the tables, the text itself has the focus again.
+      QAccessibleEvent focus(&FView, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focus);
     }
   }
 

@@ -43,3 +43,47 @@ std::pair<std::uint32_t, std::uint32_t> ParagraphBounds(const TRichDocument& doc
   if (start == from + 1) start = from;
   return {start, ParagraphEnd(text, pos, to)};
 }
+
+std::uint32_t ParagraphFormatAt(const TRichDocument& document, std::uint32_t pos) {
+  if (document.Blocks().empty()) return 0;
+  const TBlock& block = document.Blocks()[document.BlockAt(pos)];
+  const std::int64_t cell = CellAt(document, pos);
+  if (cell < 0) return block.ParaFormat;
+  // A cell's paragraphs but its last are found by the CR LF that ends them.
+  const TCell& c = document.Cells()[static_cast<std::size_t>(cell)];
+  const std::uint32_t end = ParagraphBounds(document, pos).second;
+  return end < c.Start + c.Length ? document.CellParagraphFormat(end, c.ParaFormat) : c.ParaFormat;
+}
+
+namespace {
+
+// A file may merge any number of rows; a screen reader is told no more than this many.
+constexpr std::uint32_t kMaxSpannedRows = 4096;
+
+const TCellFormat* CellFormatOf(const TRichDocument& document, std::size_t block, std::uint32_t column) {
+  if (block >= document.Blocks().size()) return nullptr;
+  const TRow* row = RowOf(document, document.Blocks()[block]);
+  if (!row || column >= row->CellCount) return nullptr;
+  const std::vector<TCellFormat>& cells = document.RowFormatAt(row->RowFormat).Cells;
+  return column < cells.size() ? &cells[column] : nullptr;
+}
+
+}  // namespace
+
+TCellSpan CellSpan(const TRichDocument& document, std::size_t block, std::uint32_t column) {
+  TCellSpan span;
+  const TCellFormat* format = CellFormatOf(document, block, column);
+  if (!format) return span;
+  if (format->HorzMerge == TMerge::First)
+    while (const TCellFormat* next = CellFormatOf(document, block, column + span.Columns)) {
+      if (next->HorzMerge != TMerge::Continue) break;
+      ++span.Columns;
+    }
+  if (format->VertMerge == TMerge::First)
+    while (span.Rows < kMaxSpannedRows) {
+      const TCellFormat* below = CellFormatOf(document, block + span.Rows, column);
+      if (!below || below->VertMerge != TMerge::Continue) break;
+      ++span.Rows;
+    }
+  return span;
+}

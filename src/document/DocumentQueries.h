@@ -53,6 +53,17 @@ void ForEachParagraph(const QString& text, std::uint32_t from, std::uint32_t to,
 // The first and last positions of the paragraph holding pos: of its cell's paragraph in a table.
 std::pair<std::uint32_t, std::uint32_t> ParagraphBounds(const TRichDocument& document, std::uint32_t pos);
 
+// The format of the paragraph holding pos (a cell's paragraph in a table), as an index into ParaFormats().
+std::uint32_t ParagraphFormatAt(const TRichDocument& document, std::uint32_t pos);
+
+// How many rows and columns the cell column of the row at block spans: a cell that
+// begins a merge (\clmgf, \clvmgf) takes the cells merged into it after and below it.
+struct TCellSpan {
+  std::uint32_t Rows = 1;
+  std::uint32_t Columns = 1;
+};
+TCellSpan CellSpan(const TRichDocument& document, std::size_t block, std::uint32_t column);
+
 // Calls visit(a, b, run) for each run's part [a, b) of [from, to), run its index in Runs();
 // firstRun, where given, is the run holding from.
 template <typename TVisit>
