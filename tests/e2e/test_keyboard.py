@@ -141,7 +141,7 @@ class KeyboardTest(ContentsWindow, AppTestCase):
         self.key("Next")
         path = self.shot("keys-page-down")
         pinned = self.yellow()
-        self.assertTrue(pinned and pinned[0][0] <= 4, path)
+        self.assertTrue(pinned and TEXT_TOP <= pinned[0][0] <= TEXT_TOP + 8, path)
         self.key("shift+End")
         word = self.copied()
         self.assertRegex(word, r"^слово\d+$", path)
@@ -152,6 +152,7 @@ class KeyboardTest(ContentsWindow, AppTestCase):
         self.key("shift+End")
         self.assertEqual(self.copied(), TITLE, self.shot("keys-page-up"))
         self.assertGreater(self.text_bands()[0][0], 30, "the title at the top")
+
 
 if __name__ == "__main__":
     unittest.main()
