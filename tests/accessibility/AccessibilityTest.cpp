@@ -39,6 +39,57 @@ TRichDocument TwoTables(int rows) {
   return doc.Finish();
 }
 
+// "plain ", a bold 14-point Arial "heavy", a run italic, underlined and red, the
+// paragraph right-aligned; then a table of one merged row: a cell "wide" over two
+// columns, "tall" over the row below it, "z".
+TRichDocument Looks() {
+  TDocumentBuilder doc;
+  TFontInfo arialFont;
+  arialFont.Name = QStringLiteral("Arial");
+  const std::uint16_t arial = doc.AddFont(arialFont);
+  TCharFormat bold;
+  bold.Font = arial;
+  bold.SizeHalfPoints = 28;
+  bold.Bold = true;
+  TCharFormat marked;
+  marked.Italic = true;
+  marked.Underline = TUnderline::Single;
+  marked.Color = 0xFF0000;
+  TParaFormat right;
+  right.Align = TAlign::Right;
+  doc.AppendText(u"plain ", 0);
+  doc.AppendText(u"heavy", doc.InternCharFormat(bold));
+  doc.AppendText(u" marked", doc.InternCharFormat(marked));
+  doc.EndParagraph(doc.InternParaFormat(right));
+  TRowFormat merged = Fixtures::GridRow(4, 1000);
+  merged.Cells[0].HorzMerge = TMerge::First;
+  merged.Cells[1].HorzMerge = TMerge::Continue;
+  merged.Cells[2].VertMerge = TMerge::First;
+  TRowFormat below = Fixtures::GridRow(4, 1000);
+  below.Cells[2].VertMerge = TMerge::Continue;
+  for (const char16_t* cell : {u"wide", u"", u"tall", u"z"}) {
+    doc.AppendText(QStringView(cell), 0);
+    doc.EndCell(0);
+  }
+  doc.EndRow(doc.InternRowFormat(merged));
+  for (const char16_t* cell : {u"a", u"b", u"", u"c"}) {
+    doc.AppendText(QStringView(cell), 0);
+    doc.EndCell(0);
+  }
+  doc.EndRow(doc.InternRowFormat(below));
+  return doc.Finish();
+}
+
+// The "name:value" pairs of an attribute list.
+QMap<QString, QString> Pairs(const QString& attributes) {
+  QMap<QString, QString> pairs;
+  for (const QString& pair : attributes.split(u';', Qt::SkipEmptyParts)) {
+    const qsizetype colon = pair.indexOf(u':');
+    pairs.insert(pair.left(colon), pair.mid(colon + 1));
+  }
+  return pairs;
+}
+
 QList<QAccessibleInterface*> Tables(QAccessibleInterface* view) {
   QList<QAccessibleInterface*> tables;
   for (int i = 0; i < view->childCount(); ++i)
@@ -106,6 +157,93 @@ private slots:
     // A row shorter than the widest has no cell past its own.
     QVERIFY(!table->cellAt(800, 2));
     QVERIFY(!table->cellAt(1001, 0));
+  }
+
+  // A table is named by the paragraph above it; one with none above by its place.
+  void TablesAreNamedByTheirTitles() {
+    TRichView& view = Show(TwoTables(3));
+    const QList<QAccessibleInterface*> tables = Tables(QAccessible::queryAccessibleInterface(&view));
+    QCOMPARE(tables[0]->text(QAccessible::Name), QStringLiteral("intro"));
+    QCOMPARE(tables[1]->text(QAccessible::Name), QStringLiteral("outro"));
+    QCOMPARE(tables[0]->text(QAccessible::Description), QStringLiteral("4 × 3"));
+    TDocumentBuilder first;
+    Fixtures::AppendTable(first, {{"x", "y"}});
+    view.SetDocument(first.Finish());
+    QCOMPARE(Tables(QAccessible::queryAccessibleInterface(&view))[0]->text(QAccessible::Name),
+             QStringLiteral("Таблица 1"));
+  }
+
+  // A header row's cells are column headers, and are their column's header cells
+  // themselves: a table is asked for a column's header through its first row's cell.
+  void HeaderRowsHeadTheirColumns() {
+    TRichView& view = Show(TwoTables(3));
+    QAccessibleTableInterface* table = Tables(QAccessible::queryAccessibleInterface(&view))[0]->tableInterface();
+    QAccessibleInterface* head = table->cellAt(0, 1);
+    QCOMPARE(head->role(), QAccessible::ColumnHeader);
+    QCOMPARE(table->cellAt(2, 1)->role(), QAccessible::Cell);
+    QCOMPARE(head->tableCellInterface()->columnHeaderCells(), QList<QAccessibleInterface*>{head});
+    QCOMPARE(table->cellAt(3, 1)->tableCellInterface()->columnHeaderCells(), QList<QAccessibleInterface*>{head});
+    QVERIFY(table->cellAt(3, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
+  }
+
+  void MergedCellsSpan_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("merged across") << 0 << 0 << 1 << 2;
+    QTest::newRow("merged down") << 0 << 2 << 2 << 1;
+    QTest::newRow("a plain cell") << 0 << 3 << 1 << 1;
+    QTest::newRow("a cell merged into another") << 1 << 2 << 1 << 1;
+  }
+  void MergedCellsSpan() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    TRichView& view = Show(Looks());
+    QAccessibleTableInterface* table = Tables(QAccessible::queryAccessibleInterface(&view))[0]->tableInterface();
+    QAccessibleTableCellInterface* cell = table->cellAt(row, column)->tableCellInterface();
+    QCOMPARE(cell->rowExtent(), rows);
+    QCOMPARE(cell->columnExtent(), columns);
+  }
+
+  // Each run's looks and its paragraph's alignment, over the run within its paragraph.
+  void RunsTellTheirLooks_data() {
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("expected");  // pairs that must be among the attributes
+    QTest::newRow("bold") << "eav"
+                          << "heavy"
+                          << "font-family:Arial;font-size:14pt;font-weight:700;font-style:normal;text-align:right";
+    QTest::newRow("italic, underlined, red")
+        << "mark"
+        << " marked"
+        << "font-weight:400;font-style:italic;text-underline-style:solid;text-underline-type:single;"
+           "color:rgb(255,0,0)";
+    QTest::newRow("the window's font and colour") << "lain"
+                                                  << "plain "
+                                                  << "font-weight:400;text-underline-style:none;color:rgb(0,0,0)";
+    QTest::newRow("a cell's paragraph") << "tall"
+                                        << "tall"
+                                        << "text-align:left";
+  }
+  void RunsTellTheirLooks() {
+    QFETCH(QString, at);
+    QFETCH(QString, run);
+    QFETCH(QString, expected);
+    TRichView& view = Show(Looks());
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    view.setPalette(palette);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    int start = -1, end = -1;
+    const QMap<QString, QString> pairs = Pairs(text->attributes(static_cast<int>(Find(at)), &start, &end));
+    QCOMPARE(view.Text().mid(start, end - start), run);
+    const QMap<QString, QString> wanted = Pairs(expected);
+    for (auto it = wanted.begin(); it != wanted.end(); ++it)
+      QCOMPARE(it.key() + u':' + pairs.value(it.key()), it.key() + u':' + it.value());
+    if (!pairs.contains(QStringLiteral("font-family"))) QFAIL("no font-family");
   }
 
   void TheCellUnderTheCaretIsTheFocusedOne() {
