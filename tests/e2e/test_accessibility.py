@@ -115,6 +115,26 @@ class TableReader:
     def column_description(self, column):
         return self.iface.getColumnDescription(column)
 
+    def column_header(self, column):
+        return self.iface.getColumnHeader(column)
+
+    def row_header(self, row):
+        return self.iface.getRowHeader(row)
+
+    def place(self, row, column):
+        """Where the cell at (row, column) is and what it spans, as (row, column, rows,
+        columns): through its TableCell interface where the bridge offers one, else as
+        the table tells it for the cell's index."""
+        cell = self.cell(row, column)
+        try:
+            place = cell.queryTableCell()
+        except NotImplementedError:
+            index = self.iface.getIndexAt(row, column)
+            _, r, c, rows, columns, _ = self.iface.getRowColumnExtentsAtIndex(index)
+            return r, c, rows, columns
+        r, c = place.position
+        return r, c, place.rowSpan, place.columnSpan
+
 
 class ScreenReaderTest(ContentsWindow, AppTestCase):
     def setUp(self):
@@ -237,6 +257,38 @@ class ScreenReaderTest(ContentsWindow, AppTestCase):
         self.assertEqual((reader.rows, reader.columns), (ROWS + 1, 3))
         self.assertEqual(reader.cell(1, 1).name, "5203,4")
         self.assertEqual(reader.column_description(1), "ipm")
+        # Named by the title above it; the header row heads its columns.
+        self.assertEqual(table.name, TITLE)
+        header = reader.column_header(1)
+        self.assertTrue(header, "no column header")
+        self.assertEqual((header.name, header.getRole()), ("ipm", pyatspi.ROLE_TABLE_COLUMN_HEADER))
+        self.assertEqual(reader.cell(0, 2).getRole(), pyatspi.ROLE_TABLE_COLUMN_HEADER)
+        self.assertEqual(reader.cell(5, 2).getRole(), pyatspi.ROLE_TABLE_CELL)
+        self.assertEqual(reader.place(5, 2), (5, 2, 1, 1))
+
+    @staticmethod
+    def attribute_run(text, offset):
+        """The attributes of the run at offset as a dict, and the run's ends."""
+        attributes, start, end = text.getAttributeRun(offset, False)
+        return dict(a.split(":", 1) for a in attributes), start, end
+
+    def test_the_looks_of_a_bold_run(self):
+        with open(os.path.join(self.workdir, "CHAPTERS", "tableXXI.rtf"), "wb") as f:
+            f.write(chapter().replace(b"\\intbl\\fs28 lemma\\cell", b"\\intbl\\fs28 {\\b lemma}\\cell"))
+        self.open_by_keys()
+        text = self.view().queryText()
+        at = text.getText(0, -1).index("lemma")
+        attributes, start, end = self.attribute_run(text, at + 1)
+        self.assertEqual(text.getText(start, end), "lemma")
+        self.assertEqual(attributes.get("weight"), "700", attributes)
+        self.assertEqual(attributes.get("size"), "14", attributes)
+        self.assertEqual(attributes.get("style"), "normal", attributes)
+        self.assertEqual(attributes.get("family-name"), "Arial", attributes)
+        # The run beside it in the row is not bold, and right-aligned as its paragraph is.
+        attributes, start, end = self.attribute_run(text, text.getText(0, -1).index("ipm"))
+        self.assertEqual(text.getText(start, end), "ipm")
+        self.assertEqual(attributes.get("weight"), "400", attributes)
+        self.assertIn(attributes.get("justification"), ("right", "end"), attributes)
 
 
 if __name__ == "__main__":
