@@ -265,6 +265,26 @@ class ScreenReaderTest(ContentsWindow, AppTestCase):
         self.assertEqual(reader.cell(0, 2).getRole(), pyatspi.ROLE_TABLE_COLUMN_HEADER)
         self.assertEqual(reader.cell(5, 2).getRole(), pyatspi.ROLE_TABLE_CELL)
         self.assertEqual(reader.place(5, 2), (5, 2, 1, 1))
+        # Down from the title into the table and on: the caret is heard moving, and each
+        # cell it enters is heard taking the focus.
+        heard = []
+
+        def focused(event):
+            if event.detail1 == 1:
+                heard.append(event.source.name)
+
+        pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, focused, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self.heard, "object:text-caret-moved")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard, "object:text-caret-moved")
+        self.pump(0.5)
+        self.display.key("Down")
+        self.display.key("Down")
+        self.pump(1.0)
+        text = self.view().queryText()
+        self.assertEqual(text.caretOffset, text.getText(0, -1).index("слово0"))
+        self.assertTrue([e for e in self.events if e[0] == "object:text-caret-moved"], self.events)
+        self.assertEqual(heard[-2:], ["lemma", "слово0"], heard)
 
     @staticmethod
     def attribute_run(text, offset):

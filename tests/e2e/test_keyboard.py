@@ -126,6 +126,8 @@ class KeyboardTest(ContentsWindow, AppTestCase):
         self.key("Down")
         self.key("shift+End")
         self.assertEqual(self.copied(), "слово0")
+        # The caret is in view all along: the view stays where it was.
+        self.assertGreater(self.text_bands()[0][0], 30, self.shot("keys-down-scrolled"))
         # From the first cell's end, Down keeps near its column: the next row's first cell.
         self.key("End")
         self.key("Down")
