@@ -324,6 +324,8 @@ public:
   // last may be shorter.
   const std::vector<std::uint32_t>& LongParagraphs() const { return FLongParagraphs; }
   QByteArrayView PictureBytes(const TPicture& picture) const;
+  // Every picture's bytes, one after another (shared, never changed once read).
+  const QByteArray& PictureData() const { return FPictureData; }
 
   // The format of the in-cell paragraph ended by the CR LF at end, or fallback.
   std::uint32_t CellParagraphFormat(std::uint32_t end, std::uint32_t fallback) const;

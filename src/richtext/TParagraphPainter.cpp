@@ -187,11 +187,15 @@ void DrawPictures(QPainter& painter, QPointF origin, const TLaidParagraph& parag
   for (const TPicturePlace& place : paragraph.Pictures) {
     const QRectF rect = place.Rect.translated(at);
     if (!painter.clipBoundingRect().isEmpty() && !painter.clipBoundingRect().intersects(rect)) continue;
-    const QImage image = pictures.Image(place.Picture, rect.size().toSize());
-    if (!image.isNull()) {
-      painter.drawImage(rect.topLeft(), image);
+    const TPictureCache::TShown shown = pictures.Shown(place.Picture, rect.size().toSize());
+    if (!shown.Image.isNull()) {
+      // Pixels of another size stand in, scaled, while those of this one are decoded.
+      if (shown.Exact) painter.drawImage(rect.topLeft(), shown.Image);
+      else painter.drawImage(rect, shown.Image);
     } else {
-      // A picture that cannot be shown keeps its place as a frame.
+      // A picture that cannot be shown, or is not decoded yet, keeps its place as a
+      // frame; the pen goes back, so the text after it keeps its colour.
+      const QPen saved = painter.pen();
       painter.fillRect(rect, QColor(0xF0, 0xF0, 0xF0));
       QPen pen(QColor(0x80, 0x80, 0x80));
       pen.setWidth(1);
@@ -199,6 +203,7 @@ void DrawPictures(QPainter& painter, QPointF origin, const TLaidParagraph& parag
       painter.drawRect(rect.adjusted(0, 0, -1, -1));
       painter.drawLine(rect.topLeft(), rect.bottomRight() - QPointF(1, 1));
       painter.drawLine(rect.topRight() - QPointF(1, 0), rect.bottomLeft() - QPointF(0, 1));
+      painter.setPen(saved);
     }
     if (place.Position >= selection.Start && place.Position < selection.End) {
       QColor veil = selection.Background;

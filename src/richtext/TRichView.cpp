@@ -38,6 +38,8 @@ TRichView::TRichView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setCursor(Qt::IBeamCursor);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Pictures decode beside the window; each that comes is painted in.
+  FPictures.SetDecoded([this] { viewport()->update(); });
   SetDocument(TRichDocument());
 }
 
@@ -69,7 +71,7 @@ void TRichView::SetDocument(TRichDocument document) {
 
 void TRichView::Relayout() {
   FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
-  FPictures.Reset(&FDocument);
+  FPictures.Reset(&FDocument, FDocumentSerial);
   FScroll.Relaid();
   // Laid out once, at the width the text will have: a text taller than the view gets
   // the vertical bar, so it is laid out beside the bar from the start, and only a text

@@ -3,6 +3,7 @@
 
 #include "TRenderProbe.h"
 #include "document/TDocumentBuilder.h"
+#include "file/TChapterLoader.h"
 #include "richtext/TPictureCache.h"
 #include "support/TestMain.h"
 
@@ -36,6 +37,31 @@ QRect BoxOf(const QImage& image, QColor color) {
     for (int x = 0; x < image.width(); ++x)
       if (Render::IsNear(image.pixel(x, y), color, 60)) box |= QRect(x, y, 1, 1);
   return box;
+}
+
+// A document of count pictures of stored pixels in color, each shown at twips.
+TRichDocument PicturesOf(int count, QSize stored, QColor color, QSize twips) {
+  TDocumentBuilder doc;
+  const QByteArray png = Encoded(stored, color, "PNG");
+  for (int i = 0; i < count; ++i) {
+    doc.AppendPicture(Picture(TPictureKind::Png, twips.width(), twips.height()), png, 0);
+    doc.EndParagraph(0);
+  }
+  return doc.Finish();
+}
+
+// A view never shown: its first grab is its first paint, before any picture is decoded.
+std::unique_ptr<TRichView> Unshown(TRichDocument doc) {
+  auto view = std::make_unique<TRichView>();
+  view->setFrameStyle(QFrame::NoFrame);
+  view->SetBackgroundColor(Qt::white);
+  view->resize(420, 320);
+  view->SetDocument(std::move(doc));
+  return view;
+}
+
+int CountNear(const QImage& image, QColor color, int tolerance = 60) {
+  return Render::Count(image, image.rect(), [&](QRgb c) { return Render::IsNear(c, color, tolerance); });
 }
 
 }  // namespace
@@ -125,6 +151,99 @@ private slots:
     const QRect box = BoxOf(shot, QColor(0x80, 0x80, 0x80));
     QVERIFY2(std::abs(box.width() - 100) <= 1 && std::abs(box.height() - 50) <= 1,
              qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+  }
+
+  void APictureShowsItsFrameUntilItIsDecoded() {
+    const QColor red(220, 0, 0);
+    auto view = Unshown(PicturesOf(1, QSize(16, 16), red, QSize(1200, 600)));
+    // The first paint waits on no picture: the frame, not a red pixel.
+    const QImage first = Render::GrabNow(*view);
+    QCOMPARE(CountNear(first, red), 0);
+    const QRect frame = BoxOf(first, QColor(0x80, 0x80, 0x80));
+    QVERIFY2(std::abs(frame.width() - 80) <= 1 && std::abs(frame.height() - 40) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    // The decoded pixels come by themselves: the view asks for its own repaint.
+    TPictureCache::SettleDecodes();
+    const QImage second = Render::GrabNow(*view);
+    QVERIFY(std::abs(CountNear(second, red) - 80 * 40) <= 80);
+  }
+
+  void APictureIsDecodedAtTheSizeShown_data() {
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("png shown smaller") << QByteArray("PNG") << QSize(1600, 800) << QSize(40, 20);
+    QTest::newRow("jpeg shown smaller") << QByteArray("JPEG") << QSize(1600, 1600) << QSize(25, 25);
+    QTest::newRow("png shown larger") << QByteArray("PNG") << QSize(10, 10) << QSize(50, 30);
+  }
+  void APictureIsDecodedAtTheSizeShown() {
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+    TDocumentBuilder builder;
+    builder.AppendPicture(Picture(format == "PNG" ? TPictureKind::Png : TPictureKind::Jpeg),
+                          Encoded(stored, Qt::blue, format.constData()), 0);
+    const TRichDocument doc = builder.Finish();
+    TPictureCache cache;
+    cache.Reset(&doc);
+    QVERIFY(cache.Shown(0, shown).Image.isNull());
+    QCOMPARE(cache.PendingCount(), std::size_t(1));
+    TPictureCache::SettleDecodes();
+    QCOMPARE(cache.PendingCount(), std::size_t(0));
+    QCOMPARE(cache.CachedSizes(0), std::vector<QSize>{shown});
+    const TPictureCache::TShown decoded = cache.Shown(0, shown);
+    QVERIFY(decoded.Exact);
+    QCOMPARE(decoded.Image.size(), shown);
+    // What is held is the shown size's pixels, not the stored ones.
+    QCOMPARE(cache.CachedBytes(), qsizetype(shown.width()) * shown.height() * 4);
+  }
+
+  // Decodes asked for by a document that is then replaced, or by a zoom since
+  // changed, are dropped when they come (run under AddressSanitizer: the replaced
+  // document's bytes are gone while the workers decode them).
+  void StaleDecodesAreDropped_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("document replaced") << true;
+    QTest::newRow("zoomed") << false;
+  }
+  void StaleDecodesAreDropped() {
+    QFETCH(bool, replace);
+    const QColor red(220, 0, 0), green(0, 180, 0);
+    auto view = Unshown(PicturesOf(40, QSize(600, 600), red, QSize(600, 600)));
+    Render::GrabNow(*view);
+    if (replace) view->SetDocument(PicturesOf(2, QSize(8, 8), green, QSize(600, 600)));
+    else view->SetZoom(2.0);
+    const QImage shot = Render::Grab(*view);
+    if (replace) {
+      QCOMPARE(CountNear(shot, red), 0);
+      QVERIFY(CountNear(shot, green) >= 40 * 40);
+    } else {
+      // 40 px pictures at twice the size: only 80 px ones are shown, decoded so.
+      QVERIFY(CountNear(shot, red) >= 80 * 80);
+      const QRect box = BoxOf(shot, red);
+      QVERIFY2(box.width() >= 79, qPrintable(QString::number(box.width())));
+    }
+  }
+
+  void AMetafileIsDrawnAndItsFrameChangesNoTextColour() {
+    auto view = Unshown(LoadRichTextFile(QStringLiteral(TOM3_FIXTURES "/rtf/render_metafile_row.rtf")));
+    const auto next = static_cast<std::uint32_t>(view->Text().indexOf(u"Next cell"));
+    const auto darkest = [&](const QImage& shot) {
+      const QRect cell = view->PositionRect(next)->toAlignedRect().adjusted(0, 0, 60, 0);
+      int dark = 255;
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) dark = std::min(dark, qGray(shot.pixel(x, y)));
+      return dark;
+    };
+    // Painted while the metafile is not drawn yet: its frame, and the next cell black.
+    const QImage first = Render::GrabNow(*view);
+    QVERIFY2(darkest(first) < 60, qPrintable(QString::number(darkest(first))));
+    // The metafile's blue rectangle, drawn in its 67 x 33 px frame.
+    const QImage shot = Render::Grab(*view);
+    const QRect blue = BoxOf(shot, QColor(0, 0, 255));
+    QVERIFY2(blue.width() >= 60 && blue.width() <= 68 && blue.height() >= 28 && blue.height() <= 34,
+             qPrintable(QStringLiteral("%1x%2").arg(blue.width()).arg(blue.height())));
+    QVERIFY(darkest(shot) < 60);
   }
 
   void DecodedPicturesStayWithinTheirBudget() {

@@ -25,7 +25,23 @@ inline std::unique_ptr<TRichView> Show(TRichDocument doc, QSize size = QSize(420
   return view;
 }
 
-inline QImage Grab(TRichView& view) { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+// What the view shows once its pictures are decoded (they decode beside the window,
+// and a first paint shows their frames).
+inline QImage Grab(TRichView& view) {
+  QImage shot;
+  for (int round = 0; round < 8; ++round) {
+    TPictureCache::SettleDecodes();
+    const std::uint64_t asked = TPictureCache::RequestCount();
+    shot = view.viewport()->grab().toImage();
+    if (TPictureCache::RequestCount() == asked) break;
+  }
+  return shot.convertToFormat(QImage::Format_RGB32);
+}
+
+// What the view shows at once, pictures not decoded yet as their frames.
+inline QImage GrabNow(TRichView& view) {
+  return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 inline bool IsInk(QRgb c) { return qGray(c) < 128; }
 
