@@ -12,8 +12,10 @@ cases and the symbol fields keep their 65,000, which is what makes them hostile.
 """
 
 import os
+import struct
 import subprocess
 import sys
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WRITER = os.path.join(ROOT, "tools", "volume", "makevolume.py")
@@ -179,6 +181,33 @@ def long_list_labels(out, scale):
     out.write(b"}")
 
 
+def png(side):
+    """An RGB PNG of side x side pixels in bands of every shade, so that it decodes as a
+    photograph does (whole rows of work) yet is written in a moment."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    width = side * 3
+    base = bytes(i & 0xFF for i in range(width + 256))
+    packer = zlib.compressobj(6)
+    body = [packer.compress(b"\0" + base[y % 256:y % 256 + width]) for y in range(side)]
+    body.append(packer.flush())
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", b"".join(body)) + chunk(b"IEND", b""))
+
+
+def pictures(count, twips):
+    """count PNGs of 6300 x 6300 pixels, each shown twips wide and high, a line after each."""
+    def write(out, scale):
+        data = png(max(63, 6300 // scale)).hex().encode()
+        lines = b"\n".join(data[i:i + 128] for i in range(0, len(data), 128))
+        out.write(HEADER)
+        for i in range(count):
+            out.write(b"{\\pict\\pngblip\\picwgoal%d\\pichgoal%d\n" % (twips, twips) + lines + b"}\\par\n")
+            out.write(b"picture %d\\par\n" % i)
+        out.write(b"}")
+    return write
+
+
 def chapter_rows(scale):
     return max(1000, 20000 // scale)
 
@@ -227,6 +256,10 @@ CASES = {
     "truncated_picture": (truncated_picture, "cut in a picture: 200 MB of hex"),
     "truncated_font_name": (truncated_font_name, "cut in a font name: 200 MB of it"),
     "truncated_row": (truncated_row, "cut in a row: 200 MB of cells, no \\row"),
+    # The view's own figures for these (first paint, Page Down, zoom step) are in
+    # bench/view/PictureBench.cpp.
+    "pictures_half_inch": (pictures(120, 720), "120 PNGs of 6300 x 6300 pixels shown at half an inch"),
+    "pictures_two_inches": (pictures(60, 2880), "60 PNGs of 6300 x 6300 pixels shown at 2 inches"),
 }
 
 

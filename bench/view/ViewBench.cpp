@@ -4,11 +4,15 @@
 //
 //   tom3_view_bench CHAPTER.rtf [--qtextedit] [--repeat N]
 //   tom3_view_bench --rows N [--qtextedit]     (a table built in memory instead of a file)
-//   tom3_view_bench --hostile [--smoke] [--case NAME]   (hostile documents against plain ones of their size)
+//   tom3_view_bench --copy                      (Ctrl+C near the limit for formatted flavours: CopyBench.cpp)
+//   tom3_view_bench --hostile [--smoke] [--case NAME]   (hostile documents against plain ones of their size,
+//                                                        pictures among them: PictureBench.cpp)
 //
 // Reports one table row per figure (BenchReport.h).
 
 #include "BenchReport.h"
+#include "CopyBench.h"
+#include "PictureBench.h"
 #include "TDocumentFixtures.h"
 #include "file/TChapterLoader.h"
 #include "richtext/TRichView.h"
@@ -457,7 +461,12 @@ int main(int argc, char** argv) {
     only = args[at + 1];
     args.remove(at, 2);
   }
-  if (args.removeAll(QStringLiteral("--hostile")) > 0) return Hostile(smoke, only);
+  if (args.removeAll(QStringLiteral("--copy")) > 0) return CopyFigures();
+  if (args.removeAll(QStringLiteral("--hostile")) > 0) {
+    // The picture chapters after the others, each against its own plain chapter.
+    const int failed = Hostile(smoke, only);
+    return failed != 0 ? failed : PictureHostile(smoke, only.toUtf8().constData());
+  }
   int repeat = 3, rows = 0;
   QString path;
   for (qsizetype i = 0; i < args.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "accessibility/TViewAccessibility.h"
 #include "controls/Colors.h"
 #include "controls/Exception.h"
+#include "controls/ShowMessage.h"
 #include "controls/TApplication.h"
 #include "controls/TForm.h"
 #include "export/TClipboardExport.h"
@@ -16,6 +17,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -94,7 +96,9 @@ TRichEdit::TRichEdit(TForm* owner) : TControl(new TRichView(owner->Surface())) {
   QObject::connect(FView, &QWidget::customContextMenuRequested, FView,
                    [this](QPoint at) { Application->Guard([&] { ShowContextMenu(at); }); });
   // What a copy takes and what a screen reader hears are written above the view.
-  TClipboardExport::Install(*FView);
+  // A copy that leaves a flavour out says so once the key is handled.
+  TClipboardExport::Install(*FView,
+                            [](const QString& message) { QTimer::singleShot(0, [message] { ShowMessage(message); }); });
   InstallViewAccessibility(*FView);
 }
 

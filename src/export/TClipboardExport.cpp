@@ -1,5 +1,6 @@
 #include "export/TClipboardExport.h"
 
+#include "export/TClipboardMimeData.h"
 #include "export/THtmlWriter.h"
 #include "export/TPlainTextWriter.h"
 #include "export/TRtfWriter.h"
@@ -47,15 +48,17 @@ std::unique_ptr<QMimeData> TClipboardExport::MimeData() const {
   return mime;
 }
 
-void TClipboardExport::Install(TRichView& view) {
-  view.SetCopier([](const TRichView& shown, QClipboard::Mode mode) {
+void TClipboardExport::Install(TRichView& view, std::function<void(const QString& message)> tell) {
+  view.SetCopier([tell = std::move(tell)](const TRichView& shown, QClipboard::Mode mode) {
     // The selection a middle click pastes is plain text, as terminals take it.
-    if (mode == QClipboard::Selection) {
-      const TClipboardExport part(shown.Document(), shown.SelectionStart(), shown.SelectionEnd(), QString());
-      QGuiApplication::clipboard()->setText(part.Text(kLineBreak), QClipboard::Selection);
-      return;
-    }
-    const TClipboardExport part(shown.Document(), shown.SelectionStart(), shown.SelectionEnd(), shown.font().family());
-    QGuiApplication::clipboard()->setMimeData(part.MimeData().release());
+    auto* data = new TClipboardMimeData(shown, mode == QClipboard::Clipboard);
+    const bool refused = data->FormatsRefused();
+    const std::uint32_t length = shown.SelectionEnd() - shown.SelectionStart();
+    QGuiApplication::clipboard()->setMimeData(data, mode);
+    if (refused && tell)
+      tell(QStringLiteral("Скопирован только текст: с таблицами и оформлением копируется не больше %1 знаков, "
+                          "а выделено %2.")
+               .arg(kMaxFormattedChars)
+               .arg(length));
   });
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QMimeData;
@@ -31,8 +32,10 @@ public:
   // Every format, as the clipboard takes them.
   std::unique_ptr<QMimeData> MimeData() const;
 
-  // Makes the view's copies go to the system's clipboard through this export.
-  static void Install(TRichView& view);
+  // Makes the view's copies go to the system's clipboard, each flavour written when
+  // a reader asks for it (TClipboardMimeData). tell hears, in words for the reader,
+  // when a copy goes without some of its flavours.
+  static void Install(TRichView& view, std::function<void(const QString& message)> tell = {});
 
 private:
   bool Formatted() const { return !FSelection.Items().empty() && FSelection.Length() <= kMaxFormattedChars; }

@@ -43,7 +43,10 @@ TRichView::TRichView(QWidget* parent) : QAbstractScrollArea(parent) {
   SetDocument(TRichDocument());
 }
 
+TRichView::~TRichView() { emit DocumentLeaving(); }
+
 void TRichView::SetDocument(TRichDocument document) {
+  emit DocumentLeaving();
   if (document.Blocks().empty() || document.Runs().empty()) {
     // A document that was never finished has no blocks; show it as one empty paragraph.
     document = TDocumentBuilder().Finish();

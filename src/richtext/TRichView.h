@@ -30,6 +30,7 @@ class TRichView : public QAbstractScrollArea {
 
 public:
   explicit TRichView(QWidget* parent = nullptr);
+  ~TRichView() override;
 
   // Replaces the whole content; the view returns to the top with the caret at 0.
   void SetDocument(TRichDocument document);
@@ -91,6 +92,9 @@ public:
   std::uint64_t DocumentSerial() const { return FDocumentSerial; }
 
 signals:
+  // The document is about to go (replaced, or the view ends): what is to be made
+  // of it later is made now.
+  void DocumentLeaving();
   // The document was replaced; oldText was the text of the one before.
   void DocumentReplaced(const QString& oldText);
   // The caret or the selection moved.

@@ -1,9 +1,9 @@
 // What a copy puts on the clipboard: plain text, HTML and RTF of the selection,
 // read back the way a spreadsheet or a word processor would read them.
 #include "export/TClipboardExport.h"
+#include "file/TChapterLoader.h"
 #include "richtext/TDocumentFixtures.h"
 #include "richtext/TRichView.h"
-#include "file/TChapterLoader.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -226,6 +226,52 @@ private slots:
     QVERIFY(all.Html().isEmpty());
     QVERIFY(all.Rtf().isEmpty());
     QCOMPARE(all.Text(u"\n").count(u'\n'), doc.Text().count(u'\n'));
+  }
+
+  // A copy's flavours are read from the view's document when asked for; a document
+  // replaced, or a view closed, before the paste leaves them as they were copied.
+  void FlavoursOutliveTheirDocument_data() {
+    QTest::addColumn<bool>("closeView");
+    QTest::newRow("another document shown") << false;
+    QTest::newRow("view closed") << true;
+  }
+  void FlavoursOutliveTheirDocument() {
+    QFETCH(bool, closeView);
+    auto view = std::make_unique<TRichView>();
+    TClipboardExport::Install(*view);
+    view->SetDocument(Chapter());
+    view->Select(Find(view->Document(), QStringLiteral("лемма")), Find(view->Document(), QStringLiteral("1,5")) + 1);
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(view.get(), QKeySequence::Copy);
+    if (closeView) view.reset();
+    else view->SetDocument(Fixtures::BigTable(10));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->text(), QStringLiteral("лемма\tipm\nw1\t1,5"));
+    QCOMPARE(HtmlTables(data->html()).value(0).value(1), (QStringList{QStringLiteral("w1"), QStringLiteral("1,5")}));
+    QVERIFY(data->data(QStringLiteral("text/rtf")).contains("w1"));
+  }
+
+  void AHugeCopyGoesAsTextAndTellsTheReader() {
+    TRichView view;
+    QStringList told;
+    TClipboardExport::Install(view, [&](const QString& message) { told.append(message); });
+    view.SetDocument(Fixtures::BigTable(200000));
+    view.SelectAll();
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(&view, QKeySequence::Copy);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY(!data->hasHtml());
+    QVERIFY(!data->hasFormat(QStringLiteral("text/rtf")));
+    QCOMPARE(data->text().count(u'\n'), view.Text().count(u'\n'));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().contains(QString::number(TClipboardExport::kMaxFormattedChars)), qPrintable(told.front()));
+    // Within the limit nothing is said.
+    view.Select(0, 1000);
+    QTest::keySequence(&view, QKeySequence::Copy);
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+    QCOMPARE(told.size(), 1);
   }
 
   void CopyOffersTextHtmlAndRtf() {

@@ -5,8 +5,9 @@
 
 #include "accessibility/TViewAccessibility.h"
 #include "export/TClipboardExport.h"
-#include "richtext/TRichView.h"
 #include "file/TChapterLoader.h"
+#include "richtext/TPictureCache.h"
+#include "richtext/TRichView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -115,7 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(gView->PositionRect(gView->Caret()).has_value());
   Check(gView->SelectedText().size() == static_cast<qsizetype>(gView->SelectionEnd() - gView->SelectionStart()));
   Check(gView->Text() == text);
-  // The next input starts from an empty view, so what this one laid out goes now.
+  // The next input starts from an empty view, so what this one laid out goes now,
+  // and its pictures' decodes end with it: nothing of it is kept, and libFuzzer's
+  // leak check after each input stays on.
   gView->SetDocument(TRichDocument());
+  TPictureCache::SettleDecodes();
+  QApplication::processEvents();
   return 0;
 }
