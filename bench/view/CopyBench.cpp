@@ -19,7 +19,11 @@ namespace {
 
 double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Large blocks are mapped apart from the heap: a flavour of megabytes is one.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 struct TCopy {
   double CopyMs = 0;
