@@ -152,7 +152,8 @@ void PlayBitmap(TGdiContext& dc, const TMetafileBytes& r, std::uint32_t type) {
     const QSizeF dest = type == kStretchDiBits ? SizeL(r, 72) : source;
     // StretchDIBits counts a bottom-up bitmap's rows from its bottom.
     const bool bottomUp = r.U32(r.U32(48)) == 12 || r.S32(r.U32(48) + 8) > 0;
-    const double y = bottomUp ? image.height() - r.S32(36) - source.height() : r.S32(36);
+    // In doubles: a source row near the least integer does not overflow.
+    const double y = bottomUp ? image.height() - double(r.S32(36)) - source.height() : r.S32(36);
     const std::uint32_t rop = type == kStretchDiBits ? r.U32(68) : 0x00CC0020;
     return dc.Bitmap(QRectF(PointL(r, 24), dest), image, QRectF(QPointF(r.S32(32), y), source), rop);
   }

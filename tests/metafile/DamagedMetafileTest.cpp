@@ -2,6 +2,7 @@
 
 #include "metafile/TMetafileLimits.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -126,6 +127,11 @@ private slots:
                .Rectangle(-32768, -32768, 32767, 32767)
                .Bytes()
         << wmf << true << true;
+    // Found by fuzzing: a bottom-up bitmap's source row at the least 32-bit integer.
+    QTest::newRow("a bitmap's source row at the least integer") << [] {
+      QFile file(QStringLiteral(TOM3_FIXTURES "/metafile/bitmap_row_least_integer.emf"));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }() << emf << true << false;
   }
   void ADamagedMetafileDrawsWhatItCan() {
     QFETCH(QByteArray, bytes);
