@@ -1,6 +1,7 @@
 #include "PictureBench.h"
 
 #include "BenchReport.h"
+#include "document/TDocumentBuilder.h"
 #include "richtext/TPictureCache.h"
 #include "richtext/TRichView.h"
 
@@ -38,7 +39,7 @@ QByteArray Png(int side) {
 
 // count pictures of the given bytes, each shown twips wide and high, a line of text after each.
 TRichDocument Pictures(const QByteArray& png, int count, int twips) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   for (int i = 0; i < count; ++i) {
     TPicture picture;
     picture.Kind = TPictureKind::Png;
@@ -48,19 +49,17 @@ TRichDocument Pictures(const QByteArray& png, int count, int twips) {
     doc.AppendText(QStringLiteral("picture %1").arg(i), 0);
     doc.EndParagraph(0);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 // As many paragraphs of text as the pictures' document has.
 TRichDocument Plain(int count) {
-  TRichDocument doc;
+  TDocumentBuilder doc;
   for (int i = 0; i < 2 * count; ++i) {
     if (i > 0) doc.EndParagraph(0);
     doc.AppendText(QStringLiteral("plain text of a plain paragraph, much as chapters have it"), 0);
   }
-  doc.Finish();
-  return doc;
+  return doc.Finish();
 }
 
 struct TFigures {
