@@ -43,7 +43,8 @@ public:
     d.Count(doc.ParaFormats().size());
     for (const TParaFormat& p : doc.ParaFormats()) {
       d.Values(static_cast<int>(p.Align), p.LeftIndent, p.RightIndent, p.FirstIndent, p.SpaceBefore, p.SpaceAfter,
-               p.DefaultTab, p.LineSpacing, p.LineMultiple, p.ContextualSpace, p.Style, p.Shading);
+               p.DefaultTab, p.LineSpacing, p.LineMultiple, p.ContextualSpace, p.Style, p.Shading, p.LabelLength,
+               static_cast<int>(p.LabelAlign));
       d.Count(p.Tabs.size());
       for (const TTabStop& t : p.Tabs) d.Values(t.Position, static_cast<int>(t.Kind), static_cast<int>(t.Leader));
       for (const TBorder* b : {&p.Top, &p.Left, &p.Bottom, &p.Right}) d.Border(*b);
@@ -74,7 +75,7 @@ private:
   // A new field changes a size: then it belongs in the digest above. (A vector's
   // own size differs between libraries, so it is left out.)
   static_assert(sizeof(TCharFormat) == 36 && sizeof(TTabStop) == 8 && sizeof(TBorder) == 12 &&
-                    sizeof(TParaFormat) - sizeof(TParaFormat::Tabs) == 88 && sizeof(TPadding) == 8 &&
+                    sizeof(TParaFormat) - sizeof(TParaFormat::Tabs) == 96 && sizeof(TPadding) == 8 &&
                     sizeof(TCellFormat) == 68 && sizeof(TRowFormat) - sizeof(TRowFormat::Cells) == 24 &&
                     sizeof(TPicture) == 24 && sizeof(TCellParagraph) == 8 && sizeof(TBlock) == 16 &&
                     sizeof(TRun) == 8 && sizeof(TCell) == 12 && sizeof(TRow) == 12 && sizeof(TNestedRow) == 24,

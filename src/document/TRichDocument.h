@@ -167,6 +167,12 @@ struct TParaFormat {
   std::uint16_t Style = 0;           // \s, for \contextualspace
   TBorder Top, Left, Bottom, Right;  // \brdrt, \brdrl, \brdrb, \brdrr (\box sets all four)
   TColorRef Shading = kAutoColor;    // fill behind the paragraph, the mix of \cbpat, \cfpat and \shading
+  // A list paragraph's label: the first LabelLength characters of its text (the
+  // tab or space after it not counted; 0: no label), aligned by its level's
+  // \leveljc about the first line's start (Left: begins there, Right: ends
+  // there, Center: centred on it). The text after it goes on from the label's end.
+  std::uint16_t LabelLength = 0;
+  TAlign LabelAlign = TAlign::Left;
   bool operator==(const TParaFormat&) const = default;
 };
 

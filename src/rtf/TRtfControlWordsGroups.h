@@ -23,6 +23,8 @@
   A(levelnfcn, LevelNfc, List, 0)                                                                                      \
   X(levelstartat, LevelStartAt, List, 1)                                                                               \
   X(levelfollow, LevelFollow, List, 0)                                                                                 \
+  X(leveljc, LevelJc, List, 0)                                                                                         \
+  A(leveljcn, LevelJc, List, 0)                                                                                        \
   X(levellegal, LevelLegal, List, 1)                                                                                   \
   X(levelnorestart, LevelNoRestart, List, 1)                                                                           \
   X(listoverridestartat, ListOverrideStartAt, List, 0)                                                                 \
@@ -63,6 +65,10 @@
   X(info, Skipped, Skip, 0)                                                                                            \
   X(stylesheet, StyleSheet, Destination, 0)                                                                            \
   X(s, S, Style, 0)                                                                                                    \
+  /* a character, section or table style: known, but only paragraph styles are applied */                              \
+  X(cs, OtherStyle, Style, 0)                                                                                          \
+  A(ds, OtherStyle, Style, 0)                                                                                          \
+  A(ts, OtherStyle, Style, 0)                                                                                          \
   A(revtbl, Skipped, Skip, 0)                                                                                          \
   A(rsidtbl, Skipped, Skip, 0)                                                                                         \
   A(generator, Skipped, Skip, 0)                                                                                       \

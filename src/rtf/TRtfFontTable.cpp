@@ -41,6 +41,7 @@ void TRtfFontTable::CommitEntry(const TCodePage& documentPage, TDocumentBuilder&
   FName.clear();
   FAltName.clear();
   if (doc.Fonts().size() >= kMaxFonts) return;  // later fonts read as the window font
-  const TRtfFont font{doc.AddFont(TFontInfo{name, FFamily, altName, FPitch}), &page};
+  const TRtfFont font{doc.AddFont(TFontInfo{name, FFamily, altName, FPitch}), &page,
+                      TSymbolFonts::ForFont(name, FCharset)};
   FFonts.insert_or_assign(FNumber, font);
 }

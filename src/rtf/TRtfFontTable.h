@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codepage/TCodePage.h"
+#include "codepage/TSymbolFonts.h"
 #include "document/TDocumentBuilder.h"
 #include "rtf/TRtfControlWords.h"
 #include "rtf/TRtfLimits.h"
@@ -16,6 +17,7 @@
 struct TRtfFont {
   std::uint16_t Index = kNoFont;    // into the document's fonts
   const TCodePage* Page = nullptr;  // decodes the text in this font
+  TSymbolFont Symbol = TSymbolFont::None;  // a symbol font's codes stand for these characters
 };
 
 class TRtfFontTable {

@@ -145,6 +145,7 @@ void TRtfListTable::ListWord(TRtfWordId id, std::int32_t param) {
   case TRtfWordId::LevelNfc: level->Style = StyleOfNfc(param); break;
   case TRtfWordId::LevelStartAt: level->StartAt = std::clamp(param, 0, kMaxCounter); break;
   case TRtfWordId::LevelFollow: level->Follow = static_cast<std::uint8_t>(std::clamp(param, 0, 2)); break;
+  case TRtfWordId::LevelJc: level->Align = param == 1 ? TAlign::Center : param == 2 ? TAlign::Right : TAlign::Left; break;
   case TRtfWordId::LevelNoRestart: level->NoRestart = param != 0; break;
   case TRtfWordId::LevelLegal: level->Legal = param != 0; break;
   default: break;
@@ -214,18 +215,30 @@ const TRtfListTable::TList* TRtfListTable::FindList(std::int32_t id) {
   return found != FListOf.end() ? &FLists[found->second] : nullptr;
 }
 
-bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel* label) {
+std::pair<const TRtfListTable::TOverride*, const TRtfListTable::TList*> TRtfListTable::Find(std::int32_t ls) {
   if (FOverrideOf.empty() && !FOverrides.empty()) {
     // The lists are looked up once per override, not once per paragraph.
     for (std::size_t i = 0; i < FOverrides.size(); ++i) FOverrideOf.emplace(FOverrides[i].Number, i);
   }
   const auto found = FOverrideOf.find(ls);
-  if (found == FOverrideOf.end()) return false;
+  if (found == FOverrideOf.end()) return {nullptr, nullptr};
   const TOverride& over = FOverrides[found->second];
-  const TList* list = FindList(over.ListId);
+  return {&over, FindList(over.ListId)};
+}
+
+TAlign TRtfListTable::Align(std::int32_t ls, std::int32_t level) {
+  const TList* list = Find(ls).second;
+  if (list == nullptr || level < 0 || static_cast<std::size_t>(level) >= list->Levels.size()) return TAlign::Left;
+  return list->Levels[static_cast<std::size_t>(level)].Align;
+}
+
+bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel* label) {
+  const auto [found, list] = Find(ls);
   if (list == nullptr || level < 0 || static_cast<std::size_t>(level) >= list->Levels.size()) return false;
+  const TOverride& over = *found;
   // An override that restarts numbers counts on its own; the others share their list's count.
-  const std::int64_t key = over.Restarts != 0 ? (std::int64_t(1) << 40) + std::int64_t(found->second) : over.ListId;
+  const std::int64_t key =
+      over.Restarts != 0 ? (std::int64_t(1) << 40) + std::int64_t(found - FOverrides.data()) : over.ListId;
   TCounters& counters = FCounters[key];
   auto startOf = [&](std::size_t k) {
     return (over.Restarts >> k & 1u) != 0 ? over.StartAt[k] : list->Levels[k].StartAt;
@@ -258,6 +271,7 @@ bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel* label) 
   }
   label->Text = WithFollow(std::move(text), def.Follow);
   label->Char = &def.Char;
+  label->Align = def.Align;
   label->LeftIndent = def.LeftIndent;
   label->FirstIndent = def.FirstIndent;
   label->HasIndent = def.HasIndent;
@@ -348,29 +362,25 @@ bool TRtfParaNumberCounter::Next(const TRtfParaNumbering& pn, TRtfLabel* label) 
   return true;
 }
 
-QString VisibleBullets(const QString& label, const QString& fontName) {
-  // Symbol fonts are written in their own codes, at U+F000 and up or as bytes.
-  // The Symbol face draws its bytes itself, as it draws a written \listtext;
-  // Wingdings, which systems here lack, is drawn as the Unicode shapes it means.
-  static constexpr std::pair<char16_t, char16_t> kWingdings[] = {
-      {0xA7, 0x25AA}, {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x71, 0x2751}, {0x75, 0x25C6},
-      {0x76, 0x2756}, {0xD8, 0x27A2}, {0xFC, 0x2713}, {0xA8, 0x25FB}, {0x9F, 0x2022}};
-  const bool symbol = fontName.compare(u"Symbol", Qt::CaseInsensitive) == 0;
-  const bool wingdings = fontName.startsWith(u"Wingdings", Qt::CaseInsensitive);
-  if (!wingdings && std::all_of(label.begin(), label.end(), [](QChar c) { return c.unicode() < 0xF020; })) return label;
-  QString shown = label;
-  for (QChar& c : shown) {
-    char16_t ch = c.unicode();
-    const bool privateUse = ch >= 0xF020 && ch <= 0xF0FF;
-    if (privateUse) ch = static_cast<char16_t>(ch - 0xF000);
-    if (wingdings) {
-      const auto* hit =
-          std::find_if(std::begin(kWingdings), std::end(kWingdings), [&](const auto& p) { return p.first == ch; });
-      if (hit != std::end(kWingdings)) ch = hit->second;
-    } else if (!symbol && privateUse) {
-      ch = ch == 0xB7 ? char16_t(0x2022) : c.unicode();  // Word's bullet, in a font the table did not name
+QString VisibleBullets(const QString& label, TSymbolFont font) {
+  if (std::all_of(label.begin(), label.end(), [](QChar c) { return c.unicode() < 0xF020 || c.unicode() > 0xF0FF; }) &&
+      font == TSymbolFont::None)
+    return label;
+  QString shown;
+  for (const QChar c : label) {
+    const char16_t ch = c.unicode();
+    // A level's text is kept decoded; a symbol font's byte is its character below U+0100.
+    const char32_t code = font != TSymbolFont::None && (ch < 0x100 || (ch >= 0xF020 && ch <= 0xF0FF))
+                              ? TSymbolFonts::ToUnicode(font, ch)
+                              : 0;
+    if (code > 0xFFFF) {
+      shown += QChar(QChar::highSurrogate(code));
+      shown += QChar(QChar::lowSurrogate(code));
+    } else if (code != 0) {
+      shown += QChar(static_cast<char16_t>(code));
+    } else {
+      shown += ch == 0xF0B7 ? QChar(0x2022) : c;
     }
-    c = QChar(ch);
   }
   return shown;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codepage/TSymbolFonts.h"
+#include "document/TRichDocument.h"
 #include "rtf/TRtfControlWords.h"
 
 #include <QString>
@@ -7,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Numbered and bulleted paragraphs: the list table (\listtable), its
@@ -49,6 +52,7 @@ struct TRtfLabel {
   const std::vector<TRtfCharWord>* Char = nullptr;  // its format over the text's
   std::int32_t LeftIndent = 0, FirstIndent = 0;     // the level's indents
   bool HasIndent = false;
+  TAlign Align = TAlign::Left;  // \leveljc
 };
 
 // RTF lists count at most nine levels.
@@ -73,12 +77,15 @@ public:
   // label (unless label is null), or false when the override, its list or the
   // level is not defined.
   bool Next(std::int32_t ls, std::int32_t level, TRtfLabel* label);
+  // The alignment of that level's labels, left where it is not defined.
+  TAlign Align(std::int32_t ls, std::int32_t level);
 
 private:
   struct TLevel {
     TRtfNumberStyle Style = TRtfNumberStyle::Decimal;
     std::int32_t StartAt = 0;  // without \levelstartat a level counts from 0, as LibreOffice reads it
     std::uint8_t Follow = 0;   // 0 a tab, 1 a space, 2 nothing
+    TAlign Align = TAlign::Left;  // \leveljc: 0 left, 1 centred, 2 right
     bool NoRestart = false;
     bool Legal = false;                 // numbers of the levels above in decimal
     QString Text;                       // \leveltext as written: its length first
@@ -106,6 +113,8 @@ private:
 
   TLevel* OpenLevel();
   const TList* FindList(std::int32_t id);
+  // The override ls names and its list, or nulls.
+  std::pair<const TOverride*, const TList*> Find(std::int32_t ls);
 
   std::vector<TList> FLists;
   bool FLevelOpen = false;  // a \listlevel of the last list is open, not one past the limit
@@ -147,6 +156,7 @@ private:
   std::uint16_t FOutlineStarted = 0;
 };
 
-// A bullet written in a symbol font's own code (U+F0B7 or 0xB7 in Symbol) as
-// the character it draws, so that any font can show it.
-QString VisibleBullets(const QString& label, const QString& fontName);
+// A label written in a symbol font's own codes (U+F0B7 or 0xB7 in Symbol) as
+// the characters they draw, so that any font can show it; Word's bullet
+// U+F0B7 is a bullet in a font no table names too.
+QString VisibleBullets(const QString& label, TSymbolFont font);

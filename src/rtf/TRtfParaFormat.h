@@ -29,6 +29,13 @@ public:
     FPara = doc.ParaFormats()[index];
     FIndex = index;
   }
+  // The paragraph ending begins with a list label of length characters; 0 none.
+  void SetLabel(std::uint16_t length, TAlign align) {
+    if (FPara.LabelLength == length && FPara.LabelAlign == align) return;
+    FPara.LabelLength = length;
+    FPara.LabelAlign = length != 0 ? align : TAlign::Left;
+    Changed();
+  }
   // A paragraph style (\s), interned at index in doc: its format, under the
   // paragraph's own formats already given since \pard. Word writes \s first;
   // AbiWord writes \qc ... \s46.

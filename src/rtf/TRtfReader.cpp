@@ -70,7 +70,12 @@ const std::array<TRtfDestination, static_cast<std::size_t>(TRtfDest::Count)> TRt
   at(TRtfDest::FontAltName) = {.Text = &R::FontAltText, .Hex = &R::FontAltByte};
   at(TRtfDest::ColorTable) = {.Text = &R::ColorTableText, .Word = &R::ColorTableWord, .Close = &R::ColorTableClose};
   at(TRtfDest::StyleSheet) = {.Text = &R::StyleSheetText, .Word = &R::StyleSheetWord, .Close = &R::StyleSheetClose};
-  at(TRtfDest::NestProps) = {.Word = &R::NestPropsWord};
+  // Some writers put the nested row's cell text inside its definition's group.
+  at(TRtfDest::NestProps) = {.Text = &R::BodyText,
+                             .Hex = &R::BodyHex,
+                             .Escaped = &R::BodySymbol,
+                             .Symbol = &R::BodySymbol,
+                             .Word = &R::NestPropsWord};
   at(TRtfDest::Picture) = {.Text = &R::PictureText, .Word = &R::PictureWord, .Leave = &R::EndPicture};
   at(TRtfDest::Shape) = {.Word = &R::ShapeWord};
   at(TRtfDest::Upr) = {.Word = &R::UprWord};
@@ -146,8 +151,7 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
   const bool star = FStar;
   FStar = false;
   EndDoubleByte();
-  if (word.Kind == TRtfWordKind::Skip ||
-      (star && word.Kind != TRtfWordKind::Destination && word.Kind != TRtfWordKind::ListGroup)) {
+  if (word.Kind == TRtfWordKind::Skip || (star && !ReadAfterStar(word))) {
     if (word.Id == TRtfWordId::Footnote && FState.Dest == TRtfDest::Body)
       FNotes.NoteSkipped(FTokens.Position(), FTokens.End());
     // A destination word outside any group of its own would swallow the whole
@@ -164,6 +168,22 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
     BodyWord(token);
   } else if (const auto handler = Destination().Word) {
     (this->*handler)(token);
+  }
+}
+
+// \* marks the destination after it as one a reader may skip unread. Before a
+// word the reader knows that begins none (Word writes {\*\cs7 text}), in the
+// text, it marks nothing: the group is read as if it were not there, so its
+// text shows. Before an unknown word the group is skipped, as RTF 1.9.1 says.
+bool TRtfReader::ReadAfterStar(const TRtfWordInfo& word) const {
+  switch (word.Kind) {
+  case TRtfWordKind::Destination:
+  case TRtfWordKind::ListGroup: return true;
+  case TRtfWordKind::CharFormat:
+  case TRtfWordKind::ParaFormat:
+  case TRtfWordKind::Style:
+  case TRtfWordKind::Border: return FState.Dest == TRtfDest::Body;
+  default: return false;
   }
 }
 
@@ -189,7 +209,9 @@ void TRtfReader::BodyWord(const TRtfToken& token) {
   case TRtfWordKind::CharFormat: CharWord(word.Id, param); break;
   case TRtfWordKind::ParaFormat: ParaWord(word.Id, param); break;
   case TRtfWordKind::Border: BorderWord(word.Id, param); break;
-  case TRtfWordKind::Style: ApplyStyle(param); break;
+  case TRtfWordKind::Style:
+    if (word.Id == TRtfWordId::S) ApplyStyle(param);
+    break;
   case TRtfWordKind::Table:
     TableWord(word.Id, param, FState.Text);
     if (word.Id == TRtfWordId::Cell || word.Id == TRtfWordId::Row || word.Id == TRtfWordId::NestCell ||
@@ -299,6 +321,7 @@ void TRtfReader::CloseGroup() {
   PopGroup();
   if (FState.Dest != dest && closing.Leave) (this->*closing.Leave)();
   if (FFieldDepth > FStack.size()) EndField();
+  if (FListTextDepth > FStack.size()) EndWrittenLabel();
 }
 
 void TRtfReader::PopGroup() {

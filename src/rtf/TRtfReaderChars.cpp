@@ -36,7 +36,7 @@ void TRtfReader::BodySymbol(unsigned char symbol) {
     if (!FState.Text.Hidden) AppendChar(0x2011, FState.Text);
     break;
   case '\r':
-  case '\n': EndParagraph(FState.Text); break;
+  case '\n': BreakWord(TRtfWordId::Par); break;  // \ and a line end: \par
   case '-':
     if (!FState.Text.Hidden) AppendChar(0x00AD, FState.Text);
     break;         // an optional hyphen: the view draws it only at a line break
@@ -62,7 +62,13 @@ void TRtfReader::TextWord(TRtfWordId id, std::int32_t param) {
   case TRtfWordId::U: {
     const std::int32_t code = UnicodeOf(param);
     if (!FState.Text.Hidden) {
-      if (code >= 0 && code <= 0xFFFF) {
+      // Windows writes a symbol font's codes at U+F020-U+F0FF.
+      const char32_t symbol = code >= 0xF020 && code <= 0xF0FF
+                                  ? TSymbolFonts::ToUnicode(FState.Text.Symbol, static_cast<char32_t>(code))
+                                  : 0;
+      if (symbol != 0) {
+        AppendCodePoint(symbol, FState.Text);
+      } else if (code >= 0 && code <= 0xFFFF) {
         AppendChar(FState.Text.Page->FromUnicode(static_cast<char16_t>(code)), FState.Text);
       } else if (code > 0xFFFF && code <= 0x10FFFF) {
         AppendCodePoint(static_cast<char32_t>(code), FState.Text);
@@ -91,6 +97,7 @@ void TRtfReader::CharWord(TRtfWordId id, std::int32_t param) {
   case TRtfWordId::Plain:
     ch = FPlainChar;
     text.Page = FPlainPage;
+    text.Symbol = FPlainSymbol;
     FState.RtfFont = -1;
     text.Hidden = false;
     break;
@@ -148,7 +155,11 @@ void TRtfReader::SetDocumentPage(std::int32_t number) {
   // gives that font a character set of its own.
   if (FFonts.Find(FDeff) == nullptr) {
     FPlainPage = FDocPage;
-    if (FState.RtfFont < 0) FState.Text.Page = FDocPage;
+    FPlainSymbol = TSymbolFont::None;
+    if (FState.RtfFont < 0) {
+      FState.Text.Page = FDocPage;
+      FState.Text.Symbol = TSymbolFont::None;
+    }
   }
 }
 
@@ -157,9 +168,11 @@ void TRtfReader::SelectFont(std::int32_t rtfFont) {
   if (const TRtfFont* font = FFonts.Find(rtfFont)) {
     FState.Text.Char.Font = font->Index;
     FState.Text.Page = font->Page;
+    FState.Text.Symbol = font->Symbol;
   } else {
     FState.Text.Char.Font = kNoFont;
     FState.Text.Page = FDocPage;
+    FState.Text.Symbol = TSymbolFont::None;
   }
   FState.Text.CharChanged();
 }

@@ -24,7 +24,10 @@ void TRtfReader::EndField() {
   for (const QString& font : symbol->Fonts) text.Char.Font = FontNamed(font);
   if (symbol->HalfPoints) text.Char.SizeHalfPoints = *symbol->HalfPoints;
   if (!symbol->Fonts.isEmpty() || symbol->HalfPoints) text.CharChanged();
-  AppendCodePoint(symbol->Code, text);
+  // The code of a symbol font is the character its table gives.
+  const TSymbolFont table = symbol->Fonts.isEmpty() ? text.Symbol : TSymbolFonts::ForFont(symbol->Fonts.back(), 0);
+  const char32_t shown = TSymbolFonts::ToUnicode(table, symbol->Code);
+  AppendCodePoint(shown != 0 ? shown : symbol->Code, text);
 }
 
 // The document's font of that name, added when the font table has none. Found

@@ -67,6 +67,7 @@ struct TRtfTextState {
   TCharFormat Char;
   std::uint32_t CharIndex = kNotInterned;  // Char interned, or kNotInterned
   const TCodePage* Page = nullptr;         // decodes \'hh and text bytes
+  TSymbolFont Symbol = TSymbolFont::None;  // the font's codes stand for the characters of its table
   bool Hidden = false;                     // \v
   bool InTable = false;                    // \intbl
   std::uint8_t Nest = 1;                   // \itap: 1 an outer row's cell, 2 a nested row's, ...
@@ -133,6 +134,7 @@ private:
   inline void ReadHex(std::int32_t byte);
   inline void ReadSymbol(unsigned char symbol);
   inline void ReadWord(const TRtfToken& token);
+  bool ReadAfterStar(const TRtfWordInfo& word) const;
   void BodyWord(const TRtfToken& token);
   void DestinationWord(const TRtfToken& token);
   void UprWord(const TRtfToken& token);
@@ -182,6 +184,8 @@ private:
   void AppendByte(unsigned char byte, TRtfTextState& text);
   // Bytes written as \'hh, on a single-byte page.
   void AppendDecoded(const unsigned char* bytes, std::size_t count, TRtfTextState& text);
+  // Bytes in a symbol font: each the character the font's table gives, or as the page decodes it.
+  void AppendSymbolBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text);
   void AppendLabel(QStringView label, TRtfTextState& text);
   bool RoomFor(std::size_t characters);
   void PrepareContent(TRtfTextState& text);
@@ -220,7 +224,16 @@ private:
     if (FParaOpen && !FLabelDone && InList()) NextLabel(nullptr);
     FParaOpen = FLabelDone = FWrittenLabel = false;
     FAtParagraphStart = true;
+    FLabelLength = 0;
+    FPara.SetLabel(0, TAlign::Left);
   }
+  // The format of the paragraph that ends here, its label's extent and alignment in it.
+  std::uint32_t EndingParaIndex() {
+    if (FLabelLength != 0)
+      FPara.SetLabel(FLabelLength, FParaLs != 0 ? FLists.Align(FParaLs, FParaLevel) : TAlign::Left);
+    return FPara.Index(FDoc);
+  }
+  void EndWrittenLabel();
 
   // Row definitions and their reuse (TRtfReaderRows.cpp).
   void RowDefWord(TRtfWordId id, std::int32_t param);
@@ -280,6 +293,7 @@ private:
   // Characters and code pages.
   const TCodePage* FDocPage;
   const TCodePage* FPlainPage;  // the page of the default font
+  TSymbolFont FPlainSymbol = TSymbolFont::None;
   std::int32_t FDeff = 0;
   TCharFormat FPlainChar;       // the format \plain gives
   unsigned char FLeadByte = 0;  // first byte of a double-byte character
@@ -312,11 +326,15 @@ private:
   bool FParaOpen = false;         // the paragraph has begun: it counts when it ends
   bool FWrittenLabel = false;     // the writer gave its label (\listtext, \pntext)
   bool FLabelDone = false;        // its label was made and counted
-  // The last label's format: the text's it was made over, the label's words, the result.
+  std::uint16_t FLabelLength = 0;  // the label's characters, the tab or space after it not counted
+  // A written label being read: the depth of its group, where its text began.
+  std::size_t FListTextDepth = 0;
+  qsizetype FListTextStart = 0;
+  std::size_t FParaDepth = 1;  // the group depth of the last \pard: the paragraph mark's format is its state
+  // The last label's format: the paragraph mark's it was made over, the label's words, the result.
   TCharFormat FLabelBase;
   std::vector<TRtfCharWord> FLabelWords;
   TRtfTextState FLabelText;
-  QString FLabelFont;
 
   // Whose border the Border words set: the one named last, of a cell or a paragraph.
   enum class TBorderOwner : std::uint8_t { None, Cell, Para, Unnamed };

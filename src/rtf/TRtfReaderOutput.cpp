@@ -53,7 +53,7 @@ void TRtfReader::EndParagraph(TRtfTextState& text) {
   if (!RoomFor(0)) return;
   PrepareContent(text);
   FPending = TPending::Par;
-  FPendingPara = FPara.Index(FDoc);
+  FPendingPara = EndingParaIndex();
 }
 
 // Closes what is open, once, when the input ends.
@@ -81,7 +81,7 @@ void TRtfReader::TableWord(TRtfWordId id, std::int32_t param, TRtfTextState& tex
     FNestTab = false;
     FlushPending();
     if (!RoomFor(1)) return;
-    FDoc.EndCell(FPara.Index(FDoc));
+    FDoc.EndCell(EndingParaIndex());
     FPardSinceCell = false;
     break;
   case TRtfWordId::Row:
@@ -100,7 +100,7 @@ void TRtfReader::TableWord(TRtfWordId id, std::int32_t param, TRtfTextState& tex
     }
     if (!RoomFor(1)) return;
     PrepareContent(text);
-    FDoc.EndNestedCell(FPara.Index(FDoc));
+    FDoc.EndNestedCell(EndingParaIndex());
     break;
   case TRtfWordId::NestRow:
     FNestTab = false;
@@ -154,6 +154,10 @@ void TRtfReader::AppendByte(unsigned char byte, TRtfTextState& text) {
 }
 
 void TRtfReader::AppendDecoded(const unsigned char* bytes, std::size_t count, TRtfTextState& text) {
+  if (text.Symbol != TSymbolFont::None) {
+    AppendSymbolBytes(bytes, bytes + count, text);
+    return;
+  }
   char16_t buffer[256];
   count = std::min(count, std::size(buffer));
   text.Page->DecodeBytes(bytes, count, buffer);
@@ -162,10 +166,25 @@ void TRtfReader::AppendDecoded(const unsigned char* bytes, std::size_t count, TR
   FDoc.AppendText(QStringView(buffer, static_cast<qsizetype>(count)), CharIndex(text));
 }
 
+void TRtfReader::AppendSymbolBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text) {
+  for (; p < q && !FFull; ++p) {
+    const char32_t code = TSymbolFonts::ToUnicode(text.Symbol, *p);
+    if (code != 0) {
+      AppendCodePoint(code, text);
+    } else {
+      AppendChar(text.Page->Byte(*p), text);
+    }
+  }
+}
+
 void TRtfReader::AppendBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text) {
   const TCodePage& page = *text.Page;
   if (page.IsDoubleByte()) {
     for (; p < q && !FFull; ++p) AppendByte(*p, text);
+    return;
+  }
+  if (text.Symbol != TSymbolFont::None) {
+    AppendSymbolBytes(p, q, text);
     return;
   }
   // The room is measured after a label may have gone before the text.

@@ -20,6 +20,7 @@ void TRtfReader::ParaWord(TRtfWordId id, std::int32_t param) {
     if (FState.Dest == TRtfDest::Body) {
       FParaLs = FParaLevel = 0;
       FPn = TRtfParaNumbering{};
+      FParaDepth = FStack.size();
     }
     FState.Text.InTable = false;
     FState.Text.Nest = 1;
@@ -56,8 +57,18 @@ void TRtfReader::ListGroupWord(TRtfWordId id) {
   if (FStack.size() <= 1) return;
   const TRtfDest dest = FState.Dest;
   if (id == TRtfWordId::ListText || id == TRtfWordId::PnText) {
+    if (dest != TRtfDest::Body) return;
+    // A paragraph has one label: one written after the paragraph's first
+    // characters, which were given the label made for them, is not shown.
+    if (FLabelDone || FWrittenLabel) {
+      SkipGroup();
+      return;
+    }
     // The written label is read as the text it is, where it stands.
-    if (dest == TRtfDest::Body) FWrittenLabel = FParaOpen = true;
+    FWrittenLabel = FParaOpen = true;
+    FlushPending();
+    FListTextDepth = FStack.size();
+    FListTextStart = FDoc.Text().size();
     return;
   }
   std::optional<TRtfDest> to;
@@ -147,6 +158,14 @@ void TRtfReader::ListLevelWord(const TRtfToken& token) {
   if (id == TRtfWordId::Li || id == TRtfWordId::Lin || id == TRtfWordId::Fi) FLists.LevelIndent(id, token.Param);
 }
 
+// The written label's group has closed: its extent is the text it gave.
+void TRtfReader::EndWrittenLabel() {
+  FListTextDepth = 0;
+  QStringView label = QStringView(FDoc.Text()).sliced(std::min(FListTextStart, FDoc.Text().size()));
+  if (label.endsWith(u'\t') || label.endsWith(u' ')) label.chop(1);
+  FLabelLength = static_cast<std::uint16_t>(std::min<qsizetype>(label.size(), 0xFFFF));
+}
+
 bool TRtfReader::NextLabel(TRtfLabel* label) {
   if (FParaLs != 0 && FLists.Next(FParaLs, FParaLevel, label)) return true;
   return FPn.Kind != TRtfParaNumbering::TKind::None && FPnCounter.Next(FPn, label);
@@ -160,20 +179,27 @@ void TRtfReader::LabelParagraph(TRtfTextState& text) {
   TRtfLabel label;
   if (!NextLabel(&label)) return;
   FLabelDone = true;
+  // The label is in the paragraph mark's format, the state of the group the
+  // paragraph began in (its first characters may be in a group of their own,
+  // a superscript), under the level's own words; raised or lowered it is not.
+  TRtfTextState mark = FParaDepth < FStack.size() ? FStack[FParaDepth].Text : text;
+  mark.Char.Script = TScript::Normal;
+  mark.Char.Offset = 0;
   // Paragraphs of a list mostly start in one format: the label's is worked out
   // and interned once for it.
-  if (!(FLabelBase == text.Char) || FLabelWords != *label.Char || FLabelText.Page == nullptr) {
+  if (!(FLabelBase == mark.Char) || FLabelWords != *label.Char || FLabelText.Page == nullptr) {
     const TRtfGroupState saved = FState;
-    FState.Text = text;
+    FState.Text = mark;
     for (const TRtfCharWord& word : *label.Char) CharWord(word.Id, word.Param);
     FLabelText = FState.Text;
     FState = saved;
     FLabelText.Hidden = false;
-    FLabelBase = text.Char;
+    FLabelBase = mark.Char;
     FLabelWords = *label.Char;
-    const std::vector<TFontInfo>& fonts = FDoc.Fonts();
-    FLabelFont = FLabelText.Char.Font < fonts.size() ? fonts[FLabelText.Char.Font].Name : QString();
   }
-  AppendLabel(VisibleBullets(label.Text, FLabelFont), FLabelText);
+  const QString shown = VisibleBullets(label.Text, FLabelText.Symbol);
+  AppendLabel(shown, FLabelText);
+  const bool follow = shown.endsWith(u'\t') || shown.endsWith(u' ');
+  FLabelLength = static_cast<std::uint16_t>(std::min<qsizetype>(shown.size() - (follow ? 1 : 0), 0xFFFF));
   if (label.HasIndent) FPara.ApplyListIndent(label.LeftIndent, label.FirstIndent);
 }

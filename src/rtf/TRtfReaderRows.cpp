@@ -66,8 +66,9 @@ void TRtfReader::WatchRowDefinition(const TRtfToken& token) {
 }
 
 // \nesttableprops: the definition is the nested row's own, kept apart from the
-// outer rows'. What follows the row's end in the group is text again, as the
-// office suites show it.
+// outer rows'. Text in the group, and its cell marks, are the nested row's
+// cells, as if written after the group (some writers put them there); what
+// follows the row's end in the group is text again, as the office suites show it.
 void TRtfReader::NestPropsWord(const TRtfToken& token) {
   const TRtfWordInfo& word = *token.Word;
   if (word.Kind == TRtfWordKind::RowDef) {
@@ -77,5 +78,7 @@ void TRtfReader::NestPropsWord(const TRtfToken& token) {
   } else if (word.Id == TRtfWordId::NestRow) {
     TableWord(word.Id, token.Param, FState.Text);
     FState.Dest = TRtfDest::Body;
+  } else {
+    BodyWord(token);
   }
 }

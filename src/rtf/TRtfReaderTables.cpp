@@ -31,13 +31,16 @@ void TRtfReader::ResolveDefaultFont() {
   FPlainChar = TCharFormat{};
   FPlainChar.SizeHalfPoints = kRtfDefaultHalfPoints;
   FPlainPage = FDocPage;
+  FPlainSymbol = TSymbolFont::None;
   if (font != nullptr) {
     FPlainChar.Font = font->Index;
     FPlainPage = font->Page;
+    FPlainSymbol = font->Symbol;
   }
   if (FState.RtfFont < 0) {
     FState.Text.Char.Font = FPlainChar.Font;
     FState.Text.Page = FPlainPage;
+    FState.Text.Symbol = FPlainSymbol;
     FState.Text.CharChanged();
   }
 }
@@ -70,7 +73,11 @@ void TRtfReader::StyleSheetText(const unsigned char* p, const unsigned char* q) 
 void TRtfReader::StyleSheetWord(const TRtfToken& token) {
   const TRtfWordKind kind = token.Word->Kind;
   if (kind == TRtfWordKind::Style) {
-    FStyles.Name(token.Param);
+    if (token.Word->Id == TRtfWordId::S) {
+      FStyles.Name(token.Param);
+    } else {
+      FStyles.NotParagraphStyle();
+    }
   } else if (kind == TRtfWordKind::CharFormat || kind == TRtfWordKind::ParaFormat || kind == TRtfWordKind::Border) {
     BodyWord(token);
     FStyles.Touch();
@@ -82,7 +89,7 @@ void TRtfReader::StyleSheetClose() {
 }
 
 void TRtfReader::CommitStyle() {
-  FStyles.CommitEntry(TRtfStyle{FState.Text.Char, FState.Text.Page, FPara.Index(FDoc)});
+  FStyles.CommitEntry(TRtfStyle{FState.Text.Char, FState.Text.Page, FState.Text.Symbol, FPara.Index(FDoc)});
 }
 
 // Word writes a style's formats out after \s as well; applying the style
@@ -94,6 +101,7 @@ void TRtfReader::ApplyStyle(std::int32_t number) {
   if (style == nullptr) return;
   FState.Text.Char = style->Char;
   FState.Text.Page = style->Page;
+  FState.Text.Symbol = style->Symbol;
   FState.Text.CharChanged();
   FPara.ApplyStyle(style->Para, FDoc);
 }

@@ -4,6 +4,7 @@
 
 void TRtfStyleSheet::CommitEntry(const TRtfStyle& style) {
   FOpen = false;
+  if (FOther) return;
   if (FStyles.size() >= kMaxStyles && FStyles.find(FNumber) == FStyles.end()) return;
   FStyles.insert_or_assign(FNumber, style);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codepage/TSymbolFonts.h"
+
 #include "codepage/TCodePage.h"
 #include "document/TRichDocument.h"
 
@@ -14,6 +16,7 @@
 struct TRtfStyle {
   TCharFormat Char;
   const TCodePage* Page = nullptr;
+  TSymbolFont Symbol = TSymbolFont::None;
   std::uint32_t Para = 0;  // an interned paragraph format
 };
 
@@ -27,6 +30,7 @@ public:
   void BeginEntry() {
     FNumber = 0;
     FOpen = false;
+    FOther = false;
   }
   // \s inside an entry names it; a format word makes it worth keeping.
   void Name(std::int32_t number) {
@@ -34,6 +38,8 @@ public:
     FOpen = true;
   }
   void Touch() { FOpen = true; }
+  // \cs, \ds or \ts: the entry is not a paragraph style, and \s 0 must not take its formats.
+  void NotParagraphStyle() { FOther = true; }
   bool EntryOpen() const { return FOpen; }
   void CommitEntry(const TRtfStyle& style);
 
@@ -47,4 +53,5 @@ private:
   std::size_t FDepth = 0;
   std::int32_t FNumber = 0;
   bool FOpen = false;  // an entry has begun and is not yet kept
+  bool FOther = false;  // the open entry is a character, section or table style
 };

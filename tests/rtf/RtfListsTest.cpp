@@ -60,7 +60,7 @@ void RtfListsTest::Labels_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::addColumn<QString>("text");
   QTest::newRow("decimal") << ListRtf(Para("\\ls1", "a") + Para("\\ls1", "b")) << "1.\ta\r\n2.\tb";
-  QTest::newRow("bullet in Symbol") << ListRtf(Para("\\ls4", "a")) << QStringLiteral("\u00B7\ta");
+  QTest::newRow("bullet in Symbol") << ListRtf(Para("\\ls4", "a")) << QStringLiteral("\u2022\ta");
   QTest::newRow("letters from 5, then a space") << ListRtf(Para("\\ls5", "a") + Para("\\ls5", "b")) << "E) a\r\nF) b";
   QTest::newRow("roman, legal numbers, nothing after")
       << ListRtf(Para("\\ls6", "a") + Para("\\ls6\\ilvl1", "b") + Para("\\ls6\\ilvl1", "c")) << "IV\ta\r\n4-0b\r\n4-1c";
@@ -71,7 +71,7 @@ void RtfListsTest::Labels_data() {
   QTest::newRow("count runs through other paragraphs and overrides of the list")
       << ListRtf(Para("\\ls1", "a") + Para("", "plain") + Para("\\ls2", "b") + Para("\\ls4", "dot") +
                  Para("\\ls1", "c"))
-      << QStringLiteral("1.\ta\r\nplain\r\n2.\tb\r\n\u00B7\tdot\r\n3.\tc");
+      << QStringLiteral("1.\ta\r\nplain\r\n2.\tb\r\n\u2022\tdot\r\n3.\tc");
   QTest::newRow("override restart counts apart")
       << ListRtf(Para("\\ls1", "a") + Para("\\ls3", "b") + Para("\\ls3", "c") + Para("\\ls1", "d"))
       << "1.\ta\r\n7.\tb\r\n8.\tc\r\n2.\td";
@@ -98,7 +98,7 @@ void RtfListsTest::Labels_data() {
       << "1.\ta\r\nIV)\tb\r\n(a)\tc";
   QTest::newRow("pn bullet in Symbol") << Rtf("{\\fonttbl{\\f3\\ftech\\fcharset2 Symbol;}}" +
                                               Para("{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb \\'b7}}", "a"))
-                                       << QStringLiteral("\u00B7\ta");
+                                       << QStringLiteral("\u2022\ta");
   QTest::newRow("pn bullets of Word's other fonts")
       << Rtf("{\\fonttbl{\\f3\\fnil\\fcharset2 Wingdings;}}" + Para("{\\*\\pn\\pnlvlblt\\pnf3{\\pntxtb \\'a7}}", "a") +
              Para("{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\u-3913 ?}}", "b"))

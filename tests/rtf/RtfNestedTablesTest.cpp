@@ -93,11 +93,12 @@ void RtfNestedTablesTest::NestedRowsAreKeptInTheirCell_data() {
   QTest::newRow("a paragraph of the outer cell before the nested row's end")
       << Rtf(row + nest + "a\\nestcell\\pard\\intbl b\\cell\\row") << "a\r\nb"
       << "2@0+1[0+1]";
-  QTest::newRow("text after the row's end in its definition's group")
-      << Rtf(row + nest + "a\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000 hidden\\nestrow shown}\\nestcell" +
+  // Some writers put the row's last cells in the group: they show, as after it.
+  QTest::newRow("text in its definition's group, before and after the row's end")
+      << Rtf(row + nest + "a\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000 inside\\nestrow shown}\\nestcell" +
              Props("\\cellx1000") + "\\pard\\intbl\\cell\\row")
-      << "a\r\nshown\r\n"
-      << "2@0+1[0+1] 2@3+5[3+5]";
+      << "a\tinside\r\nshown\r\n"
+      << "2@0+8[0+1 2+6] 2@10+5[10+5]";
   QTest::newRow("no depth given: read flat")
       << Rtf(row + "\\intbl a\\nestcell b\\nestcell{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}c\\cell\\row")
       << "a\tb\r\nc"

@@ -69,7 +69,13 @@ void RtfTextTest::Text_data() {
 
   // Destinations that show nothing.
   QTest::newRow("star destination") << Rtf("a{\\*\\unknown stuff {nested}}b") << "ab";
-  QTest::newRow("star known word") << Rtf("a{\\*\\b x}b") << "ab";
+  // Before a word the reader knows that begins no destination, \* marks nothing.
+  QTest::newRow("star known word") << Rtf("a{\\*\\b x}b") << "axb";
+  QTest::newRow("star mid-group before a character style") << Rtf("a{\\i0\\*\\cs7 x}b") << "axb";
+  QTest::newRow("star mid-group before an unknown word") << Rtf("a{\\b\\*\\xyzzy x}b") << "ab";
+  QTest::newRow("star keeps skipping shown-nowhere words") << Rtf("a{\\*\\bkmkstart x}b") << "ab";
+  QTest::newRow("character style entry is not style 0")
+      << Rtf("{\\stylesheet{\\fs24 Normal;}{\\cs7\\fs72 Big;}}\\s0 x") << "x";
   QTest::newRow("info") << Rtf("{\\info{\\title T}{\\author A}}x") << "x";
   QTest::newRow("stylesheet") << Rtf("{\\stylesheet{\\s0 Normal;}}x") << "x";
   QTest::newRow("header footer") << Rtf("{\\header H\\par}{\\footerr F}x") << "x";
@@ -160,9 +166,9 @@ void RtfTextTest::Text_data() {
       << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0\\'93\\'fa}")
       << QString::fromUtf8("あ日");
   // Word writes a symbol font's characters as \uN at U+F0xx with the byte as fallback.
-  QTest::newRow("symbol font u at F0xx is its byte")
+  QTest::newRow("symbol font u at F0xx is its character")
       << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\u-3913\\'b7\\'b7\\u61473 ?}")
-      << QString::fromUtf16(u"\u00B7\u00B7!");
+      << QString::fromUtf16(u"\u2022\u2022!");
   QTest::newRow("F0xx kept in other fonts")
       << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset0 X;}}\\f1\\u-3913 ?}") << QString::fromUtf16(u"\uF0B7");
   QTest::newRow("symbol font keeps other u")
@@ -173,7 +179,7 @@ void RtfTextTest::Text_data() {
   QTest::newRow("upr takes the unicode half")
       << Rtf("a{\\upr{\\b ansi ?}{\\*\\ud{uni \\u1071?}}}b") << QString::fromUtf8("auni Яb");
   QTest::newRow("symbol field with empty result")
-      << Rtf("a{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\"}{\\fldrslt}}b") << "aJb";
+      << Rtf("a{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\"}{\\fldrslt}}b") << QString::fromUtf8("a☺b");
   QTest::newRow("symbol field without result") << Rtf("{\\field{\\*\\fldinst SYMBOL 0x41 \\\\s 10}}") << "A";
   QTest::newRow("symbol field in unicode")
       << Rtf("{\\field{\\*\\fldinst SYMBOL 8226 \\\\u}{\\fldrslt }}") << QString::fromUtf8("•");
