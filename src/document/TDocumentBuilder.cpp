@@ -227,6 +227,10 @@ void TDocumentBuilder::CloseNested(std::size_t levels, bool separate, std::uint3
   if (separate) EndParagraph(paraFormat);
 }
 
+void TDocumentBuilder::AddNote(std::uint32_t mark, std::uint32_t markLength) {
+  FDoc.FNotes.push_back(TNoteLink{mark, markLength, static_cast<std::uint32_t>(FDoc.FText.size())});
+}
+
 TRichDocument TDocumentBuilder::Finish() {
   if (FDoc.FRowFormats.empty()) FDoc.FRowFormats.push_back(TRowFormat{});
   return Finish(FDoc.FBlocks.empty() ? 0 : FDoc.FBlocks.back().ParaFormat,

@@ -35,6 +35,9 @@ public:
   // a CR or LF passed in is kept as a space, so every CR LF in the text is a break.
   void AppendText(QStringView text, std::uint32_t charFormat);
   void AppendChar(char16_t ch, std::uint32_t charFormat);
+  // A note's text begins here, after the body, where a new paragraph begins;
+  // its mark in the body is at mark, markLength characters.
+  void AddNote(std::uint32_t mark, std::uint32_t markLength);
   // Appends a picture's object character; its Position and data range are set here.
   void AppendPicture(TPicture picture, QByteArrayView bytes, std::uint32_t charFormat);
   // Makes the open block a table row (a plain paragraph already begun becomes its
@@ -59,6 +62,8 @@ public:
   // 0 outside a row, 1 in an outer row's cell, 2 and on inside nested rows.
   std::uint32_t NestDepth() const { return FRowOpen ? 1 + static_cast<std::uint32_t>(FNest.size()) : 0; }
   bool InRow() const { return FRowOpen; }
+  // A paragraph or row has begun and not yet ended.
+  bool BlockOpen() const { return FBlockOpen; }
 
   // Closes whatever is open and gives the document; the builder starts anew.
   // The last paragraph keeps the format of the last block ended, an open row the

@@ -68,6 +68,8 @@ public:
       d.Count(static_cast<std::size_t>(bytes.size()));
       d.Bytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
     }
+    d.Count(doc.Notes().size());
+    for (const TNoteLink& n : doc.Notes()) d.Values(n.Mark, n.MarkLength, n.Note);
     return d.FHash;
   }
 
@@ -78,7 +80,8 @@ private:
                     sizeof(TParaFormat) - sizeof(TParaFormat::Tabs) == 96 && sizeof(TPadding) == 8 &&
                     sizeof(TCellFormat) == 68 && sizeof(TRowFormat) - sizeof(TRowFormat::Cells) == 24 &&
                     sizeof(TPicture) == 24 && sizeof(TCellParagraph) == 8 && sizeof(TBlock) == 16 &&
-                    sizeof(TRun) == 8 && sizeof(TCell) == 12 && sizeof(TRow) == 12 && sizeof(TNestedRow) == 24,
+                    sizeof(TRun) == 8 && sizeof(TCell) == 12 && sizeof(TRow) == 12 && sizeof(TNestedRow) == 24 &&
+                    sizeof(TNoteLink) == 12,
                 "a document field was added or removed: digest it");
 
   void Bytes(const void* data, std::size_t size) {

@@ -54,6 +54,7 @@ void TRichDocument::Truncate(std::uint32_t maxCharacters) {
   while (FRuns.size() > 1 && FRuns.back().Start >= end) FRuns.pop_back();
   while (!FCellParagraphs.empty() && FCellParagraphs.back().End >= end) FCellParagraphs.pop_back();
   while (!FPictures.empty() && FPictures.back().Position >= end) FPictures.pop_back();
+  while (!FNotes.empty() && FNotes.back().Note >= end) FNotes.pop_back();
 
   // Rows and cells go with their blocks; the row cut through keeps the cells it still reaches.
   std::size_t rowCount = 0;

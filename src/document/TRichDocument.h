@@ -298,6 +298,15 @@ struct TPicture {
   bool operator==(const TPicture&) const = default;
 };
 
+// A footnote or endnote: its mark in the text and the note's own text, which
+// stands after the body as a paragraph (or more) beginning with the same mark.
+struct TNoteLink {
+  std::uint32_t Mark = 0;        // where the mark stands in the text
+  std::uint32_t MarkLength = 0;  // its characters, there and at the note's start
+  std::uint32_t Note = 0;        // where the note's first paragraph begins
+  bool operator==(const TNoteLink&) const = default;
+};
+
 // Read-only once built: TDocumentBuilder makes it. A document made with the
 // constructor alone has no blocks, which the view shows as one empty paragraph.
 class TRichDocument {
@@ -325,6 +334,11 @@ public:
   // The nested row of that depth that begins at pos, if any.
   const TNestedRow* NestedRowAt(std::uint32_t pos, std::uint32_t depth) const;
   const std::vector<TPicture>& Pictures() const { return FPictures; }
+  // The notes in the order they stand after the body, their marks in order too.
+  const std::vector<TNoteLink>& Notes() const { return FNotes; }
+  // Where the notes begin, the start of the first one's paragraph; kNoNotes without any.
+  static constexpr std::uint32_t kNoNotes = 0xFFFFFFFFu;
+  std::uint32_t NotesStart() const { return FNotes.empty() ? kNoNotes : FNotes.front().Note; }
   // The blocks of the plain paragraphs longer than kMaxLaidOutParagraphChars or of more
   // than kMaxLaidOutParagraphRuns runs (TDocumentLimits.h), in order; after Truncate the
   // last may be shorter.
@@ -377,4 +391,5 @@ private:
   std::vector<TNestedRow> FNestedRows;
   std::vector<TCell> FNestedCells;
   std::vector<std::uint32_t> FLongParagraphs;
+  std::vector<TNoteLink> FNotes;
 };

@@ -58,3 +58,8 @@ inline constexpr std::int64_t kMaxFileBytes = 0xFFFFFFFFll;
 // of later lists get no generated label.
 inline constexpr std::size_t kMaxLists = 4096;
 inline constexpr std::size_t kMaxListOverrides = 4096;
+
+// Footnotes and endnotes whose text is kept to be shown after the body; past
+// this a note's mark shows but its text does not. A record a note: a file of
+// endless empty notes would otherwise cost one for each few bytes.
+inline constexpr std::size_t kMaxNotes = 65536;

@@ -1,5 +1,6 @@
 #include "rtf/TRtfNotes.h"
 
+#include "rtf/TRtfLimits.h"
 #include "rtf/TRtfTokenizer.h"
 
 #include <algorithm>
@@ -35,12 +36,13 @@ void TRtfNotes::NumberWord(TRtfWordId id, std::int32_t param) {
   }
 }
 
-void TRtfNotes::NoteSkipped(const unsigned char* p, const unsigned char* end) {
-  if (IsEndnoteAt(p, end)) {
-    ++FEndnotes;
-  } else {
-    ++FFootnotes;
-  }
+QString TRtfNotes::NoteSkipped(const unsigned char* p, const unsigned char* end) {
+  if (IsEndnoteAt(p, end)) return FormatNumber(FEndStyle, FEndStart + FEndnotes++);
+  return FormatNumber(FFootStyle, FFootStart + FFootnotes++);
+}
+
+void TRtfNotes::Keep(const TRtfNote& note) {
+  if (FKept.size() < kMaxNotes) FKept.push_back(note);
 }
 
 QString TRtfNotes::Mark(const unsigned char* p, const unsigned char* end) {

@@ -29,6 +29,32 @@ bool TRtfReader::Run(TRichDocument& document) {
   if (open.Type != TRtfTokenType::Open || rtf.Type != TRtfTokenType::Word || rtf.Word->Id != TRtfWordId::Rtf)
     return false;
   OpenGroup();
+  ReadTokens();
+  // A file that ends inside a picture still shows it where it began.
+  if (FState.Dest == TRtfDest::Picture) {
+    while (FState.Dest == TRtfDest::Picture && !FStack.empty()) PopGroup();
+    EndPicture();
+  }
+  AppendNotes();
+  document = FinishDocument();
+  return true;
+}
+
+void TRtfReader::LeaveGroups() {
+  while (FStack.size() > 1) PopGroup();
+}
+
+// The bytes of a group already passed over, read now where the text stands:
+// its opening brace came before begin, its closing one is the last before end.
+void TRtfReader::ReadGroup(const unsigned char* begin, const unsigned char* end) {
+  FTokens = TRtfTokenizer(begin, end);
+  FStop = false;
+  OpenGroup();
+  ReadTokens();
+  LeaveGroups();
+}
+
+void TRtfReader::ReadTokens() {
   while (!FStop) {
     const TRtfToken token = FTokens.Next();
     if (FRowRepeat.Recording()) WatchRowDefinition(token);
@@ -43,13 +69,6 @@ bool TRtfReader::Run(TRichDocument& document) {
     }
     if (FFull) FStop = true;
   }
-  // A file that ends inside a picture still shows it where it began.
-  if (FState.Dest == TRtfDest::Picture) {
-    while (FState.Dest == TRtfDest::Picture && !FStack.empty()) PopGroup();
-    EndPicture();
-  }
-  document = FinishDocument();
-  return true;
 }
 
 const std::array<TRtfDestination, static_cast<std::size_t>(TRtfDest::Count)> TRtfReader::kDestinations = [] {
@@ -152,11 +171,13 @@ void TRtfReader::ReadWord(const TRtfToken& token) {
   FStar = false;
   EndDoubleByte();
   if (word.Kind == TRtfWordKind::Skip || (star && !ReadAfterStar(word))) {
-    if (word.Id == TRtfWordId::Footnote && FState.Dest == TRtfDest::Body)
-      FNotes.NoteSkipped(FTokens.Position(), FTokens.End());
     // A destination word outside any group of its own would swallow the whole
     // document; there it is ignored.
-    if (FStack.size() > 1) SkipGroup();
+    if (word.Id == TRtfWordId::Footnote && FState.Dest == TRtfDest::Body && !FReadingNotes) {
+      SkipNote();
+    } else if (FStack.size() > 1) {
+      SkipGroup();
+    }
     return;
   }
   if (word.Kind == TRtfWordKind::Unknown || word.Kind == TRtfWordKind::Inline) return;

@@ -80,10 +80,17 @@ void TRtfReader::TextWord(TRtfWordId id, std::int32_t param) {
     break;
   }
   case TRtfWordId::ChFtn:
-    // The footnote's text is not shown, but its automatic number in the body
-    // is, as word processors show the reference mark. Whole: a mark of a
-    // hundred letters a character at a time cost more than the file's own text.
-    if (!FState.Text.Hidden) AppendChars(FNotes.Mark(FTokens.Position(), FTokens.End()), FState.Text);
+    // The automatic number of the note that follows in the body, or of the
+    // note being read after it. Whole: a mark of a hundred letters a character
+    // at a time cost more than the file's own text.
+    if (FState.Text.Hidden) break;
+    if (FReadingNotes) {
+      AppendChars(FNoteMark, FState.Text);
+    } else {
+      FMarkAt = static_cast<std::uint32_t>(FDoc.Text().size());
+      AppendChars(FNotes.Mark(FTokens.Position(), FTokens.End()), FState.Text);
+      FMarkEnd = static_cast<std::uint32_t>(FDoc.Text().size());
+    }
     break;
   default: break;
   }

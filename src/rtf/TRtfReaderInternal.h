@@ -126,6 +126,9 @@ private:
 
   // The loop's own (TRtfReader.cpp), run on every token and called nowhere
   // else: inline there. Groups, then tokens to their destinations.
+  void ReadTokens();
+  void ReadGroup(const unsigned char* begin, const unsigned char* end);
+  void LeaveGroups();  // back to the document's own group
   inline void OpenGroup();
   inline void CloseGroup();
   inline void PopGroup();
@@ -248,6 +251,11 @@ private:
   void PictureWord(const TRtfToken& token);
   void EndPicture();
 
+  // Footnotes and endnotes (TRtfReaderNotes.cpp): kept where they stand, read after the body.
+  void SkipNote();
+  void AppendNotes();
+  void BeginNote();
+
   // Fields (TRtfReaderFields.cpp).
   void BeginField();
   void FieldText(const unsigned char* p, const unsigned char* q);
@@ -342,6 +350,10 @@ private:
   bool FRowNamedOwner = false;  // the row definition being recorded named FBorderOwner
 
   TRtfNotes FNotes;
+  bool FReadingNotes = false;   // the body has ended: the notes kept are read
+  QString FNoteMark;            // the mark of the note being read
+  std::uint32_t FMarkAt = 0;    // the last note mark in the body, from here
+  std::uint32_t FMarkEnd = 0;   // to here
   TRtfPicture FPicture;
 
   // The field being read: its group's depth, where its result began, its instruction.

@@ -28,6 +28,14 @@ QByteArray Numbered(const char* pattern, int times) {
   return out;
 }
 
+// The text before the notes and the notes' own: the notes follow the body, so
+// a cut file's body is a prefix of the whole file's body, and its notes of its notes.
+std::pair<QString, QString> BodyAndNotes(const TRichDocument& doc) {
+  const std::uint32_t notes = doc.NotesStart();
+  if (notes == TRichDocument::kNoNotes) return {doc.Text(), QString()};
+  return {doc.Text().left(std::max<qsizetype>(0, qsizetype(notes) - 2)), doc.Text().mid(notes)};
+}
+
 }  // namespace
 
 class RtfPathologicalTest : public QObject {
@@ -93,7 +101,7 @@ void RtfPathologicalTest::EndsWithText_data() {
   QTest::newRow("a million note marks") << Rtf(Repeat("\\chftn", million)) << "111" << qsizetype(million);
   QTest::newRow("marks before a note far on") << Rtf("\\aftnnrlc" + Repeat("\\chftn", 80) + "{\\footnote" +
                                                      QByteArray(10 * million, ' ') + "\\ftnalt x}\\chftn{\\footnote y}")
-                                              << "iii" << qsizetype(81);
+                                              << "iii" << qsizetype(81 + 2 + 10 * million + 2 + 1);
   QTest::newRow("a million stars") << Rtf(Repeat("\\*", million) + "x") << "x" << qsizetype(1);
   QTest::newRow("unbalanced skipped group at end")
       << Rtf("a{\\*\\x " + QByteArray(million, '{')) << "a" << qsizetype(1);
@@ -308,13 +316,18 @@ void RtfPathologicalTest::EveryCutGivesAPrefix_data() {
 
 void RtfPathologicalTest::EveryCutGivesAPrefix() {
   QFETCH(QByteArray, rtf);
-  const QString full = TextOf(rtf);
+  const auto [full, fullNotes] = BodyAndNotes(ParseRichText(rtf));
   qsizetype longest = 0;  // the most of the full text that a shorter cut gave
   for (qsizetype n = 0; n <= rtf.size(); ++n) {
     const TRichDocument doc = ParseRichText(rtf.left(n));
     const QString problem = DocumentInvariants::Broken(doc);
     QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("cut at %1: %2").arg(n).arg(problem)));
-    const QString& text = doc.Text();
+    const auto [text, notes] = BodyAndNotes(doc);
+    qsizetype sameNotes = 0;
+    while (sameNotes < notes.size() && sameNotes < fullNotes.size() && notes[sameNotes] == fullNotes[sameNotes])
+      ++sameNotes;
+    QVERIFY2(sameNotes >= notes.lastIndexOf(QStringLiteral("\r\n")),
+             qPrintable(QStringLiteral("cut at %1: notes not those of the whole file").arg(n)));
     qsizetype same = 0;
     while (same < text.size() && same < full.size() && text[same] == full[same]) ++same;
     const qsizetype lastBreak = text.lastIndexOf(QStringLiteral("\r\n"));

@@ -79,8 +79,10 @@ void RtfTextTest::Text_data() {
   QTest::newRow("info") << Rtf("{\\info{\\title T}{\\author A}}x") << "x";
   QTest::newRow("stylesheet") << Rtf("{\\stylesheet{\\s0 Normal;}}x") << "x";
   QTest::newRow("header footer") << Rtf("{\\header H\\par}{\\footerr F}x") << "x";
-  QTest::newRow("footnote") << Rtf("a{\\footnote note}b") << "ab";
-  QTest::newRow("footnote numbers") << Rtf("a{\\super\\chftn}{\\footnote\\chftn x}b{\\chftn}{\\footnote y}") << "a1b2";
+  // A note's text follows the body, a paragraph of its own.
+  QTest::newRow("footnote") << Rtf("a{\\footnote note}b") << "ab\r\nnote";
+  QTest::newRow("footnote numbers") << Rtf("a{\\super\\chftn}{\\footnote\\chftn x}b{\\chftn}{\\footnote y}")
+                                    << "a1b2\r\n1x\r\ny";
   // A picture is one object character, so positions after it stay those the view shows.
   QTest::newRow("picture") << Rtf("a{\\pict\\pngblip 89504e47}b") << "a\uFFFCb";
   QTest::newRow("picture with bin and braces") << Rtf("a{\\pict\\bin4 }{{\\}b") << "a\uFFFCb";
@@ -188,14 +190,14 @@ void RtfTextTest::Text_data() {
   QTest::newRow("footnotes and endnotes count apart")
       << Rtf("a{\\super\\chftn}{\\footnote{\\super\\chftn} n}b{\\super\\chftn}{\\footnote \\ftnalt{\\super\\chftn} e}"
              "c{\\super\\chftn}{\\*\\footnote n}d{\\super\\chftn}{\\footnote\\ftnalt e}")
-      << "a1b1c2d2";
+      << "a1b1c2d2\r\n1 n\r\n1 e\r\nn\r\ne";
   QTest::newRow("note formats and starts")
       << Rtf("\\ftnnalc\\aftnnruc\\ftnstart3\\aftnstart4 a\\chftn{\\footnote n}b\\chftn{\\footnote\\ftnalt e}"
              "c\\chftn{\\footnote n}d\\chftn{\\footnote\\ftnalt e}")
-      << "acbIVcddV";
+      << "acbIVcddV\r\nn\r\ne\r\nn\r\ne";
   QTest::newRow("chicago and roman notes")
       << Rtf("\\ftnnchi\\aftnnrlc a\\chftn{\\footnote n}\\chftn{\\footnote n}\\chftn{\\footnote\\ftnalt e}")
-      << QString::fromUtf8("a*†i");
+      << QString::fromUtf8("a*†i\r\nn\r\nn\r\ne");
   // The fallback of \\uN counts text bytes, \\'hh, control words and control
   // symbols one each; a brace ends it.
   QTest::newRow("a control word as the fallback") << Rtf("\\uc1\\u8226 \\tab x") << QString::fromUtf8("•x");
@@ -233,7 +235,7 @@ void RtfTextTest::DestinationsAreKnownWithoutStar() {
   // Damaged files leave out the \\*: every destination that shows nothing is
   // still skipped, and one whose text is part of the text still shows it.
 #define TOM3_CHECK_DESTINATION(word, id, kind, def)                                                                    \
-  if (TRtfWordKind::kind == TRtfWordKind::Skip) {                                                                      \
+  if (TRtfWordKind::kind == TRtfWordKind::Skip && TRtfWordId::id != TRtfWordId::Footnote) {                            \
     QVERIFY2(TextOf(Rtf("{\\" #word " inside}x")) == QStringLiteral("x"), #word);                                      \
   } else if (TRtfWordKind::kind == TRtfWordKind::Inline) {                                                             \
     QVERIFY2(TextOf(Rtf("{\\" #word " inside}x")) == QStringLiteral("insidex"), #word);                                \
