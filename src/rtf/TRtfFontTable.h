@@ -15,8 +15,8 @@
 
 // A font of the font table as the text refers to it by its \f number.
 struct TRtfFont {
-  std::uint16_t Index = kNoFont;    // into the document's fonts
-  const TCodePage* Page = nullptr;  // decodes the text in this font
+  std::uint16_t Index = kNoFont;           // into the document's fonts
+  const TCodePage* Page = nullptr;         // decodes the text in this font
   TSymbolFont Symbol = TSymbolFont::None;  // a symbol font's codes stand for these characters
 };
 

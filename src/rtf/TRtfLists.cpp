@@ -145,7 +145,9 @@ void TRtfListTable::ListWord(TRtfWordId id, std::int32_t param) {
   case TRtfWordId::LevelNfc: level->Style = StyleOfNfc(param); break;
   case TRtfWordId::LevelStartAt: level->StartAt = std::clamp(param, 0, kMaxCounter); break;
   case TRtfWordId::LevelFollow: level->Follow = static_cast<std::uint8_t>(std::clamp(param, 0, 2)); break;
-  case TRtfWordId::LevelJc: level->Align = param == 1 ? TAlign::Center : param == 2 ? TAlign::Right : TAlign::Left; break;
+  case TRtfWordId::LevelJc:
+    level->Align = param == 1 ? TAlign::Center : param == 2 ? TAlign::Right : TAlign::Left;
+    break;
   case TRtfWordId::LevelNoRestart: level->NoRestart = param != 0; break;
   case TRtfWordId::LevelLegal: level->Legal = param != 0; break;
   default: break;

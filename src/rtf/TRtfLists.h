@@ -83,8 +83,8 @@ public:
 private:
   struct TLevel {
     TRtfNumberStyle Style = TRtfNumberStyle::Decimal;
-    std::int32_t StartAt = 0;  // without \levelstartat a level counts from 0, as LibreOffice reads it
-    std::uint8_t Follow = 0;   // 0 a tab, 1 a space, 2 nothing
+    std::int32_t StartAt = 0;     // without \levelstartat a level counts from 0, as LibreOffice reads it
+    std::uint8_t Follow = 0;      // 0 a tab, 1 a space, 2 nothing
     TAlign Align = TAlign::Left;  // \leveljc: 0 left, 1 centred, 2 right
     bool NoRestart = false;
     bool Legal = false;                 // numbers of the levels above in decimal

@@ -67,7 +67,8 @@ void TRtfReader::TextWord(TRtfWordId id, std::int32_t param) {
                                   ? TSymbolFonts::ToUnicode(FState.Text.Symbol, static_cast<char32_t>(code))
                                   : 0;
       if (symbol != 0) {
-        AppendCodePoint(symbol, FState.Text);
+        TRtfTextState shown = SymbolShown(FState.Text);
+        AppendCodePoint(symbol, shown);
       } else if (code >= 0 && code <= 0xFFFF) {
         AppendChar(FState.Text.Page->FromUnicode(static_cast<char16_t>(code)), FState.Text);
       } else if (code > 0xFFFF && code <= 0x10FFFF) {

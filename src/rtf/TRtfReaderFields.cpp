@@ -27,7 +27,12 @@ void TRtfReader::EndField() {
   // The code of a symbol font is the character its table gives.
   const TSymbolFont table = symbol->Fonts.isEmpty() ? text.Symbol : TSymbolFonts::ForFont(symbol->Fonts.back(), 0);
   const char32_t shown = TSymbolFonts::ToUnicode(table, symbol->Code);
-  AppendCodePoint(shown != 0 ? shown : symbol->Code, text);
+  if (shown == 0) {
+    AppendCodePoint(symbol->Code, text);
+    return;
+  }
+  TRtfTextState unicode = SymbolShown(text);
+  AppendCodePoint(shown, unicode);
 }
 
 // The document's font of that name, added when the font table has none. Found

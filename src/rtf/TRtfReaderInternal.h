@@ -189,6 +189,7 @@ private:
   void AppendDecoded(const unsigned char* bytes, std::size_t count, TRtfTextState& text);
   // Bytes in a symbol font: each the character the font's table gives, or as the page decodes it.
   void AppendSymbolBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text);
+  TRtfTextState SymbolShown(const TRtfTextState& text) const;
   void AppendLabel(QStringView label, TRtfTextState& text);
   bool RoomFor(std::size_t characters);
   void PrepareContent(TRtfTextState& text);
@@ -330,10 +331,10 @@ private:
   TRtfParaNumberCounter FPnCounter;
   std::int32_t FParaLs = 0;
   std::int32_t FParaLevel = 0;
-  bool FAtParagraphStart = true;  // the next content first asks for a label
-  bool FParaOpen = false;         // the paragraph has begun: it counts when it ends
-  bool FWrittenLabel = false;     // the writer gave its label (\listtext, \pntext)
-  bool FLabelDone = false;        // its label was made and counted
+  bool FAtParagraphStart = true;   // the next content first asks for a label
+  bool FParaOpen = false;          // the paragraph has begun: it counts when it ends
+  bool FWrittenLabel = false;      // the writer gave its label (\listtext, \pntext)
+  bool FLabelDone = false;         // its label was made and counted
   std::uint16_t FLabelLength = 0;  // the label's characters, the tab or space after it not counted
   // A written label being read: the depth of its group, where its text began.
   std::size_t FListTextDepth = 0;
@@ -343,6 +344,7 @@ private:
   TCharFormat FLabelBase;
   std::vector<TRtfCharWord> FLabelWords;
   TRtfTextState FLabelText;
+  TSymbolFont FLabelSymbol = TSymbolFont::None;  // the symbol font the label's level names
 
   // Whose border the Border words set: the one named last, of a cell or a paragraph.
   enum class TBorderOwner : std::uint8_t { None, Cell, Para, Unnamed };
@@ -350,10 +352,10 @@ private:
   bool FRowNamedOwner = false;  // the row definition being recorded named FBorderOwner
 
   TRtfNotes FNotes;
-  bool FReadingNotes = false;   // the body has ended: the notes kept are read
-  QString FNoteMark;            // the mark of the note being read
-  std::uint32_t FMarkAt = 0;    // the last note mark in the body, from here
-  std::uint32_t FMarkEnd = 0;   // to here
+  bool FReadingNotes = false;  // the body has ended: the notes kept are read
+  QString FNoteMark;           // the mark of the note being read
+  std::uint32_t FMarkAt = 0;   // the last note mark in the body, from here
+  std::uint32_t FMarkEnd = 0;  // to here
   TRtfPicture FPicture;
 
   // The field being read: its group's depth, where its result began, its instruction.

@@ -166,11 +166,23 @@ void TRtfReader::AppendDecoded(const unsigned char* bytes, std::size_t count, TR
   FDoc.AppendText(QStringView(buffer, static_cast<qsizetype>(count)), CharIndex(text));
 }
 
+// A symbol font's code turned into the character it stands for is no longer in
+// the font's own encoding, which a face of that name (or its clone) would draw
+// as the byte or not at all: it is shown in the document's own font.
+TRtfTextState TRtfReader::SymbolShown(const TRtfTextState& text) const {
+  TRtfTextState shown = text;
+  shown.Char.Font = FPlainSymbol == TSymbolFont::None ? FPlainChar.Font : kNoFont;
+  shown.Symbol = TSymbolFont::None;
+  shown.CharChanged();
+  return shown;
+}
+
 void TRtfReader::AppendSymbolBytes(const unsigned char* p, const unsigned char* q, TRtfTextState& text) {
+  TRtfTextState shown = SymbolShown(text);
   for (; p < q && !FFull; ++p) {
     const char32_t code = TSymbolFonts::ToUnicode(text.Symbol, *p);
     if (code != 0) {
-      AppendCodePoint(code, text);
+      AppendCodePoint(code, shown);
     } else {
       AppendChar(text.Page->Byte(*p), text);
     }

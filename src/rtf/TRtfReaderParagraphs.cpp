@@ -191,13 +191,15 @@ void TRtfReader::LabelParagraph(TRtfTextState& text) {
     const TRtfGroupState saved = FState;
     FState.Text = mark;
     for (const TRtfCharWord& word : *label.Char) CharWord(word.Id, word.Param);
-    FLabelText = FState.Text;
+    // A label in a symbol font is made of the characters its codes stand for.
+    FLabelText = FState.Text.Symbol != TSymbolFont::None ? SymbolShown(FState.Text) : FState.Text;
+    FLabelSymbol = FState.Text.Symbol;
     FState = saved;
     FLabelText.Hidden = false;
     FLabelBase = mark.Char;
     FLabelWords = *label.Char;
   }
-  const QString shown = VisibleBullets(label.Text, FLabelText.Symbol);
+  const QString shown = VisibleBullets(label.Text, FLabelSymbol);
   AppendLabel(shown, FLabelText);
   const bool follow = shown.endsWith(u'\t') || shown.endsWith(u' ');
   FLabelLength = static_cast<std::uint16_t>(std::min<qsizetype>(shown.size() - (follow ? 1 : 0), 0xFFFF));

@@ -52,6 +52,6 @@ private:
   std::unordered_map<std::int32_t, TRtfStyle> FStyles;
   std::size_t FDepth = 0;
   std::int32_t FNumber = 0;
-  bool FOpen = false;  // an entry has begun and is not yet kept
+  bool FOpen = false;   // an entry has begun and is not yet kept
   bool FOther = false;  // the open entry is a character, section or table style
 };

@@ -52,6 +52,9 @@ private slots:
   void Labels();
   void LabelFormat();
   void LevelIndent();
+  void LabelFromTheParagraphMark();
+  void LabelExtent_data();
+  void LabelExtent();
   void Hostile_data();
   void Hostile();
 };
@@ -135,7 +138,9 @@ void RtfListsTest::LabelFormat() {
     return doc.CharFormats().at(doc.Runs().at(doc.RunAt(static_cast<std::uint32_t>(at))).Format);
   };
   const qsizetype second = doc.Text().indexOf(u"E) b");
-  QCOMPARE(doc.Fonts().at(formatAt(0).Font).Name, QStringLiteral("Symbol"));
+  // The Symbol bullet is the character it stands for, in the document's own font.
+  QCOMPARE(doc.Text().at(0), QChar(0x2022));
+  QCOMPARE(doc.Fonts().at(formatAt(0).Font).Name, QStringLiteral("Times New Roman"));
   QCOMPARE(formatAt(0).SizeHalfPoints, std::uint16_t(20));
   QCOMPARE(doc.Fonts().at(formatAt(2).Font).Name, QStringLiteral("Arial"));
   QVERIFY(formatAt(second).Bold && formatAt(second).Italic);
@@ -144,6 +149,61 @@ void RtfListsTest::LabelFormat() {
   const qsizetype third = doc.Text().indexOf(u"1.\tc"), fourth = doc.Text().indexOf(u"2.\td");
   QVERIFY(formatAt(third).Bold && !formatAt(third).Italic && !formatAt(third + 3).Bold);
   QVERIFY(!formatAt(fourth).Bold && formatAt(fourth).Italic && !formatAt(fourth + 3).Italic);
+}
+
+// A made label is in the paragraph mark's format, not that of a first run in a
+// group of its own: a superscript first character leaves the label full size.
+void RtfListsTest::LabelFromTheParagraphMark() {
+  const TRichDocument doc =
+      ParseRichText(ListRtf(Para("\\ls1\\fs24{\\super\\fs16 1}", "a") + Para("\\ls1\\fs24{\\b 2}", "b")));
+  auto formatAt = [&](qsizetype at) -> const TCharFormat& {
+    return doc.CharFormats().at(doc.Runs().at(doc.RunAt(static_cast<std::uint32_t>(at))).Format);
+  };
+  QCOMPARE(doc.Text(), QStringLiteral("1.\t1a\r\n2.\t2b"));
+  QCOMPARE(formatAt(0).Script, TScript::Normal);
+  QCOMPARE(formatAt(0).SizeHalfPoints, std::uint16_t(24));
+  QCOMPARE(formatAt(3).Script, TScript::Super);
+  const qsizetype second = doc.Text().indexOf(u"2.");
+  QVERIFY(!formatAt(second).Bold && formatAt(second + 3).Bold);
+}
+
+// The label's extent and its level's alignment are in the paragraph's format,
+// for the view to place the label about the first line's start.
+void RtfListsTest::LabelExtent_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<int>("length");  // of the first paragraph's label
+  QTest::addColumn<int>("align");
+  const QByteArray tables =
+      "{\\*\\listtable"
+      "{\\list{\\listlevel\\levelnfc2\\leveljc2\\levelstartat7{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"
+      "\\fi-360\\li720}\\listid1}"
+      "{\\list{\\listlevel\\levelnfc0\\leveljcn1\\levelfollow1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "\\listid2}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}";
+  const int left = int(TAlign::Left), centre = int(TAlign::Center), right = int(TAlign::Right);
+  QTest::newRow("made, right") << Rtf(tables + "\\pard\\ls1 a\\par") << 4 << right;
+  QTest::newRow("made, centred, a space after it") << Rtf(tables + "\\pard\\ls2 a\\par") << 2 << centre;
+  // Word writes the label before the paragraph's \\pard and \\ls.
+  QTest::newRow("written before pard") << Rtf(tables + "{\\listtext\\pard\\plain viii.\\tab}\\pard\\ls1 a\\par") << 5
+                                       << right;
+  QTest::newRow("written after the first letter: one label")
+      << Rtf(tables + "\\pard\\ls1 a{\\listtext vii.\\tab}b\\par") << 4 << right;
+  QTest::newRow("in a cell") << Rtf(tables + "\\trowd\\cellx2000\\pard\\intbl\\ls1 a\\cell\\row") << 4 << right;
+  QTest::newRow("not a list") << Rtf(tables + "\\pard a\\par b") << 0 << left;
+}
+
+void RtfListsTest::LabelExtent() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(int, length);
+  QFETCH(int, align);
+  const TRichDocument doc = ParseRichText(rtf);
+  const std::uint32_t format =
+      doc.Blocks().at(0).Row >= 0 ? doc.Cells().at(0).ParaFormat : doc.Blocks().at(0).ParaFormat;
+  QCOMPARE(int(doc.ParaFormatAt(format).LabelLength), length);
+  QCOMPARE(int(doc.ParaFormatAt(format).LabelAlign), align);
+  // The next paragraph has a label of its own, or none.
+  if (doc.Blocks().size() > 1 && length == 0)
+    QCOMPARE(int(doc.ParaFormatAt(doc.Blocks().at(1).ParaFormat).LabelLength), 0);
 }
 
 // A list paragraph without indents of its own hangs as its level does.
