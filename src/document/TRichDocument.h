@@ -298,6 +298,9 @@ struct TPicture {
   bool operator==(const TPicture&) const = default;
 };
 
+// Space before the notes' first paragraph, twips: the view draws a short rule in it.
+inline constexpr std::int32_t kNoteRuleSpace = 240;
+
 // A footnote or endnote: its mark in the text and the note's own text, which
 // stands after the body as a paragraph (or more) beginning with the same mark.
 struct TNoteLink {

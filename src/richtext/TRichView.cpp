@@ -4,6 +4,7 @@
 #include "document/LastAtOrBefore.h"
 #include "document/TDocumentBuilder.h"
 #include "richtext/TCaretMotion.h"
+#include "richtext/TNoteLinks.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -320,6 +321,10 @@ void TRichView::paintEvent(QPaintEvent* event) {
   selection.Foreground = palette().color(QPalette::Active, QPalette::HighlightedText);
   selection.WholeCells = CrossesCells(FDocument, SelectionStart(), SelectionEnd());
   PaintBlocks(painter, event->rect(), selection);
+  if (const std::uint32_t notes = FDocument.NotesStart(); notes != TRichDocument::kNoNotes) {
+    if (const std::optional<QRectF> line = PositionRect(notes))
+      TNoteLinks::PaintRule(painter, *line, FZoom, palette().color(QPalette::Text));
+  }
 }
 
 void TRichView::resizeEvent(QResizeEvent* event) {
@@ -435,6 +440,15 @@ void TRichView::mousePressEvent(QMouseEvent* event) {
   const bool third = FDoubleClickTime.isValid() && FDoubleClickTime.elapsed() < QApplication::doubleClickInterval() &&
                      (event->position() - FDoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
   FDoubleClickTime.invalidate();
+  // A note's mark goes to its note, and the note's own mark back.
+  const auto rectOf = [this](std::uint32_t at) { return PositionRect(at); };
+  if (const auto note = TNoteLinks::At(FDocument, pos, event->position().x(), rectOf);
+      note && !third && !(event->modifiers() & Qt::ShiftModifier)) {
+    Select(note->Start, note->Start + note->Length);
+    ScrollToSelection();
+    FDragging = false;
+    return;
+  }
   if (third && !(event->modifiers() & Qt::ShiftModifier)) {
     std::tie(FAnchor, FCaret) = Motion().ParagraphAt(pos);
     FDragging = false;

@@ -40,6 +40,11 @@ public:
   // paragraph's own formats already given since \pard. Word writes \s first;
   // AbiWord writes \qc ... \s46.
   void ApplyStyle(std::uint32_t index, const TDocumentBuilder& doc);
+  // More space before the paragraph than it asks for.
+  void AddSpaceBefore(std::int32_t twips) {
+    FPara.SpaceBefore += twips;
+    Changed();
+  }
   // A style sheet entry starts from the default format.
   void Reset();
   // A list paragraph without indents of its own takes its level's.

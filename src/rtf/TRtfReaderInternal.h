@@ -233,6 +233,7 @@ private:
   }
   // The format of the paragraph that ends here, its label's extent and alignment in it.
   std::uint32_t EndingParaIndex() {
+    if (FNoteRuleSpace) return FirstNoteParaIndex();
     if (FLabelLength != 0)
       FPara.SetLabel(FLabelLength, FParaLs != 0 ? FLists.Align(FParaLs, FParaLevel) : TAlign::Left);
     return FPara.Index(FDoc);
@@ -256,6 +257,7 @@ private:
   void SkipNote();
   void AppendNotes();
   void BeginNote();
+  std::uint32_t FirstNoteParaIndex();
 
   // Fields (TRtfReaderFields.cpp).
   void BeginField();
@@ -352,10 +354,11 @@ private:
   bool FRowNamedOwner = false;  // the row definition being recorded named FBorderOwner
 
   TRtfNotes FNotes;
-  bool FReadingNotes = false;  // the body has ended: the notes kept are read
-  QString FNoteMark;           // the mark of the note being read
-  std::uint32_t FMarkAt = 0;   // the last note mark in the body, from here
-  std::uint32_t FMarkEnd = 0;  // to here
+  bool FReadingNotes = false;   // the body has ended: the notes kept are read
+  QString FNoteMark;            // the mark of the note being read
+  bool FNoteRuleSpace = false;  // the notes' first paragraph is still to end: it makes room for their rule
+  std::uint32_t FMarkAt = 0;    // the last note mark in the body, from here
+  std::uint32_t FMarkEnd = 0;   // to here
   TRtfPicture FPicture;
 
   // The field being read: its group's depth, where its result began, its instruction.

@@ -41,6 +41,15 @@ void TRtfReader::BeginNote() {
   FLeadByte = 0;
 }
 
+// The first note's first paragraph has room above it for the rule that parts
+// the notes from the body; the format it was given stays for what follows.
+std::uint32_t TRtfReader::FirstNoteParaIndex() {
+  FNoteRuleSpace = false;
+  TRtfParaFormat spaced = FPara;
+  spaced.AddSpaceBefore(kNoteRuleSpace);
+  return spaced.Index(FDoc);
+}
+
 void TRtfReader::AppendNotes() {
   const std::vector<TRtfNote>& notes = FNotes.Kept();
   if (notes.empty() || FFull) return;
@@ -57,6 +66,7 @@ void TRtfReader::AppendNotes() {
     FDoc.EndParagraph(EndingParaIndex());
   }
   EndListParagraph();
+  FNoteRuleSpace = true;
   const TRtfGroupState body = FState;
   for (const TRtfNote& note : notes) {
     if (FFull) break;
