@@ -65,10 +65,9 @@
   X(info, Skipped, Skip, 0)                                                                                            \
   X(stylesheet, StyleSheet, Destination, 0)                                                                            \
   X(s, S, Style, 0)                                                                                                    \
-  /* a character, section or table style: known, but only paragraph styles are applied */                              \
+  /* character and section styles: known, but only paragraph styles are applied */                                     \
   X(cs, OtherStyle, Style, 0)                                                                                          \
   A(ds, OtherStyle, Style, 0)                                                                                          \
-  A(ts, OtherStyle, Style, 0)                                                                                          \
   A(revtbl, Skipped, Skip, 0)                                                                                          \
   A(rsidtbl, Skipped, Skip, 0)                                                                                         \
   A(generator, Skipped, Skip, 0)                                                                                       \

@@ -38,7 +38,7 @@ public:
     FOpen = true;
   }
   void Touch() { FOpen = true; }
-  // \cs, \ds or \ts: the entry is not a paragraph style, and \s 0 must not take its formats.
+  // \cs or \ds: the entry is not a paragraph style, and \s 0 must not take its formats.
   void NotParagraphStyle() { FOther = true; }
   bool EntryOpen() const { return FOpen; }
   void CommitEntry(const TRtfStyle& style);
@@ -53,5 +53,5 @@ private:
   std::size_t FDepth = 0;
   std::int32_t FNumber = 0;
   bool FOpen = false;   // an entry has begun and is not yet kept
-  bool FOther = false;  // the open entry is a character, section or table style
+  bool FOther = false;  // the open entry is a character or section style
 };
