@@ -235,7 +235,10 @@ TAlign TRtfListTable::Align(std::int32_t ls, std::int32_t level) {
 }
 
 bool TRtfListTable::Next(std::int32_t ls, std::int32_t level, TRtfLabel* label) {
-  const auto [found, list] = Find(ls);
+  // Named apart rather than bound: clang 14 cannot capture a structured binding.
+  const auto foundList = Find(ls);
+  const TOverride* found = foundList.first;
+  const TList* list = foundList.second;
   if (list == nullptr || level < 0 || static_cast<std::size_t>(level) >= list->Levels.size()) return false;
   const TOverride& over = *found;
   // An override that restarts numbers counts on its own; the others share their list's count.
