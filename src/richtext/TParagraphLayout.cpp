@@ -1,6 +1,7 @@
 #include "richtext/TParagraphLayout.h"
 
 #include "document/DocumentQueries.h"
+#include "richtext/TFontResolver.h"
 #include "richtext/TFormatRanges.h"
 #include "richtext/TPictureCache.h"
 #include "richtext/TTwips.h"
@@ -224,7 +225,10 @@ private:
       for (const TPicturePlace& p : FOut.Pictures)
         if (p.Position >= lineStart && p.Position < lineEnd) ascent = std::max(ascent, p.Rect.height());
       // Whole pixels, as the line's own height is: the view's scrolling adds heights up.
-      const qreal natural = line.height() + std::ceil(ascent - line.ascent());
+      // A line is as tall as its faces' own single line, as word processors space them;
+      // never shorter than Qt's, which the caret and the selection take.
+      const qreal natural = std::max(line.height(), std::round(TFontResolver::SingleLine(layout, line))) +
+                            std::ceil(ascent - line.ascent());
       const qreal pitch = Pitch(natural);
       // A multiple of single spacing leaves its extra below the text, as the office suites
       // do; at-least and exact pitches put the difference above it, so an exact pitch

@@ -1,0 +1,83 @@
+// Lines, frames, borders and leaders of our own fixtures, measured as the office
+// suite draws them at 96 dpi (0.5 in margins there, our view's 2 px here); each saves
+// its picture beside the test, to set beside the office suite's.
+
+#include "TRenderProbe.h"
+#include "file/TChapterLoader.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+namespace {
+
+std::unique_ptr<TRichView> ShowFixture(const QString& name, int width = 640) {
+  auto view = Render::Show(LoadRichTextFile(QStringLiteral(TOM3_FIXTURES "/rtf/%1.rtf").arg(name)), QSize(width, 480));
+  view->clearFocus();
+  QApplication::processEvents();
+  Render::Grab(*view).save(QStringLiteral("%1.png").arg(name));
+  return view;
+}
+
+QRectF At(TRichView& view, const char16_t* words) {
+  return *view.PositionRect(static_cast<std::uint32_t>(view.Text().indexOf(words)));
+}
+
+// Rows of a colour in a column band, as runs [first, last].
+std::vector<std::pair<int, int>> RowsNear(const QImage& shot, int x, QColor color) {
+  std::vector<std::pair<int, int>> bands;
+  for (int y = 0; y < shot.height(); ++y) {
+    if (!Render::IsNear(shot.pixel(x, y), color)) continue;
+    if (bands.empty() || bands.back().second != y - 1) bands.push_back({y, y});
+    else bands.back().second = y;
+  }
+  return bands;
+}
+
+QString Runs(const std::vector<std::pair<int, int>>& runs) {
+  QStringList out;
+  for (const auto& [a, b] : runs) out << QStringLiteral("%1-%2").arg(a).arg(b);
+  return out.join(u' ');
+}
+
+}  // namespace
+
+class FrameRenderTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  // A line is its face's own single line, as the office suite spaces it: 24 pt
+  // Times (Liberation Serif) is 1.15 em, 37 px, and 18 pt 28 px, where Qt gives 36 and 27.
+  void LinePitch_data() {
+    QTest::addColumn<int>("first");  // of the paragraphs, counted from the file's first
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pitch");
+    QTest::newRow("Times 24 pt") << 0 << 4 << 37;
+    QTest::newRow("Times 18 pt") << 4 << 5 << 28;
+  }
+  void LinePitch() {
+    QFETCH(int, first);
+    QFETCH(int, lines);
+    QFETCH(int, pitch);
+    auto view = ShowFixture(QStringLiteral("render_line_pitch"));
+    const QStringList paragraphs = view->Text().split(QStringLiteral("\r\n"));
+    std::uint32_t at = 0;
+    for (int p = 0; p < first; ++p) at += static_cast<std::uint32_t>(paragraphs[p].size()) + 2;
+    const qreal top = view->PositionRect(at)->top();
+    for (int p = first; p < first + lines - 1; ++p) at += static_cast<std::uint32_t>(paragraphs[p].size()) + 2;
+    const qreal last = view->PositionRect(at)->top();
+    QCOMPARE(qRound((last - top) / (lines - 1)), pitch);
+  }
+
+  // Shading covers the paragraph's lines, not its space before and after.
+  void ShadingSpace() {
+    auto view = ShowFixture(QStringLiteral("render_shading_space"));
+    const auto bands = RowsNear(Render::Grab(*view), 600, QColor(200, 224, 255));
+    QVERIFY2(bands.size() == 2, qPrintable(Runs(bands)));
+    const QRectF before = At(*view, u"Before"), shaded = At(*view, u"Shaded");
+    QVERIFY2(bands[0].first - before.bottom() >= 32, qPrintable(Runs(bands)));
+    QVERIFY2(std::abs(bands[0].second - bands[0].first + 1 - shaded.height()) <= 1, qPrintable(Runs(bands)));
+  }
+};
+
+TOM3_TEST_MAIN(FrameRenderTest)
+#include "FrameRenderTest.moc"
