@@ -37,13 +37,15 @@ std::vector<TBand> BandsOf(const TBorder& border, qreal pixelsPerTwip) {
   }
 }
 
-Qt::PenStyle DashOf(TBorderStyle style) {
+// Dashes and gaps in line widths: dashes 11 on and 3 off, dots 1 on and 1 off, as the
+// office suite draws them; Qt's own dashes are 4 on and 2 off, its dots 1 on and 2 off.
+QList<qreal> DashOf(TBorderStyle style) {
   switch (style) {
-  case TBorderStyle::Dotted: return Qt::DotLine;
-  case TBorderStyle::Dashed: return Qt::DashLine;
-  case TBorderStyle::DashDot: return Qt::DashDotLine;
-  case TBorderStyle::DashDotDot: return Qt::DashDotDotLine;
-  default: return Qt::SolidLine;
+  case TBorderStyle::Dotted: return {1, 1};
+  case TBorderStyle::Dashed: return {11, 3};
+  case TBorderStyle::DashDot: return {11, 3, 1, 3};
+  case TBorderStyle::DashDotDot: return {11, 3, 1, 3, 1, 3};
+  default: return {};
   }
 }
 
@@ -69,12 +71,12 @@ void DrawWave(QPainter& painter, const QRectF& rect, bool vertical, qreal along,
   painter.drawPath(wave);
 }
 
-void DrawDashes(QPainter& painter, const QRectF& rect, bool vertical, qreal thickness, Qt::PenStyle dash,
+void DrawDashes(QPainter& painter, const QRectF& rect, bool vertical, qreal thickness, const QList<qreal>& dash,
                 QColor color) {
   QPen pen(color);
   pen.setWidthF(thickness);
   pen.setCapStyle(Qt::FlatCap);
-  pen.setStyle(dash);
+  pen.setDashPattern(dash);
   painter.setPen(pen);
   const QPointF c = vertical ? QPointF(rect.center().x(), 0) : QPointF(0, rect.center().y());
   painter.drawLine(vertical ? QPointF(c.x(), rect.top()) : QPointF(rect.left(), c.y()),
@@ -95,7 +97,7 @@ void DrawBorderSide(QPainter& painter, const TBorder& border, QPointF from, QPoi
       ShadeOf(border, IsAutoColor(border.Color) ? autoColor : TFormatCache::Color(border.Color), inward);
   const bool vertical = from.x() == to.x();
   const qreal along = vertical ? to.y() - from.y() : to.x() - from.x();
-  const Qt::PenStyle dash = DashOf(border.Style);
+  const QList<qreal> dash = DashOf(border.Style);
   for (const TBand& band : BandsOf(border, pixelsPerTwip)) {
     // The band's top-left corner: strokes going left or up start further back.
     const qreal near = band.Offset + (inward.x() < 0 || inward.y() < 0 ? band.Thickness - 1 : 0);
@@ -103,7 +105,7 @@ void DrawBorderSide(QPainter& painter, const TBorder& border, QPointF from, QPoi
     const QRectF rect =
         vertical ? QRectF(at.x(), at.y(), band.Thickness, along) : QRectF(at.x(), at.y(), along, band.Thickness);
     if (border.Style == TBorderStyle::Wavy) DrawWave(painter, rect, vertical, along, color);
-    else if (dash != Qt::SolidLine) DrawDashes(painter, rect, vertical, band.Thickness, dash, color);
+    else if (!dash.isEmpty()) DrawDashes(painter, rect, vertical, band.Thickness, dash, color);
     // Solid lines are filled rectangles: far cheaper than stroking a pen.
     else painter.fillRect(rect, color);
   }

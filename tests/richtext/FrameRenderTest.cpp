@@ -33,6 +33,17 @@ std::vector<std::pair<int, int>> RowsNear(const QImage& shot, int x, QColor colo
   return bands;
 }
 
+// Runs of ink along row y, as [first, last] columns.
+std::vector<std::pair<int, int>> InkAlong(const QImage& shot, int y) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < shot.width(); ++x) {
+    if (!Render::IsInk(shot.pixel(x, y))) continue;
+    if (runs.empty() || runs.back().second != x - 1) runs.push_back({x, x});
+    else runs.back().second = x;
+  }
+  return runs;
+}
+
 QString Runs(const std::vector<std::pair<int, int>>& runs) {
   QStringList out;
   for (const auto& [a, b] : runs) out << QStringLiteral("%1-%2").arg(a).arg(b);
@@ -76,6 +87,41 @@ private slots:
     const QRectF before = At(*view, u"Before"), shaded = At(*view, u"Shaded");
     QVERIFY2(bands[0].first - before.bottom() >= 32, qPrintable(Runs(bands)));
     QVERIFY2(std::abs(bands[0].second - bands[0].first + 1 - shaded.height()) <= 1, qPrintable(Runs(bands)));
+  }
+
+  // Dashed and dotted borders in the office suite's lengths: dashes 11 px on and 3 off,
+  // dots 1 on and 1 off, at a 1 px line.
+  void BorderDashes_data() {
+    QTest::addColumn<QString>("above");  // the words of the bordered paragraph
+    QTest::addColumn<QString>("below");  // those of the next one
+    QTest::addColumn<int>("on");
+    QTest::addColumn<int>("off");
+    QTest::addColumn<int>("slack");  // pixels either way, for antialiased ends
+    QTest::newRow("dashes") << QStringLiteral("Dashed below") << QStringLiteral("Between") << 11 << 3 << 1;
+    QTest::newRow("dots") << QStringLiteral("Dotted below") << QStringLiteral("After") << 1 << 1 << 0;
+  }
+  void BorderDashes() {
+    QFETCH(QString, above);
+    QFETCH(QString, below);
+    QFETCH(int, on);
+    QFETCH(int, off);
+    QFETCH(int, slack);
+    auto view = ShowFixture(QStringLiteral("render_border_dash"));
+    const QImage shot = Render::Grab(*view);
+    const QRectF text = At(*view, reinterpret_cast<const char16_t*>(above.utf16()));
+    const QRectF next = At(*view, reinterpret_cast<const char16_t*>(below.utf16()));
+    // The rule: the row between the two paragraphs with the most ink.
+    int rule = -1, most = 0;
+    for (int y = static_cast<int>(text.bottom()); y <= static_cast<int>(next.top()); ++y)
+      if (const int n = static_cast<int>(InkAlong(shot, y).size()); n > most) most = n, rule = y;
+    QVERIFY2(rule >= 0 && most > 10,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(text.bottom()).arg(next.top()).arg(rule)));
+    const auto runs = InkAlong(shot, rule);
+    // Past the first run, which may meet the rule's start.
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+      const int length = runs[i].second - runs[i].first + 1, gap = runs[i + 1].first - runs[i].second - 1;
+      QVERIFY2(std::abs(length - on) <= slack && std::abs(gap - off) <= slack, qPrintable(Runs(runs)));
+    }
   }
 };
 
