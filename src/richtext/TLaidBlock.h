@@ -30,6 +30,7 @@ struct TPicturePlace {
 struct TLeader {
   QLineF Span;  // on the baseline
   qreal Ascent = 0;
+  qreal Step = 0;  // the advance of the tab font's full stop: dots are packed at it
   TTabLeader Kind = TTabLeader::None;
 };
 

@@ -6,6 +6,7 @@
 #include "richtext/TPictureCache.h"
 #include "richtext/TTwips.h"
 
+#include <QFontMetricsF>
 #include <QTextOption>
 
 #include <algorithm>
@@ -264,8 +265,17 @@ private:
                                [&](const TTabStop& t) { return FFormats.Px(ClampTwips(t.Position)) > x0 + 0.5; });
       if (stop == tabs.end() || stop->Leader == TTabLeader::None || x1 - x0 < 2) continue;
       const qreal baseline = line.y() + line.ascent();
-      FOut.Leaders.push_back(TLeader{QLineF(x0 + 1, baseline, x1 - 1, baseline), line.ascent(), stop->Leader});
+      const qreal step = QFontMetricsF(FontAt(i)).horizontalAdvance(u'.');
+      FOut.Leaders.push_back(TLeader{QLineF(x0, baseline, x1, baseline), line.ascent(), step, stop->Leader});
     }
+  }
+
+  // The font the layout shows position i in.
+  QFont FontAt(int i) const {
+    const QTextLayout& layout = *FOut.Layout;
+    for (const QTextLayout::FormatRange& range : layout.formats())
+      if (range.start <= i && i < range.start + range.length) return range.format.font().resolve(layout.font());
+    return layout.font();
   }
 
   void FindDecorations() {

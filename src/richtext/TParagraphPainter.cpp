@@ -154,27 +154,28 @@ void DrawLeaders(QPainter& painter, QPointF at, const TLaidParagraph& paragraph,
     case TTabLeader::Dots:
     case TTabLeader::MiddleDots: {
       const qreal y = leader.Kind == TTabLeader::Dots ? span.y1() - unit : middle;
-      // Dots on a grid of their own, so the leaders of lines one above another line up.
-      const qreal step = 4 * unit;
-      for (qreal x = std::ceil(span.x1() / step) * step; x + unit <= span.x2(); x += step)
-        painter.fillRect(QRectF(x, y, unit, unit), color);
+      // Full stops packed from the text on, each dot in the middle of its advance, as
+      // the office suite sets them; the last one whole before the text that follows.
+      const qreal step = std::max(2 * unit, leader.Step);
+      for (qreal cell = span.x1(); cell + step <= span.x2(); cell += step)
+        painter.fillRect(QRectF(std::round(cell + (step - unit) / 2), y, unit, unit), color);
       break;
     }
     case TTabLeader::Hyphens: {
       const qreal step = 6 * unit;
-      for (qreal x = std::ceil(span.x1() / step) * step; x + 3 * unit <= span.x2(); x += step)
+      for (qreal x = std::ceil((span.x1() + 1) / step) * step; x + 3 * unit <= span.x2() - 1; x += step)
         painter.fillRect(QRectF(x, middle, 3 * unit, unit), color);
       break;
     }
     case TTabLeader::Underline:
-      painter.fillRect(QRectF(span.x1(), span.y1() + unit, span.length(), unit), color);
+      painter.fillRect(QRectF(span.x1() + 1, span.y1() + unit, span.length() - 2, unit), color);
       break;
     case TTabLeader::Thick:
-      painter.fillRect(QRectF(span.x1(), span.y1() + unit, span.length(), 2 * unit), color);
+      painter.fillRect(QRectF(span.x1() + 1, span.y1() + unit, span.length() - 2, 2 * unit), color);
       break;
     case TTabLeader::Equals:
-      painter.fillRect(QRectF(span.x1(), middle - unit, span.length(), unit), color);
-      painter.fillRect(QRectF(span.x1(), middle + unit, span.length(), unit), color);
+      painter.fillRect(QRectF(span.x1() + 1, middle - unit, span.length() - 2, unit), color);
+      painter.fillRect(QRectF(span.x1() + 1, middle + unit, span.length() - 2, unit), color);
       break;
     case TTabLeader::None: break;
     }

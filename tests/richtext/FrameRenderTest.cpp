@@ -123,6 +123,40 @@ private slots:
       QVERIFY2(std::abs(length - on) <= slack && std::abs(gap - off) <= slack, qPrintable(Runs(runs)));
     }
   }
+
+  // Dot leaders are full stops packed from the text on: a dot every 4 px at 12 pt and
+  // every 5.3 px at 16 pt, the first right after the text, not on a grid of their own.
+  void TabLeaders_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<qreal>("period");
+    QTest::newRow("12 pt, right tab") << QStringLiteral("Chapter one") << QStringLiteral("17") << 4.0;
+    QTest::newRow("12 pt, left tab") << QStringLiteral("Chapter two") << QStringLiteral("23") << 4.0;
+    QTest::newRow("16 pt") << QStringLiteral("Chapter three") << QStringLiteral("31") << 16 * 4 / 3.0 / 4;
+  }
+  void TabLeaders() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(qreal, period);
+    auto view = ShowFixture(QStringLiteral("render_tab_dots"));
+    const QImage shot = Render::Grab(*view);
+    const QString& text = view->Text();
+    const auto tab = static_cast<std::uint32_t>(text.indexOf(before) + before.size());
+    const QRectF from = *view->PositionRect(tab);
+    const int to = static_cast<int>(view->PositionRect(static_cast<std::uint32_t>(text.indexOf(after, tab)))->left());
+    std::vector<std::pair<int, int>> dots;
+    for (int y = static_cast<int>(from.top()); y < static_cast<int>(from.bottom()); ++y) {
+      std::vector<std::pair<int, int>> row;
+      for (const auto& run : InkAlong(shot, y))
+        if (run.first >= from.left() && run.second < to) row.push_back(run);
+      if (row.size() > dots.size()) dots = row;
+    }
+    QVERIFY2(dots.size() > 10, qPrintable(Runs(dots)));
+    const qreal pitch = (dots.back().first - dots.front().first) / static_cast<qreal>(dots.size() - 1);
+    QVERIFY2(std::abs(pitch - period) < 0.5, qPrintable(QString::number(pitch) + u' ' + Runs(dots)));
+    QVERIFY2(dots.front().first - from.left() <= 3, qPrintable(QString::number(from.left()) + u' ' + Runs(dots)));
+    QVERIFY2(to - dots.back().second <= period + 2, qPrintable(QString::number(to) + u' ' + Runs(dots)));
+  }
 };
 
 TOM3_TEST_MAIN(FrameRenderTest)
