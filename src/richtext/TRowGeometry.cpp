@@ -1,5 +1,6 @@
 #include "richtext/TRowGeometry.h"
 
+#include "richtext/TBorderPainter.h"
 #include "richtext/TFormatCache.h"
 #include "richtext/TTwips.h"
 
@@ -8,9 +9,8 @@
 
 namespace {
 
-// Space kept between a cell's border and its text when the file gives no gap.
-constexpr qreal kMinCellInset = 2;
-// Space above and below a cell's text.
+// Space above and below a cell's text where the file gives none: a 1 px border's line,
+// which the office suite sets the text below.
 constexpr qreal kCellPadding = 1;
 // A cell without a \cellx gets this width.
 constexpr std::int32_t kDefaultCellTwips = 1440;
@@ -73,15 +73,21 @@ std::vector<TBoxEdge> BoxEdges(const TRowFormat& row, std::size_t cellCount, con
 }
 
 TInsets CellInsets(const TRowFormat& row, const TCellFormat& cell, qreal boxWidth, const TFormatCache& formats) {
-  const qreal gap = std::max(kMinCellInset, formats.Px(ClampTwips(row.Gap)));
+  const qreal gap = std::max(0.0, formats.Px(ClampTwips(row.Gap)));
+  // Where the file gives no space beside the text, none is added, as the office suite
+  // adds none: the text only keeps off the border's own line.
+  const qreal pixelsPerTwip = formats.Px(1);
   auto pad = [&](std::int16_t cellPad, std::int16_t rowPad, qreal fallback) {
     if (cellPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, cellPad));
     if (rowPad != kNoPadding) return formats.Px(std::max<std::int16_t>(0, rowPad));
     return fallback;
   };
-  return TInsets{std::min(pad(cell.Padding.Left, row.Padding.Left, gap), boxWidth / 4),
+  auto side = [&](std::int16_t cellPad, std::int16_t rowPad, const TBorder& border) {
+    return std::min(std::max(pad(cellPad, rowPad, gap), BorderThickness(border, pixelsPerTwip)), boxWidth / 4);
+  };
+  return TInsets{side(cell.Padding.Left, row.Padding.Left, cell.Left),
                  pad(cell.Padding.Top, row.Padding.Top, kCellPadding),
-                 std::min(pad(cell.Padding.Right, row.Padding.Right, gap), boxWidth / 4),
+                 side(cell.Padding.Right, row.Padding.Right, cell.Right),
                  pad(cell.Padding.Bottom, row.Padding.Bottom, kCellPadding)};
 }
 

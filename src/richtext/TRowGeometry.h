@@ -51,7 +51,8 @@ const TCellFormat& CellFormatOf(const TRowFormat& row, std::size_t i);
 struct TInsets {
   qreal Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
-// Padding: the cell's own side, else the row's, else the gap (left and right) or a pixel.
+// Padding: the cell's own side, else the row's, else the gap (left and right, at least the
+// side's border line) or a pixel.
 TInsets CellInsets(const TRowFormat& row, const TCellFormat& cell, qreal boxWidth, const TFormatCache& formats);
 
 // The height of a row whose tallest box needs tallest, as its \trrh allows.

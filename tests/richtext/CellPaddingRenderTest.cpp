@@ -1,0 +1,60 @@
+// Where the office suite sets a table's cells and their text, in our own fixtures at
+// 96 dpi: padding as the file gives it (none where it gives none) and a row set out
+// left of the margin. Each saves its picture beside the test.
+
+#include "TRenderProbe.h"
+#include "file/TChapterLoader.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+namespace {
+
+std::unique_ptr<TRichView> ShowFixture(const QString& name) {
+  auto view = Render::Show(LoadRichTextFile(QStringLiteral(TOM3_FIXTURES "/rtf/%1.rtf").arg(name)), QSize(640, 480));
+  view->clearFocus();
+  QApplication::processEvents();
+  Render::Grab(*view).save(QStringLiteral("%1.png").arg(name));
+  return view;
+}
+
+QRectF At(TRichView& view, const QString& words) {
+  return *view.PositionRect(static_cast<std::uint32_t>(view.Text().indexOf(words)));
+}
+
+// Columns of ink across the rows of rect, as runs [first, last].
+std::vector<std::pair<int, int>> InkRuns(const QImage& shot, const QRectF& rect) {
+  std::vector<std::pair<int, int>> runs;
+  const QRect r = rect.toAlignedRect();
+  for (int x = 0; x < shot.width(); ++x) {
+    if (Render::Count(shot, QRect(x, r.top() + 2, 1, r.height() - 4), Render::IsInk) == 0) continue;
+    if (runs.empty() || runs.back().second != x - 1) runs.push_back({x, x});
+    else runs.back().second = x;
+  }
+  return runs;
+}
+
+QString Runs(const std::vector<std::pair<int, int>>& runs) {
+  QStringList out;
+  for (const auto& [a, b] : runs) out << QStringLiteral("%1-%2").arg(a).arg(b);
+  return out.join(u' ');
+}
+
+}  // namespace
+
+class CellPaddingRenderTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  // A row that gives neither gap nor padding sets its text right inside the border's
+  // line: "L" 2 px from the border, as the office suite (the glyph's bearing and the line).
+  void NoPaddingAddsNone() {
+    auto view = ShowFixture(QStringLiteral("render_padding_none"));
+    const auto runs = InkRuns(Render::Grab(*view), At(*view, QStringLiteral("Left")));
+    QVERIFY2(runs.size() >= 2, qPrintable(Runs(runs)));
+    QVERIFY2(runs[1].first - runs[0].first <= 2, qPrintable(Runs(runs)));
+  }
+};
+
+TOM3_TEST_MAIN(CellPaddingRenderTest)
+#include "CellPaddingRenderTest.moc"
