@@ -19,6 +19,8 @@ namespace {
 
 // Space between the frame and the text, as native edit controls leave.
 constexpr int kMargin = 2;
+// Rows set out left of the text move it right by this much at most; past it they are cut.
+constexpr qreal kMaxReach = 480;
 // Narrower than this, wrapping would make a line per character of a whole chapter.
 constexpr qreal kMinLayoutWidth = 40;
 // Ctrl+wheel zoom stops here; past it a single glyph outgrows the screen.
@@ -77,6 +79,20 @@ void TRichView::Relayout() {
   FFormats.Reset(&FDocument, font(), viewport()->logicalDpiX(), FZoom);
   FPictures.Reset(&FDocument, FDocumentSerial);
   FScroll.Relaid();
+  // Every drawn cell is in range, those past the row's \cellx edges too.
+  FContentWidth = 0;
+  const std::vector<TRowFormat>& rowFormats = FDocument.RowFormats();
+  std::vector<std::size_t> cellsOfFormat(rowFormats.size(), 0);
+  for (const TRow& row : FDocument.Rows())
+    if (row.RowFormat < rowFormats.size())
+      cellsOfFormat[row.RowFormat] = std::max<std::size_t>(cellsOfFormat[row.RowFormat], row.CellCount);
+  qreal reach = 0;  // how far rows stand out left of the text
+  for (std::size_t f = 0; f < rowFormats.size(); ++f) {
+    const TRowEdges edges = RowEdges(rowFormats[f], cellsOfFormat[f], FFormats);
+    if (!edges.Rights.empty()) FContentWidth = std::max(FContentWidth, edges.Rights.back());
+    if (cellsOfFormat[f] > 0) reach = std::max(reach, -edges.Left);
+  }
+  FLeft = kMargin + static_cast<int>(std::ceil(std::min(reach, kMaxReach)));
   // Laid out once, at the width the text will have: a text taller than the view gets
   // the vertical bar, so it is laid out beside the bar from the start, and only a text
   // that fits there is laid out again, wider, without one.
@@ -87,18 +103,7 @@ void TRichView::Relayout() {
   FCache.Reset(TLayoutContext{&FDocument, &FFormats, &FPictures, narrow}, &FBlocks);
   if (narrow != wide && FScroll.Top() == TScrollModel::TPos{} && FScroll.ReachesEnd(TScrollModel::TPos{}))
     FCache.Reset(TLayoutContext{&FDocument, &FFormats, &FPictures, wide}, &FBlocks);
-  // Every drawn cell is in range, those past the row's \cellx edges too.
-  FContentWidth = 0;
-  const std::vector<TRowFormat>& rowFormats = FDocument.RowFormats();
-  std::vector<std::size_t> cellsOfFormat(rowFormats.size(), 0);
-  for (const TRow& row : FDocument.Rows())
-    if (row.RowFormat < rowFormats.size())
-      cellsOfFormat[row.RowFormat] = std::max<std::size_t>(cellsOfFormat[row.RowFormat], row.CellCount);
-  for (std::size_t f = 0; f < rowFormats.size(); ++f) {
-    const TRowEdges edges = RowEdges(rowFormats[f], cellsOfFormat[f], FFormats);
-    if (!edges.Rights.empty()) FContentWidth = std::max(FContentWidth, edges.Rights.back());
-  }
-  FContentWidth = std::ceil(FContentWidth) + 2 * kMargin;
+  FContentWidth = std::ceil(FContentWidth) + FLeft + kMargin;
   UpdateScrollBars();
   viewport()->update();
 }
@@ -108,7 +113,7 @@ qreal TRichView::PinnedHeight() { return PinnedBand().Bottom(); }
 TCaretMotion TRichView::Motion() { return TCaretMotion(FDocument, FCache); }
 
 qreal TRichView::LayoutWidth() const {
-  return std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - 2 * kMargin));
+  return std::max(kMinLayoutWidth, static_cast<qreal>(viewport()->width() - FLeft - kMargin));
 }
 
 int TRichView::ScrollLeft() const { return horizontalScrollBar()->value(); }
@@ -169,7 +174,7 @@ std::optional<QRectF> TRichView::PositionRect(std::uint32_t pos) {
   const std::size_t block = FCache.BlockAt(pos);
   const std::optional<qreal> top = FScroll.BlockTop(block);
   if (!top) return std::nullopt;
-  return FCache.At(block).CaretRect(pos).translated(kMargin - ScrollLeft(), *top);
+  return FCache.At(block).CaretRect(pos).translated(FLeft - ScrollLeft(), *top);
 }
 
 std::uint32_t TRichView::PositionAt(QPointF point) {
@@ -179,12 +184,12 @@ std::uint32_t TRichView::PositionAt(QPointF point) {
     for (std::size_t b = band.First; b < band.HeadEnd; ++b) {
       const TBlockLayout& layout = FCache.At(b);
       if (point.y() < y + layout.Height() || b + 1 == band.HeadEnd)
-        return layout.HitTest(QPointF(point.x() - kMargin + ScrollLeft(), point.y() - y));
+        return layout.HitTest(QPointF(point.x() - FLeft + ScrollLeft(), point.y() - y));
       y += layout.Height();
     }
   }
   const auto [block, top] = FScroll.BlockAtY(point.y());
-  return FCache.At(block).HitTest(QPointF(point.x() - kMargin + ScrollLeft(), point.y() - top));
+  return FCache.At(block).HitTest(QPointF(point.x() - FLeft + ScrollLeft(), point.y() - top));
 }
 
 void TRichView::ScrollToCaret() {
@@ -224,7 +229,7 @@ void TRichView::ScrollToSelection() {
 }
 
 void TRichView::ShowColumn(qreal left) {
-  const qreal x = left + kMargin;
+  const qreal x = left + FLeft;
   QScrollBar* h = horizontalScrollBar();
   if (x < h->value()) h->setValue(static_cast<int>(x) - kMargin);
   else if (x + kMargin > h->value() + viewport()->width())
@@ -284,7 +289,7 @@ void TRichView::PaintBlocks(QPainter& painter, const QRectF& clip, const TSelect
     const TBlockLayout& layout = FCache.At(b);
     if (y + layout.Height() > clip.top() && y < clip.bottom()) {
       painter.setPen(textColor);
-      layout.Draw(painter, QPointF(kMargin - ScrollLeft(), y), selection, clip);
+      layout.Draw(painter, QPointF(FLeft - ScrollLeft(), y), selection, clip);
     }
     y += layout.Height();
   }
@@ -298,7 +303,7 @@ void TRichView::PaintBlocks(QPainter& painter, const QRectF& clip, const TSelect
     for (std::size_t b = band.First; b < band.HeadEnd; ++b) {
       const TBlockLayout& layout = FCache.At(b);
       painter.setPen(textColor);
-      layout.Draw(painter, QPointF(kMargin - ScrollLeft(), rowTop), selection, area);
+      layout.Draw(painter, QPointF(FLeft - ScrollLeft(), rowTop), selection, area);
       rowTop += layout.Height();
     }
     painter.restore();

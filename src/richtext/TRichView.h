@@ -169,6 +169,7 @@ private:
   std::size_t FLayoutsBefore = 0;  // FCache's count when the document was set
   std::uint64_t FDocumentSerial = 0;
   qreal FContentWidth = 0;  // the widest table row, for the horizontal scroll bar
+  int FLeft = 2;            // the text's left edge in the view: the margin, and room for rows set out left of it
   bool FSyncing = false;    // the scroll bars are being set from the top
   std::uint32_t FAnchor = 0;
   std::uint32_t FCaret = 0;

@@ -24,14 +24,19 @@ const TCellFormat& CellFormatOf(const TRowFormat& row, std::size_t i) {
 
 TRowEdges RowEdges(const TRowFormat& row, std::size_t cellCount, const TFormatCache& formats) {
   TRowEdges edges;
-  edges.Left = std::round(formats.Px(ClampTwips(row.Left)));
-  const qreal shift = edges.Left < 0 ? -edges.Left : 0;
-  edges.Left += shift;
+  // \trleft and \cellx place the cells' text; their borders stand left of it by the
+  // first cell's left padding, as the office suite sets a row out, past the margin if
+  // need be.
+  const TCellFormat& first = CellFormatOf(row, 0);
+  const std::int16_t pad = first.Padding.Left != kNoPadding ? first.Padding.Left : row.Padding.Left;
+  const qreal outset =
+      pad != kNoPadding ? formats.Px(std::max<std::int16_t>(0, pad)) : std::max(0.0, formats.Px(ClampTwips(row.Gap)));
+  edges.Left = std::round(formats.Px(ClampTwips(row.Left)) - outset);
   qreal prevRight = edges.Left;
   cellCount = std::min(cellCount, kMaxRowCells);
   for (std::size_t i = 0; i < cellCount; ++i) {
     const bool defined = i < row.Cells.size();
-    qreal right = defined ? std::round(formats.Px(ClampTwips(row.Cells[i].RightEdge)) + shift)
+    qreal right = defined ? std::round(formats.Px(ClampTwips(row.Cells[i].RightEdge)) - outset)
                           : prevRight + std::round(formats.Px(kDefaultCellTwips));
     // A merged cell that repeats the edge before it takes no width.
     const bool merged = defined && row.Cells[i].HorzMerge == TMerge::Continue && i > 0;

@@ -284,11 +284,13 @@ qreal TRowLayout::LayOutNestedRow(const TNestedRow& row, qreal left, qreal top, 
   const int depth = FOut.Boxes[static_cast<std::size_t>(parent)].Depth + 1;
   const std::size_t firstBox = FOut.Boxes.size();
   std::vector<std::size_t> boxOfCell(count);
-  qreal prevRight = edges.Left;
+  // It stays inside the cell that holds it: a row set out left of the cell's text moves in.
+  const qreal inside = std::max(0.0, -edges.Left);
+  qreal prevRight = edges.Left + inside;
   for (std::size_t i = 0; i < count; ++i) {
     const TCellFormat& format = CellFormatOf(rowFormat, i);
-    // It stays inside the cell that holds it: a hostile \cellx cannot widen the row.
-    const qreal right = std::min(edges.Rights[i], std::max(width, prevRight + kMinCellWidth));
+    // Nor can a hostile \cellx widen the row.
+    const qreal right = std::min(edges.Rights[i] + inside, std::max(width, prevRight + kMinCellWidth));
     if (format.HorzMerge == TMerge::Continue && FOut.Boxes.size() > firstBox) {
       FOut.Boxes.back().Rect.setRight(left + right);
     } else {

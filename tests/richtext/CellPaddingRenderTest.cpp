@@ -54,6 +54,25 @@ private slots:
     QVERIFY2(runs.size() >= 2, qPrintable(Runs(runs)));
     QVERIFY2(runs[1].first - runs[0].first <= 2, qPrintable(Runs(runs)));
   }
+
+  // \trleft and \cellx place the cells' text from the margin, their borders left of it
+  // by the left padding: with \trleft-720 the second cell's border is 2 in less 7 px
+  // right of the paragraphs' margin, the first cell's text whole in the view.
+  void RowSetOutLeftOfTheMargin() {
+    auto view = ShowFixture(QStringLiteral("render_table_trleft"));
+    const QImage shot = Render::Grab(*view);
+    const qreal margin = At(*view, QStringLiteral("After")).left();
+    const QRectF second = At(*view, QStringLiteral("Second"));
+    const auto runs = InkRuns(shot, second);
+    int border = -1;
+    for (const auto& run : runs)
+      if (run.second < second.left()) border = run.first;
+    QVERIFY2(std::abs(border - margin - (192 - 7)) <= 1, qPrintable(QString::number(margin) + u' ' + Runs(runs)));
+    // The first cell's text 48 px left of the margin, and shown.
+    const QRectF first = At(*view, QStringLiteral("First"));
+    QVERIFY2(std::abs(first.left() - (margin - 48)) <= 1, qPrintable(QString::number(first.left())));
+    QVERIFY(first.left() >= 0);
+  }
 };
 
 TOM3_TEST_MAIN(CellPaddingRenderTest)
