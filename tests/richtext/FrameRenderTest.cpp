@@ -157,6 +157,26 @@ private slots:
     QVERIFY2(dots.front().first - from.left() <= 3, qPrintable(QString::number(from.left()) + u' ' + Runs(dots)));
     QVERIFY2(to - dots.back().second <= period + 2, qPrintable(QString::number(to) + u' ' + Runs(dots)));
   }
+
+  // Every full line of a justified paragraph ends on the right margin, those that end
+  // in a hyphen too, at whatever width they wrap.
+  void JustifiedLinesReachTheMargin_data() {
+    QTest::addColumn<int>("width");
+    for (int width = 400; width <= 640; width += 40) QTest::addRow("%d px", width) << width;
+  }
+  void JustifiedLinesReachTheMargin() {
+    QFETCH(int, width);
+    auto view = ShowFixture(QStringLiteral("render_justify_hyphen"), width);
+    const QImage shot = Render::Grab(*view);
+    const auto lines = Render::InkRows(shot, shot.rect());
+    QVERIFY(lines.size() >= 3);
+    const int edge = width - 2 - 1;
+    QStringList ends;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      ends << QString::number(
+          Render::InkColumns(shot, QRect(0, lines[i].first, width, lines[i].second - lines[i].first + 1)).second);
+    for (const QString& end : ends) QVERIFY2(std::abs(end.toInt() - edge) <= 1, qPrintable(ends.join(u' ')));
+  }
 };
 
 TOM3_TEST_MAIN(FrameRenderTest)
