@@ -116,6 +116,7 @@ struct TBorder {
   std::uint16_t Width = 0;  // twips, \brdrwN
   TColorRef Color = kAutoColor;
   std::uint16_t Space = 0;  // twips, \brsp: between a paragraph border and its text
+  bool Shadow = false;      // \brdrsh: a shadow right of and below the paragraph's frame
   bool operator==(const TBorder&) const = default;
 };
 

@@ -81,7 +81,20 @@ void DrawParagraphs(QPainter& painter, const TLaidBlock& block, QPointF origin, 
 void DrawFrameBorders(QPainter& painter, const TParagraphFrame& frame, QPointF origin, qreal pixelsPerTwip,
                       QColor textColor) {
   const TParaFormat& f = *frame.Format;
-  DrawBorders(painter, frame.Rect.translated(origin),
+  QRectF rect = frame.Rect.translated(origin);
+  // A shadow takes the frame's outer column on the right and row at the bottom, in the
+  // border's own colour and width, as the office suite draws \brdrsh; the lines stand in from it.
+  const TBorder* shadowed = f.Right.Shadow ? &f.Right : f.Bottom.Shadow ? &f.Bottom : nullptr;
+  if (shadowed) {
+    const qreal s = std::max(1.0, BorderThickness(*shadowed, pixelsPerTwip));
+    const QColor color = IsAutoColor(shadowed->Color) ? textColor : TFormatCache::Color(shadowed->Color);
+    rect.adjust(0, 0, -s, frame.Bottom ? -s : 0);
+    painter.fillRect(QRectF(rect.right(), rect.top() + (frame.Top ? s : 0), s,
+                            rect.height() - (frame.Top ? s : 0) + (frame.Bottom ? s : 0)),
+                     color);
+    if (frame.Bottom) painter.fillRect(QRectF(rect.left() + s, rect.bottom(), rect.width(), s), color);
+  }
+  DrawBorders(painter, rect,
               TBorderSides{frame.Top ? &f.Top : nullptr, &f.Left, &f.Right, frame.Bottom ? &f.Bottom : nullptr},
               pixelsPerTwip, textColor);
 }

@@ -172,7 +172,7 @@
   A(chbrdr, OtherBorder, RowDef, 0)                                                                                    \
   /* the border last named, of a cell or a paragraph */                                                                \
   X(brdrs, BrdrS, Border, 0)                                                                                           \
-  A(brdrsh, BrdrS, Border, 0)                                                                                          \
+  X(brdrsh, BrdrSh, Border, 0)                                                                                         \
   A(brdrframe, BrdrS, Border, 0)                                                                                       \
   X(brdrhair, BrdrHair, Border, 0)                                                                                     \
   X(brdrth, BrdrTh, Border, 0)                                                                                         \

@@ -32,6 +32,8 @@ void ApplyBorderWord(TBorder& border, TRtfWordId id, std::int32_t param, const T
   case TRtfWordId::BrdrNone: border.Style = TBorderStyle::None; break;
   case TRtfWordId::BrdrW: border.Width = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
   case TRtfWordId::BrdrCf: border.Color = colors.At(param); break;
+  // A flag of the border, not a kind: \brdrs\brdrsh is a single line with a shadow.
+  case TRtfWordId::BrdrSh: border.Shadow = true; break;
   case TRtfWordId::BrSp: border.Space = static_cast<std::uint16_t>(std::clamp(param, 0, 0xFFFF)); break;
   default: break;
   }

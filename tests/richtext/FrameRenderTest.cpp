@@ -89,6 +89,29 @@ private slots:
     QVERIFY2(std::abs(bands[0].second - bands[0].first + 1 - shaded.height()) <= 1, qPrintable(Runs(bands)));
   }
 
+  // A boxed paragraph and a boxed one with a shadow are two frames, a line between
+  // them; the second's shadow thickens its right and bottom edges to 2 px, as the
+  // office suite draws it.
+  void BoxAndShadowedBoxAreTwoFrames() {
+    auto view = ShowFixture(QStringLiteral("render_box_shadow"));
+    const QImage shot = Render::Grab(*view);
+    const QRectF box = At(*view, u"In a box"), shadowed = At(*view, u"In a box with");
+    int between = 0;
+    for (int y = static_cast<int>(box.bottom()); y <= static_cast<int>(shadowed.top()); ++y)
+      between = std::max(between, Render::Count(shot, QRect(100, y, 400, 1), Render::IsInk));
+    QVERIFY2(between == 400, qPrintable(QString::number(between)));
+    // The frames' right edges, across the middle of each text.
+    auto rightEdge = [&](const QRectF& text) {
+      const auto runs = InkAlong(shot, static_cast<int>(text.center().y()));
+      return runs.back().second - runs.back().first + 1;
+    };
+    QCOMPARE(rightEdge(box), 1);
+    QCOMPARE(rightEdge(shadowed), 2);
+    // The bottom edge: the two lowest rows of the frame hold ink along it.
+    const auto rows = RowsNear(shot, 300, Qt::black);
+    QVERIFY2(rows.size() >= 3 && rows.back().second - rows.back().first + 1 == 2, qPrintable(Runs(rows)));
+  }
+
   // Dashed and dotted borders in the office suite's lengths: dashes 11 px on and 3 off,
   // dots 1 on and 1 off, at a 1 px line.
   void BorderDashes_data() {
