@@ -25,12 +25,9 @@ const TCellFormat& CellFormatOf(const TRowFormat& row, std::size_t i) {
 TRowEdges RowEdges(const TRowFormat& row, std::size_t cellCount, const TFormatCache& formats) {
   TRowEdges edges;
   // \trleft and \cellx place the cells' text; their borders stand left of it by the
-  // first cell's left padding, as the office suite sets a row out, past the margin if
-  // need be.
-  const TCellFormat& first = CellFormatOf(row, 0);
-  const std::int16_t pad = first.Padding.Left != kNoPadding ? first.Padding.Left : row.Padding.Left;
-  const qreal outset =
-      pad != kNoPadding ? formats.Px(std::max<std::int16_t>(0, pad)) : std::max(0.0, formats.Px(ClampTwips(row.Gap)));
+  // row's left padding, as the office suite sets a row out, past the margin if need be.
+  const qreal outset = row.Padding.Left != kNoPadding ? formats.Px(std::max<std::int16_t>(0, row.Padding.Left))
+                                                      : std::max(0.0, formats.Px(ClampTwips(row.Gap)));
   edges.Left = std::round(formats.Px(ClampTwips(row.Left)) - outset);
   qreal prevRight = edges.Left;
   cellCount = std::min(cellCount, kMaxRowCells);

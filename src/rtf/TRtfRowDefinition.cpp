@@ -55,7 +55,8 @@ TColorRef MixShading(TColorRef background, TColorRef pattern, std::int32_t shadi
 
 TPadding TRtfPadding::Resolve() const {
   auto side = [&](int i) {
-    return Unit[i] == 3 ? static_cast<std::int16_t>(std::clamp(Value[i], 0, 0x7FFF)) : kNoPadding;
+    const bool twips = Unit[i] == 3 || (Unit[i] == kNoUnit && Given[i]);
+    return twips ? static_cast<std::int16_t>(std::clamp(Value[i], 0, 0x7FFF)) : kNoPadding;
   };
   return TPadding{side(0), side(1), side(2), side(3)};
 }
@@ -100,18 +101,22 @@ void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorT
   case TRtfWordId::TrRh: FRow.Height = param; break;
   case TRtfWordId::TrPaddL:
     FRowPadding.Value[0] = param;
+    FRowPadding.Given[0] = true;
     FRow.Padding = FRowPadding.Resolve();
     break;
   case TRtfWordId::TrPaddT:
     FRowPadding.Value[1] = param;
+    FRowPadding.Given[1] = true;
     FRow.Padding = FRowPadding.Resolve();
     break;
   case TRtfWordId::TrPaddR:
     FRowPadding.Value[2] = param;
+    FRowPadding.Given[2] = true;
     FRow.Padding = FRowPadding.Resolve();
     break;
   case TRtfWordId::TrPaddB:
     FRowPadding.Value[3] = param;
+    FRowPadding.Given[3] = true;
     FRow.Padding = FRowPadding.Resolve();
     break;
   case TRtfWordId::TrPaddFL:
@@ -130,28 +135,34 @@ void TRtfRowDefinition::Word(TRtfWordId id, std::int32_t param, const TRtfColorT
     FRowPadding.Unit[3] = param;
     FRow.Padding = FRowPadding.Resolve();
     break;
+  // Word writes a cell's left padding as \clpadt and its top one as \clpadl, and Word
+  // and the office suite read them so: they are taken swapped, units too.
   case TRtfWordId::ClPadL:
-    FCellPadding.Value[0] = param;
+    FCellPadding.Value[1] = param;
+    FCellPadding.Given[1] = true;
     FCell.Padding = FCellPadding.Resolve();
     break;
   case TRtfWordId::ClPadT:
-    FCellPadding.Value[1] = param;
+    FCellPadding.Value[0] = param;
+    FCellPadding.Given[0] = true;
     FCell.Padding = FCellPadding.Resolve();
     break;
   case TRtfWordId::ClPadR:
     FCellPadding.Value[2] = param;
+    FCellPadding.Given[2] = true;
     FCell.Padding = FCellPadding.Resolve();
     break;
   case TRtfWordId::ClPadB:
     FCellPadding.Value[3] = param;
+    FCellPadding.Given[3] = true;
     FCell.Padding = FCellPadding.Resolve();
     break;
   case TRtfWordId::ClPadFL:
-    FCellPadding.Unit[0] = param;
+    FCellPadding.Unit[1] = param;
     FCell.Padding = FCellPadding.Resolve();
     break;
   case TRtfWordId::ClPadFT:
-    FCellPadding.Unit[1] = param;
+    FCellPadding.Unit[0] = param;
     FCell.Padding = FCellPadding.Resolve();
     break;
   case TRtfWordId::ClPadFR:

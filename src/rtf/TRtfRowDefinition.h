@@ -15,10 +15,13 @@ void ApplyBorderWord(TBorder& border, TRtfWordId id, std::int32_t param, const T
 TColorRef MixShading(TColorRef background, TColorRef pattern, std::int32_t shading);
 
 // Padding given as a value and its unit word (\trpaddl with \trpaddfl, \clpadl
-// with \clpadfl): only unit 3, twips, gives a padding; 0 means none.
+// with \clpadfl): unit 3, twips, gives a padding, and so does a value whose unit is
+// never given, as the office suite reads it; any other unit, \clpadf0 too, gives none.
 struct TRtfPadding {
+  static constexpr std::int32_t kNoUnit = -1;
   std::int32_t Value[4] = {0, 0, 0, 0};  // left, top, right, bottom
-  std::int32_t Unit[4] = {0, 0, 0, 0};
+  std::int32_t Unit[4] = {kNoUnit, kNoUnit, kNoUnit, kNoUnit};
+  bool Given[4] = {false, false, false, false};  // a value was read
   TPadding Resolve() const;
 };
 

@@ -73,6 +73,34 @@ private slots:
     QVERIFY2(std::abs(first.left() - (margin - 48)) <= 1, qPrintable(QString::number(first.left())));
     QVERIFY(first.left() >= 0);
   }
+
+  // A cell's padding as Word writes it, its left one in \clpadt and its top one in
+  // \clpadl, read as Word and the office suite read it; a padding without its unit
+  // word is twips.
+  void CellPadding_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::newRow("Word's swapped sides") << QStringLiteral("render_padding_word") << 48 << 16;
+    QTest::newRow("no unit word") << QStringLiteral("render_padding_nounit") << 48 << 1;
+  }
+  void CellPadding() {
+    QFETCH(QString, fixture);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    auto view = ShowFixture(fixture);
+    const QImage shot = Render::Grab(*view);
+    const QRectF padded = At(*view, QStringLiteral("Padded"));
+    const auto runs = InkRuns(shot, padded);
+    QVERIFY2(!runs.empty() && std::abs(padded.left() - runs[0].first - left) <= 1,
+             qPrintable(QString::number(padded.left()) + u' ' + Runs(runs)));
+    // The row's top border: the lowest ink row above the text in its column.
+    const int x = runs[0].first + 4;
+    int border = static_cast<int>(padded.top());
+    while (border > 0 && !Render::IsInk(shot.pixel(x, border))) --border;
+    QVERIFY2(std::abs(padded.top() - border - top) <= 1,
+             qPrintable(QStringLiteral("%1 %2").arg(padded.top()).arg(border)));
+  }
 };
 
 TOM3_TEST_MAIN(CellPaddingRenderTest)

@@ -275,10 +275,12 @@ void RtfFormatsTest::RowFormat_data() {
       << "left=0 gap=0 left | 1 [thinthick thickthin dashdot triple]";
   QTest::newRow("row height and padding in twips")
       << Rtf("\\trowd\\trrh-400\\trpaddl108\\trpaddr60\\trpaddfl3\\trpaddfr3\\trpaddt99\\cellx1\\intbl a\\cell\\row")
-      << "left=0 gap=0 left rh=-400 pad=108,-,60,- | 1";
+      << "left=0 gap=0 left rh=-400 pad=108,99,60,- | 1";
   QTest::newRow("cell padding and text flow") << Rtf("\\trowd\\clpadt50\\clpadft3\\clpadb70\\clpadfb3\\cltxbtlr\\cellx1"
                                                      "\\clpadl9\\cellx2\\intbl a\\cell b\\cell\\row")
-                                              << "left=0 gap=0 left | 1 btlr pad=-,50,-,70 | 2";
+                                              << "left=0 gap=0 left | 1 btlr pad=50,-,-,70 | 2 pad=-,9,-,-";
+  QTest::newRow("padding of unit 0 is none")
+      << Rtf("\\trowd\\clpadr30\\clpadfr0\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1";
   QTest::newRow("row borders are not cell borders")
       << Rtf("\\trowd\\trbrdrt\\brdrs\\clbrdrt\\brdrnone\\cellx1\\intbl a\\cell\\row") << "left=0 gap=0 left | 1";
   QTest::newRow("background") << Rtf("\\trowd\\clcbpat2\\cellx1\\intbl a\\cell\\row")
