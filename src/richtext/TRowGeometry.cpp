@@ -25,10 +25,14 @@ const TCellFormat& CellFormatOf(const TRowFormat& row, std::size_t i) {
 TRowEdges RowEdges(const TRowFormat& row, std::size_t cellCount, const TFormatCache& formats) {
   TRowEdges edges;
   // \trleft and \cellx place the cells' text; their borders stand left of it by the
-  // row's left padding, as the office suite sets a row out, past the margin if need be.
-  const qreal outset = row.Padding.Left != kNoPadding ? formats.Px(std::max<std::int16_t>(0, row.Padding.Left))
-                                                      : std::max(0.0, formats.Px(ClampTwips(row.Gap)));
-  edges.Left = std::round(formats.Px(ClampTwips(row.Left)) - outset);
+  // row's left padding, as the office suite sets a row out. Only a row the file sets
+  // out left of the margin (\trleft below 0) goes past it; any other keeps its left
+  // border on the margin, as our chapters have always been shown.
+  const qreal padding = row.Padding.Left != kNoPadding ? formats.Px(std::max<std::int16_t>(0, row.Padding.Left))
+                                                       : std::max(0.0, formats.Px(ClampTwips(row.Gap)));
+  const qreal left = formats.Px(ClampTwips(row.Left));
+  const qreal outset = left < 0 ? padding : std::min(padding, left);
+  edges.Left = std::round(left - outset);
   qreal prevRight = edges.Left;
   cellCount = std::min(cellCount, kMaxRowCells);
   for (std::size_t i = 0; i < cellCount; ++i) {
