@@ -131,7 +131,9 @@ void TDocumentBuilder::EnterRow() {
   FRowOpen = true;
 }
 
-void TDocumentBuilder::EndParagraph(std::uint32_t paraFormat) {
+void TDocumentBuilder::EndParagraph(std::uint32_t paraFormat) { EndParagraph(paraFormat, FLastFormat); }
+
+void TDocumentBuilder::EndParagraph(std::uint32_t paraFormat, std::uint32_t markFormat) {
   if (FRowOpen) {
     OpenBlockIfNeeded(FLastFormat);
     FDoc.FCells.back().ParaFormat = paraFormat;
@@ -141,7 +143,8 @@ void TDocumentBuilder::EndParagraph(std::uint32_t paraFormat) {
     FItemStart = static_cast<std::uint32_t>(FDoc.FText.size());
     return;
   }
-  if (!FBlockOpen) OpenBlockIfNeeded(FLastFormat);
+  // An empty paragraph is its mark alone: its run takes the mark's format.
+  if (!FBlockOpen) OpenBlockIfNeeded(markFormat);
   TBlock& block = FDoc.FBlocks.back();
   block.Length = static_cast<std::uint32_t>(FDoc.FText.size()) - block.Start;
   block.ParaFormat = paraFormat;

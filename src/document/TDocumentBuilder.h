@@ -45,6 +45,9 @@ public:
   void EnterRow();
   // Ends the open paragraph. Inside an open row it ends a paragraph of the open cell.
   void EndParagraph(std::uint32_t paraFormat);
+  // The same, with the paragraph mark's character format: an empty paragraph's line
+  // is as tall as its mark's font, so its CR LF takes that format.
+  void EndParagraph(std::uint32_t paraFormat, std::uint32_t markFormat);
   // Ends the open cell of the open row (opening the row if none is open).
   void EndCell(std::uint32_t paraFormat);
   // Ends the open row. Text after the last EndCell is kept as one more cell.

@@ -323,6 +323,7 @@ private:
   bool FFull = false;  // the text limit is reached
   TPending FPending = TPending::None;
   std::uint32_t FPendingPara = 0;
+  std::uint32_t FPendingMark = 0;  // the character format at that paragraph's mark
   std::uint32_t FPendingRow = 0;
   bool FPardSinceCell = false;
   bool FNestTab = false;  // a cell nested too deep to keep has ended: a tab goes before more text

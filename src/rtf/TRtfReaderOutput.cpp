@@ -22,7 +22,7 @@ bool TRtfReader::RoomFor(std::size_t characters) {
 void TRtfReader::FlushPending() {
   switch (FPending) {
   case TPending::None: return;
-  case TPending::Par: FDoc.EndParagraph(FPendingPara); break;
+  case TPending::Par: FDoc.EndParagraph(FPendingPara, FPendingMark); break;
   case TPending::Row: FDoc.EndRow(FPendingRow); break;
   }
   FPending = TPending::None;
@@ -54,6 +54,7 @@ void TRtfReader::EndParagraph(TRtfTextState& text) {
   PrepareContent(text);
   FPending = TPending::Par;
   FPendingPara = EndingParaIndex();
+  FPendingMark = CharIndex(text);
 }
 
 // Closes what is open, once, when the input ends.

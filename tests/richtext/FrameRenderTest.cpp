@@ -79,7 +79,8 @@ private slots:
     QCOMPARE(qRound((last - top) / (lines - 1)), pitch);
   }
 
-  // Shading covers the paragraph's lines, not its space before and after.
+  // Shading covers the paragraph's lines, not its space before and after; an empty
+  // paragraph's line is as tall as its mark's font, here a thin rule of 2 pt.
   void ShadingSpace() {
     auto view = ShowFixture(QStringLiteral("render_shading_space"));
     const auto bands = RowsNear(Render::Grab(*view), 600, QColor(200, 224, 255));
@@ -87,6 +88,7 @@ private slots:
     const QRectF before = At(*view, u"Before"), shaded = At(*view, u"Shaded");
     QVERIFY2(bands[0].first - before.bottom() >= 32, qPrintable(Runs(bands)));
     QVERIFY2(std::abs(bands[0].second - bands[0].first + 1 - shaded.height()) <= 1, qPrintable(Runs(bands)));
+    QVERIFY2(bands[1].second - bands[1].first + 1 <= 4, qPrintable(Runs(bands)));
   }
 
   // A boxed paragraph and a boxed one with a shadow are two frames, a line between
