@@ -24,20 +24,10 @@ QRectF At(TRichView& view, const QString& words) {
 
 // Columns of ink across the rows of rect, as runs [first, last].
 std::vector<std::pair<int, int>> InkRuns(const QImage& shot, const QRectF& rect) {
-  std::vector<std::pair<int, int>> runs;
   const QRect r = rect.toAlignedRect();
-  for (int x = 0; x < shot.width(); ++x) {
-    if (Render::Count(shot, QRect(x, r.top() + 2, 1, r.height() - 4), Render::IsInk) == 0) continue;
-    if (runs.empty() || runs.back().second != x - 1) runs.push_back({x, x});
-    else runs.back().second = x;
-  }
-  return runs;
-}
-
-QString Runs(const std::vector<std::pair<int, int>>& runs) {
-  QStringList out;
-  for (const auto& [a, b] : runs) out << QStringLiteral("%1-%2").arg(a).arg(b);
-  return out.join(u' ');
+  return Render::Runs(0, shot.width(), [&](int x) {
+    return Render::Count(shot, QRect(x, r.top() + 2, 1, r.height() - 4), Render::IsInk) > 0;
+  });
 }
 
 }  // namespace
@@ -51,8 +41,8 @@ private slots:
   void NoPaddingAddsNone() {
     auto view = ShowFixture(QStringLiteral("render_padding_none"));
     const auto runs = InkRuns(Render::Grab(*view), At(*view, QStringLiteral("Left")));
-    QVERIFY2(runs.size() >= 2, qPrintable(Runs(runs)));
-    QVERIFY2(runs[1].first - runs[0].first <= 2, qPrintable(Runs(runs)));
+    QVERIFY2(runs.size() >= 2, qPrintable(Render::RunsText(runs)));
+    QVERIFY2(runs[1].first - runs[0].first <= 2, qPrintable(Render::RunsText(runs)));
   }
 
   // \trleft and \cellx place the cells' text from the margin, their borders left of it
@@ -67,7 +57,8 @@ private slots:
     int border = -1;
     for (const auto& run : runs)
       if (run.second < second.left()) border = run.first;
-    QVERIFY2(std::abs(border - margin - (192 - 7)) <= 1, qPrintable(QString::number(margin) + u' ' + Runs(runs)));
+    QVERIFY2(std::abs(border - margin - (192 - 7)) <= 1,
+             qPrintable(QString::number(margin) + u' ' + Render::RunsText(runs)));
     // The first cell's text 48 px left of the margin, and shown.
     const QRectF first = At(*view, QStringLiteral("First"));
     QVERIFY2(std::abs(first.left() - (margin - 48)) <= 1, qPrintable(QString::number(first.left())));
@@ -93,7 +84,7 @@ private slots:
     const QRectF padded = At(*view, QStringLiteral("Padded"));
     const auto runs = InkRuns(shot, padded);
     QVERIFY2(!runs.empty() && std::abs(padded.left() - runs[0].first - left) <= 1,
-             qPrintable(QString::number(padded.left()) + u' ' + Runs(runs)));
+             qPrintable(QString::number(padded.left()) + u' ' + Render::RunsText(runs)));
     // The row's top border: the lowest ink row above the text in its column.
     const int x = runs[0].first + 4;
     int border = static_cast<int>(padded.top());

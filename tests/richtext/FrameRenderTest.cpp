@@ -35,19 +35,7 @@ std::vector<std::pair<int, int>> RowsNear(const QImage& shot, int x, QColor colo
 
 // Runs of ink along row y, as [first, last] columns.
 std::vector<std::pair<int, int>> InkAlong(const QImage& shot, int y) {
-  std::vector<std::pair<int, int>> runs;
-  for (int x = 0; x < shot.width(); ++x) {
-    if (!Render::IsInk(shot.pixel(x, y))) continue;
-    if (runs.empty() || runs.back().second != x - 1) runs.push_back({x, x});
-    else runs.back().second = x;
-  }
-  return runs;
-}
-
-QString Runs(const std::vector<std::pair<int, int>>& runs) {
-  QStringList out;
-  for (const auto& [a, b] : runs) out << QStringLiteral("%1-%2").arg(a).arg(b);
-  return out.join(u' ');
+  return Render::Runs(0, shot.width(), [&](int x) { return Render::IsInk(shot.pixel(x, y)); });
 }
 
 }  // namespace
@@ -84,11 +72,12 @@ private slots:
   void ShadingSpace() {
     auto view = ShowFixture(QStringLiteral("render_shading_space"));
     const auto bands = RowsNear(Render::Grab(*view), 600, QColor(200, 224, 255));
-    QVERIFY2(bands.size() == 2, qPrintable(Runs(bands)));
+    QVERIFY2(bands.size() == 2, qPrintable(Render::RunsText(bands)));
     const QRectF before = At(*view, u"Before"), shaded = At(*view, u"Shaded");
-    QVERIFY2(bands[0].first - before.bottom() >= 32, qPrintable(Runs(bands)));
-    QVERIFY2(std::abs(bands[0].second - bands[0].first + 1 - shaded.height()) <= 1, qPrintable(Runs(bands)));
-    QVERIFY2(bands[1].second - bands[1].first + 1 <= 4, qPrintable(Runs(bands)));
+    QVERIFY2(bands[0].first - before.bottom() >= 32, qPrintable(Render::RunsText(bands)));
+    QVERIFY2(std::abs(bands[0].second - bands[0].first + 1 - shaded.height()) <= 1,
+             qPrintable(Render::RunsText(bands)));
+    QVERIFY2(bands[1].second - bands[1].first + 1 <= 4, qPrintable(Render::RunsText(bands)));
   }
 
   // A boxed paragraph and a boxed one with a shadow are two frames, a line between
@@ -111,7 +100,7 @@ private slots:
     QCOMPARE(rightEdge(shadowed), 2);
     // The bottom edge: the two lowest rows of the frame hold ink along it.
     const auto rows = RowsNear(shot, 300, Qt::black);
-    QVERIFY2(rows.size() >= 3 && rows.back().second - rows.back().first + 1 == 2, qPrintable(Runs(rows)));
+    QVERIFY2(rows.size() >= 3 && rows.back().second - rows.back().first + 1 == 2, qPrintable(Render::RunsText(rows)));
   }
 
   // Dashed and dotted borders in the office suite's lengths: dashes 11 px on and 3 off,
@@ -145,7 +134,7 @@ private slots:
     // Past the first run, which may meet the rule's start.
     for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
       const int length = runs[i].second - runs[i].first + 1, gap = runs[i + 1].first - runs[i].second - 1;
-      QVERIFY2(std::abs(length - on) <= slack && std::abs(gap - off) <= slack, qPrintable(Runs(runs)));
+      QVERIFY2(std::abs(length - on) <= slack && std::abs(gap - off) <= slack, qPrintable(Render::RunsText(runs)));
     }
   }
 
@@ -176,11 +165,12 @@ private slots:
         if (run.first >= from.left() && run.second < to) row.push_back(run);
       if (row.size() > dots.size()) dots = row;
     }
-    QVERIFY2(dots.size() > 10, qPrintable(Runs(dots)));
+    QVERIFY2(dots.size() > 10, qPrintable(Render::RunsText(dots)));
     const qreal pitch = (dots.back().first - dots.front().first) / static_cast<qreal>(dots.size() - 1);
-    QVERIFY2(std::abs(pitch - period) < 0.5, qPrintable(QString::number(pitch) + u' ' + Runs(dots)));
-    QVERIFY2(dots.front().first - from.left() <= 3, qPrintable(QString::number(from.left()) + u' ' + Runs(dots)));
-    QVERIFY2(to - dots.back().second <= period + 2, qPrintable(QString::number(to) + u' ' + Runs(dots)));
+    QVERIFY2(std::abs(pitch - period) < 0.5, qPrintable(QString::number(pitch) + u' ' + Render::RunsText(dots)));
+    QVERIFY2(dots.front().first - from.left() <= 3,
+             qPrintable(QString::number(from.left()) + u' ' + Render::RunsText(dots)));
+    QVERIFY2(to - dots.back().second <= period + 2, qPrintable(QString::number(to) + u' ' + Render::RunsText(dots)));
   }
 
   // Every full line of a justified paragraph ends on the right margin, those that end

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 // Shows a document in a view on the offscreen screen and measures what was painted:
 // ink (dark pixels), bands of a colour, rows and columns that hold them.
@@ -81,6 +83,25 @@ inline std::pair<int, int> InkColumns(const QImage& image, const QRect& area) {
     span.second = x;
   }
   return span;
+}
+
+// Where hit(i) holds for i in [from, to), as runs [first, last].
+template <typename Hit>
+std::vector<std::pair<int, int>> Runs(int from, int to, Hit hit) {
+  std::vector<std::pair<int, int>> runs;
+  for (int i = from; i < to; ++i) {
+    if (!hit(i)) continue;
+    if (runs.empty() || runs.back().second != i - 1) runs.push_back({i, i});
+    else runs.back().second = i;
+  }
+  return runs;
+}
+
+// Runs as "a-b c-d", for a failing check's message.
+inline QString RunsText(const std::vector<std::pair<int, int>>& runs) {
+  QStringList out;
+  for (const auto& [a, b] : runs) out << QStringLiteral("%1-%2").arg(a).arg(b);
+  return out.join(u' ');
 }
 
 }  // namespace Render
