@@ -62,6 +62,7 @@ public:
 
   qreal Run() {
     SizePictures();
+    FLabelShift = LabelShift();
     MakeLayout();
     SetFormats();
     const qreal height = BreakLines();
@@ -93,6 +94,24 @@ private:
       size = QSizeF(std::max(1.0, std::round(size.width())), std::max(1.0, std::round(size.height())));
       FOut.Pictures.push_back(TPicturePlace{index, it->Position, QRectF(QPointF(), size)});
     }
+  }
+
+  // How far left of the first-line indent the first line begins: a right-aligned
+  // label ends at the indent and a centred one is centred on it, so the tab after
+  // it is measured from its end.
+  qreal LabelShift() const {
+    if (FPara.LabelLength == 0 || FPara.LabelAlign == TAlign::Left || FPlace.ContinuesCut) return 0;
+    const QString& text = FDocument.Text();
+    const std::uint32_t end = FPlace.Start + std::min<std::uint32_t>(FPara.LabelLength, FPlace.Length);
+    qreal width = 0;
+    ForEachRunIn(
+        FDocument, FPlace.Start, end,
+        [&](std::uint32_t from, std::uint32_t to, std::size_t r) {
+          const QFont font = FFormats.CharFormat(FDocument.Runs()[r].Format).font().resolve(FFormats.WindowFont());
+          width += QFontMetricsF(font).horizontalAdvance(text.mid(from, to - from));
+        },
+        FFirstRun);
+    return FPara.LabelAlign == TAlign::Center ? width / 2 : width;
   }
 
   // Most cells are one run in one plain font: such a layout takes the font itself and
@@ -155,7 +174,7 @@ private:
     for (qreal at = (std::floor(lastStop / defaultTab) + 1) * defaultTab;
          at < FPlace.Width && stops.size() < kMaxTabStops; at += defaultTab)
       stops.emplace_back(at, QTextOption::LeftTab);
-    const qreal firstX = std::max(0.0, left + (FPlace.ContinuesCut ? 0 : first));
+    const qreal firstX = std::max(0.0, left + (FPlace.ContinuesCut ? 0 : first) - FLabelShift);
     QList<QTextOption::Tab> tabs;
     for (QTextOption::Tab stop : stops) {
       stop.position -= firstX;
@@ -214,7 +233,7 @@ private:
     for (bool first = true;; first = false) {
       QTextLine line = layout.createLine();
       if (!line.isValid()) break;
-      const qreal indent = first && !FPlace.ContinuesCut ? FFirstIndent : 0;
+      const qreal indent = first && !FPlace.ContinuesCut ? FFirstIndent - FLabelShift : 0;
       const qreal x = std::max(0.0, FLeftIndent + indent);
       // Placed before it is filled: tab stops count from the paragraph's edge, not the line's.
       line.setPosition(QPointF(x, y));
@@ -304,6 +323,7 @@ private:
   std::size_t FFirstRun = 0;  // the run holding the paragraph's start
   qreal FLeftIndent = 0;
   qreal FFirstIndent = 0;
+  qreal FLabelShift = 0;  // the first line's start left of its indent, for its label
   bool FPlain = false;
   QString FShown;  // the text the layout shows
 };

@@ -339,9 +339,11 @@ private:
   bool FWrittenLabel = false;      // the writer gave its label (\listtext, \pntext)
   bool FLabelDone = false;         // its label was made and counted
   std::uint16_t FLabelLength = 0;  // the label's characters, the tab or space after it not counted
-  // A written label being read: the depth of its group, where its text began.
+  // A written label being read: the depth of its group, where its text began, and
+  // the paragraph's list and level, which a \pard in the group ends with it.
   std::size_t FListTextDepth = 0;
   qsizetype FListTextStart = 0;
+  std::int32_t FListTextLs = 0, FListTextLevel = 0;
   std::size_t FParaDepth = 1;  // the group depth of the last \pard: the paragraph mark's format is its state
   // The last label's format: the paragraph mark's it was made over, the label's words, the result.
   TCharFormat FLabelBase;

@@ -69,6 +69,8 @@ void TRtfReader::ListGroupWord(TRtfWordId id) {
     FlushPending();
     FListTextDepth = FStack.size();
     FListTextStart = FDoc.Text().size();
+    FListTextLs = FParaLs;
+    FListTextLevel = FParaLevel;
     return;
   }
   std::optional<TRtfDest> to;
@@ -161,6 +163,8 @@ void TRtfReader::ListLevelWord(const TRtfToken& token) {
 // The written label's group has closed: its extent is the text it gave.
 void TRtfReader::EndWrittenLabel() {
   FListTextDepth = 0;
+  FParaLs = FListTextLs;
+  FParaLevel = FListTextLevel;
   QStringView label = QStringView(FDoc.Text()).sliced(std::min(FListTextStart, FDoc.Text().size()));
   if (label.endsWith(u'\t') || label.endsWith(u' ')) label.chop(1);
   FLabelLength = static_cast<std::uint16_t>(std::min<qsizetype>(label.size(), 0xFFFF));
