@@ -11,11 +11,11 @@
 #include "BenchReport.h"
 #include "content/ChapterCatalogue.h"
 #include "controls/TApplication.h"
+#include "file/TChapterLoader.h"
 #include "form/ApplicationTitle.h"
 #include "form/LineSearch.h"
 #include "form/Unit1.h"
 #include "richtext/TRichView.h"
-#include "file/TChapterLoader.h"
 
 #include <QApplication>
 #include <QDir>

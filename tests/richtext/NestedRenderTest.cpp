@@ -4,8 +4,8 @@
 
 #include "TDocumentFixtures.h"
 #include "TRenderProbe.h"
-#include "richtext/TBlockLayout.h"
 #include "file/TChapterLoader.h"
+#include "richtext/TBlockLayout.h"
 #include "richtext/TPictureCache.h"
 #include "richtext/TRowLayout.h"
 #include "support/DocumentInvariants.h"

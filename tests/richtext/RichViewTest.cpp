@@ -1,7 +1,7 @@
 #include "TDocumentFixtures.h"
 #include "TViewFixture.h"
-#include "richtext/TRichView.h"
 #include "file/TChapterLoader.h"
+#include "richtext/TRichView.h"
 #include "support/TestMain.h"
 
 #include <QAccessible>
