@@ -52,6 +52,16 @@ TRichDocument RowsCellsAndNested() {
     doc.AppendText(QStringView(text), 0);
     doc.EndCell(0);
   };
+  // A nested row of two cells inside the open outer cell.
+  auto nestedRow = [&](const char16_t* first, const char16_t* second) {
+    doc.NestTo(2, 0);
+    for (const char16_t* text : {first, second}) {
+      doc.AppendText(QStringView(text), 0);
+      doc.EndNestedCell(0);
+    }
+    doc.EndNestedRow(doc.InternRowFormat(Fixtures::GridRow(2, 900)));
+    doc.NestTo(1, 0);
+  };
   cell(u"lemma");
   cell(u"ipm");
   doc.EndRow(headFormat);
@@ -66,13 +76,7 @@ TRichDocument RowsCellsAndNested() {
   doc.EnterRow();
   doc.AppendText(u"a", 0);
   doc.EndParagraph(0);
-  doc.NestTo(2, 0);
-  for (const char16_t* text : {u"n1", u"n2"}) {
-    doc.AppendText(QStringView(text), 0);
-    doc.EndNestedCell(0);
-  }
-  doc.EndNestedRow(doc.InternRowFormat(Fixtures::GridRow(2, 900)));
-  doc.NestTo(1, 0);
+  nestedRow(u"n1", u"n2");
   doc.EndParagraph(0);
   cell(u"b");
   cell(u"c");
@@ -80,13 +84,7 @@ TRichDocument RowsCellsAndNested() {
   doc.EnterRow();
   doc.AppendText(u"p", 0);
   doc.EndParagraph(0);
-  doc.NestTo(2, 0);
-  for (const char16_t* text : {u"q1", u"q2"}) {
-    doc.AppendText(QStringView(text), 0);
-    doc.EndNestedCell(0);
-  }
-  doc.EndNestedRow(doc.InternRowFormat(Fixtures::GridRow(2, 900)));
-  doc.NestTo(1, 0);
+  nestedRow(u"q1", u"q2");
   doc.EndCell(0);
   cell(u"r");
   doc.EndRow(bodyFormat);
